@@ -1,0 +1,73 @@
+#include "engine/settings.h"
+
+#include <cstdio>
+
+#include "platform/profile.h"
+#include "platform/resources.h"
+
+SaverSettingsRecord SaverSettings{};
+SaverStringsRecord SaverStrings{};
+HINSTANCE ModuleInstance = 0;
+
+namespace {
+
+template <size_t Capacity>
+void Load(UINT id, char (&buffer)[Capacity])
+{
+    LoadString(ModuleInstance, id, buffer, static_cast<int>(Capacity));
+}
+
+UINT Read(const char* key, int defaultValue)
+{
+    return GetPrivateProfileInt(SaverStrings.SectionName, key, defaultValue,
+                                SaverStrings.IniFileName);
+}
+
+BOOL Write(const char* key, uint16_t value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
+    return WritePrivateProfileString(SaverStrings.SectionName, key, text,
+                                     SaverStrings.IniFileName);
+}
+
+}  // namespace
+
+void LoadSaverSettings()
+{
+    Load(IDS_PROTECT_KEY, SaverStrings.ProtectKeyName);
+    Load(IDS_INI_FILE, SaverStrings.IniFileName);
+    Load(IDS_PASSWORD_SECTION, SaverStrings.PasswordSection);
+    Load(IDS_PASSWORD_KEY, SaverStrings.PasswordKeyName);
+    Load(IDS_MISMATCH, SaverStrings.MismatchText);
+    Load(IDS_CHANGE_PASSWORD_CAPTION, SaverStrings.ChangePasswordCaption);
+    Load(IDS_WRONG_OLD_PASSWORD, SaverStrings.WrongOldPasswordText);
+    Load(IDS_HELP_FILE, SaverStrings.HelpFileName);
+    Load(IDS_HELP_MEMORY, SaverStrings.HelpMemoryText);
+    Load(IDS_SECTION_NAME, SaverStrings.SectionName);
+
+    SaverSettings.Waves = Read("Waves", 2);
+    SaverSettings.Rate = Read("Rate", 38);
+    SaverSettings.Type = Read("Type", 20);
+    SaverSettings.Delay = Read("Delay", 30);
+    SaverSettings.Tweak = Read("Tweak", 20);
+    SaverSettings.Effect = Read("Effect", 4);
+    SaverSettings.PWProtected = Read(SaverStrings.ProtectKeyName, 0);
+    SaverSettings.Shifted = Read("Shifted", 1);
+}
+
+BOOL SaveSaverSettings()
+{
+    // Effect is written before Tweak, although it is read after it. Each write
+    // is tried even when an earlier one failed, as the file may recover.
+    BOOL written = TRUE;
+    written &= Write("Waves", SaverSettings.Waves);
+    written &= Write("Rate", SaverSettings.Rate);
+    written &= Write("Type", SaverSettings.Type);
+    written &= Write("Delay", SaverSettings.Delay);
+    written &= Write("Effect", SaverSettings.Effect);
+    written &= Write("Tweak", SaverSettings.Tweak);
+    written &= Write(SaverStrings.ProtectKeyName, SaverSettings.PWProtected);
+    written &= Write("Shifted", SaverSettings.Shifted);
+    return written;
+}

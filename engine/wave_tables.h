@@ -1,0 +1,31 @@
+// The two shape tables: SineTable, one constant period of a sine wave, and
+// WaveTable, the working wave that palettes and images are made from. Both
+// hold 2048 steps; every reader reduces its index modulo 2048.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+constexpr int WaveTableSize = 2048;
+constexpr int16_t WavePeak = 16383;
+
+using WaveTableArray = std::array<int16_t, WaveTableSize>;
+
+// Entry j is 16382 * sin(2 pi (j + 1) / 2048) rounded, except entry 1967,
+// which holds -3980.
+extern const WaveTableArray& SineTable;
+// All zero at program start; rewritten only by BuildWaveTable.
+extern WaveTableArray WaveTable;
+
+// Rebuilds WaveTable as one of three kinds (a bouncing ramp, smoothed random
+// levels, or the sine), roughened with spikes and smoothing when `coarse` is
+// nonzero.
+void BuildWaveTable(int16_t coarse);
+
+// Counts every rebuild, so that code keeping values derived from the table
+// can tell when they are stale.
+uint32_t WaveTableVersion();
+
+// One smoothing pass over entries 1..upper: each becomes the mean of itself and
+// its neighbours, downward and in place.
+void SmoothWaveTable(int upper);

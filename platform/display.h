@@ -1,0 +1,59 @@
+// The emulated display: a screen of 8-bit system-palette indices and the
+// 256-entry system palette through which it is seen.
+//
+// The system palette holds 20 static colours (entries 0 to 9 and 246 to 255)
+// and 236 entries that realised logical palettes take over. Every pixel of the
+// screen names a system entry, so changing an entry changes every pixel drawn
+// through it at once; only converting the screen to RGB, which a backend does
+// when it presents, reads the colours.
+//
+// The device can also be told to report no hardware palette ("truecolour") or
+// 4 bits per pixel ("lowcolour"); the pixels are kept the same way, only the
+// capabilities that GetDeviceCaps reports change.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace display {
+
+enum class DeviceKind { Palette, TrueColour, LowColour };
+
+struct Rgb {
+    BYTE red;
+    BYTE green;
+    BYTE blue;
+};
+
+constexpr int SystemPaletteSize = 256;
+constexpr int StaticColoursLow = 10;  // entries 0..9 are static, and the last 10
+constexpr int FirstFreeEntry = StaticColoursLow;
+constexpr int FreeEntryCount = SystemPaletteSize - 2 * StaticColoursLow;
+constexpr BYTE BlackEntry = 0;
+constexpr BYTE WhiteEntry = 255;
+
+// Opens (or reopens) the screen: all pixels black, the system palette reset.
+void Open(int16_t width, int16_t height, DeviceKind kind);
+int16_t Width();
+int16_t Height();
+DeviceKind Kind();
+
+std::array<Rgb, SystemPaletteSize>& SystemPalette();
+
+// The screen's pixels, row by row from the top, one system entry each.
+std::vector<BYTE>& Pixels();
+
+// Counters that move whenever pixels or palette colours change, so a backend
+// can present only when something changed.
+uint64_t PixelVersion();
+uint64_t PaletteVersion();
+void MarkPixelsChanged();
+void MarkPaletteChanged();
+
+// The whole screen as the display shows it: W x H RGB triples, rows from the top.
+void ToRgb(std::vector<BYTE>& rgb);
+
+}  // namespace display

@@ -1,0 +1,90 @@
+#include "platform/timers.h"
+
+#include <vector>
+
+#include "platform/tick_count.h"
+
+namespace {
+
+struct TimerRecord {
+    HWND window;
+    UINT id;
+    UINT period;
+    DWORD dueAt;
+    DWORD setAt;
+};
+
+std::vector<TimerRecord> timerList;
+bool refuseNew = false;
+
+}  // namespace
+
+UINT SetTimer(HWND window, UINT id, UINT period, TIMERPROC)
+{
+    if (refuseNew || !IsWindow(window)) return 0;
+    if (period == 0) period = 1;  // the shortest period the clock can tell
+    const DWORD now = GetTickCount();
+    for (TimerRecord& timer : timerList) {
+        if (timer.window == window && timer.id == id) {
+            timer = TimerRecord{window, id, period, now + period, now};
+            return id == 0 ? 1 : id;
+        }
+    }
+    timerList.push_back(TimerRecord{window, id, period, now + period, now});
+    return id == 0 ? 1 : id;
+}
+
+BOOL KillTimer(HWND window, UINT id)
+{
+    for (auto it = timerList.begin(); it != timerList.end(); ++it) {
+        if (it->window == window && (it->id == id || (id == 1 && it->id == 0))) {
+            timerList.erase(it);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+namespace timers {
+
+std::optional<Due> Next(DWORD now)
+{
+    std::optional<Due> best;
+    DWORD bestWait = 0;
+    for (const TimerRecord& timer : timerList) {
+        // A timer already overdue waits 0.
+        const DWORD sinceSet = now - timer.setAt;
+        const DWORD untilDue = timer.dueAt - timer.setAt;
+        const DWORD wait = sinceSet >= untilDue ? 0 : untilDue - sinceSet;
+        if (!best || wait < bestWait) {
+            best = Due{timer.window, timer.id, now + wait};
+            bestWait = wait;
+        }
+    }
+    return best;
+}
+
+void Delivered(HWND window, UINT id, DWORD now)
+{
+    for (TimerRecord& timer : timerList) {
+        if (timer.window == window && timer.id == id) {
+            timer.setAt = now;
+            timer.dueAt = now + timer.period;
+        }
+    }
+}
+
+void RemoveAll(HWND window)
+{
+    std::erase_if(timerList, [window](const TimerRecord& t) { return t.window == window; });
+}
+
+void Reset()
+{
+    timerList.clear();
+    refuseNew = false;
+}
+
+void RefuseNew(bool refuse) { refuseNew = refuse; }
+
+}  // namespace timers

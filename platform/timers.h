@@ -1,0 +1,39 @@
+// Timers: a window asks for WM_TIMER every `period` milliseconds.
+//
+// A timer set at time t with period P is first due at t + P; after a WM_TIMER
+// is delivered at time u the next one is due at u + P. The message loop asks
+// which timer is due next and delivers it.
+#pragma once
+
+#include <optional>
+
+#include "platform/types.h"
+#include "platform/window.h"
+
+using TIMERPROC = void (*)(HWND, UINT, UINT, DWORD);
+
+// Returns a nonzero token, or 0 when no timer could be made. A second SetTimer
+// for the same window and id replaces the running timer.
+UINT SetTimer(HWND window, UINT id, UINT period, TIMERPROC callback);
+BOOL KillTimer(HWND window, UINT id);
+
+namespace timers {
+
+struct Due {
+    HWND window;
+    UINT id;
+    DWORD at;
+};
+
+// The timer that is due first (ties: the one set first), measured from `now`
+// so that the wrap of the tick count does not reorder them.
+std::optional<Due> Next(DWORD now);
+// Marks the timer delivered at `now`: its next time is now + period.
+void Delivered(HWND window, UINT id, DWORD now);
+// Removes every timer of the window (when it is destroyed), or all of them.
+void RemoveAll(HWND window);
+void Reset();
+// Lets tests refuse new timers, as a platform out of timers does.
+void RefuseNew(bool refuse);
+
+}  // namespace timers

@@ -1,0 +1,29 @@
+// The command line of orvane-render.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "tools/picture_files.h"
+
+struct RenderOptions {
+    int16_t width = 640;
+    int16_t height = 480;
+    uint32_t start = 0;
+    std::optional<std::string> iniFile;  // none: every setting at its default
+    std::vector<uint32_t> at{1000};      // milliseconds after the start, ascending
+    std::string outDir = ".";
+    PictureFormat format = PictureFormat::Png;
+    display::DeviceKind device = display::DeviceKind::Palette;
+    bool help = false;
+};
+
+// Parses the arguments (without the program name). On a bad argument returns
+// nothing and puts one line saying what and where into `error`.
+std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
+                                                std::string& error);
+
+extern const char* const RenderUsage;
