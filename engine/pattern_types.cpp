@@ -1,73 +1,47 @@
 #include "engine/pattern_types.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/image_profiles.h"
+#include "engine/quick_divide.h"
 #include "engine/settings.h"
 #include "engine/wave_tables.h"
 
 namespace {
 
 constexpr int32_t PaletteSize = 235;
+// Every value that selects a mirrored variant is a profile sum, its magnitude
+// or a wave average: 0 to 32766.
+constexpr uint32_t MirrorValues = 32768;
 
-// The column wave samples WS(x / columnPeriods[k]) that types 6, 7, 8 and 16
-// read for every pixel. They depend only on the image and on WaveTable, which
-// stays fixed while an image is painted, so they are worked out once per image
-// and table instead of once per pixel.
-struct ColumnWaves {
+// Values that depend only on the image and on WaveTable (which stays fixed
+// while an image is painted), worked out once per image instead of once per
+// pixel: the column wave samples WS(x / columnPeriods[k]) of types 6, 7, 8 and
+// 16, the column XOR terms of types 2, 5 and 17, and the image's divisors.
+struct ImageTables {
     uint32_t imageNumber = 0;
     uint32_t tableVersion = 0;
-    int width = -1;
+    int count = -1;
     int waves = 0;
-    std::vector<int16_t> samples;  // waves rows of `width` samples
-    std::vector<int32_t> sums;     // per-pixel scratch for the wave average
+    std::vector<int16_t> columnWaves;  // `waves` rows of `count` samples
+    std::vector<uint8_t> xorTerms;     // w(x) for every composed x
+    QuickDivisor mirror;               // mirrorDivisor
+    // (v / mirrorDivisor) mod 12 for every v a pixel can have: both the four
+    // mirrored variants (mod 4) and type 8's three (mod 3) read it.
+    std::vector<uint8_t> mirrorTurns;
+    QuickDivisor xorDivisor;
+    QuickDivisor wrapX;  // maxX
+    QuickDivisor wrapY;  // maxY
+    std::vector<int16_t> zeroWave;   // `count` zeros
+    std::vector<uint32_t> sums;      // scratch of the wave average
+    std::vector<int16_t> averages;   // the wave average of every pixel
 
-    const int16_t* Row(int k) const { return &samples[static_cast<size_t>(k) * width]; }
+    const int16_t* ColumnWave(int k) const { return &columnWaves[static_cast<size_t>(k) * count]; }
 };
 
-ColumnWaves columnWaves;
-
-ColumnWaves& ColumnWavesOfImage(int waves, int width)
-{
-    ColumnWaves& cache = columnWaves;
-    if (cache.imageNumber != ImageState.imageNumber || cache.tableVersion != WaveTableVersion() ||
-        cache.width != width || cache.waves < waves) {
-        cache.imageNumber = ImageState.imageNumber;
-        cache.tableVersion = WaveTableVersion();
-        cache.width = width;
-        cache.waves = waves;
-        cache.samples.resize(static_cast<size_t>(waves) * width);
-        for (int k = 0; k < waves; ++k) {
-            int16_t* row = &cache.samples[static_cast<size_t>(k) * width];
-            for (int x = 0; x < width; ++x) {
-                row[x] = WaveSample(static_cast<double>(x) / ImageState.columnPeriods[k]);
-            }
-        }
-        cache.sums.resize(static_cast<size_t>(width));
-    }
-    return cache;
-}
-
-struct Scan {
-    int y;
-    int my;
-    uint16_t maxX;
-    uint16_t maxY;
-    const int16_t* C;
-    const int16_t* R;
-    int s;
-    uint8_t* out;
-};
-
-int32_t Sum(const Scan& scan, int row, int column) { return scan.R[row] + scan.C[column]; }
-int32_t AbsSum(const Scan& scan, int row, int column) { return std::abs(Sum(scan, row, column)); }
-
-// Remainder by maxX or maxY; a screen of one pixel has nothing to divide by.
-uint16_t Wrap(uint16_t value, uint16_t divisor)
-{
-    return divisor == 0 ? 0 : static_cast<uint16_t>(value % divisor);
-}
+ImageTables tables;
 
 int32_t XorTerm(int x)
 {
@@ -79,209 +53,289 @@ int32_t RowXorTerm(int y)
     return static_cast<int32_t>(static_cast<double>(y) * ImageState.rowXorScale) % PaletteSize;
 }
 
-bool TakeAlternate()
+ImageTables& TablesOfImage(int count)
 {
-    const bool state = ImageState.alternate;
-    ImageState.alternate = !state;
-    return state;
+    ImageTables& t = tables;
+    const uint16_t type = ImageState.patternType;
+    const bool wavesNeeded = (type >= 6 && type <= 8) || type == 16;
+    const int waves = wavesNeeded ? std::max<int>(ImageState.waveCount, 2) : 0;
+    if (t.imageNumber == ImageState.imageNumber && t.tableVersion == WaveTableVersion() &&
+        t.count == count && t.waves >= waves) {
+        return t;
+    }
+    t.imageNumber = ImageState.imageNumber;
+    t.tableVersion = WaveTableVersion();
+    t.count = count;
+    t.waves = waves;
+    t.columnWaves.resize(static_cast<size_t>(waves) * count);
+    for (int k = 0; k < waves; ++k) {
+        int16_t* row = &t.columnWaves[static_cast<size_t>(k) * count];
+        for (int x = 0; x < count; ++x) {
+            row[x] = WaveSample(static_cast<double>(x) / ImageState.columnPeriods[k]);
+        }
+    }
+    t.xorTerms.resize(static_cast<size_t>(count));
+    for (int x = 0; x < count; ++x) t.xorTerms[x] = static_cast<uint8_t>(XorTerm(x));
+    t.mirror = QuickDivisor(ImageState.mirrorDivisor);
+    t.mirrorTurns.resize(MirrorValues);
+    for (uint32_t v = 0; v < MirrorValues; ++v) t.mirrorTurns[v] = static_cast<uint8_t>(t.mirror.Quotient(v) % 12);
+    t.xorDivisor = QuickDivisor(ImageState.xorDivisor);
+    t.wrapX = QuickDivisor(ImageState.maxX);
+    t.wrapY = QuickDivisor(ImageState.maxY);
+    t.zeroWave.assign(static_cast<size_t>(count), 0);
+    t.sums.resize(static_cast<size_t>(count));
+    t.averages.resize(static_cast<size_t>(count));
+    return t;
 }
 
-// The wave average of types 6 to 8, for every pixel of the scanline: the mean
+// Everything a pixel reads, copied out of ImageState for the scanline: the
+// pixels are stored through a byte pointer, and bytes may alias anything, so
+// values read from the records themselves would be read again for every pixel.
+struct Scan {
+    int y;
+    int my;
+    int maxX;
+    int s;
+    const int16_t* C;
+    const int16_t* R;
+    const uint8_t* mirrorTurns;
+    QuickDivisor xorDivisor;
+    QuickDivisor wrapX;
+    QuickDivisor wrapY;
+    int32_t u;                // the row XOR term of types 2, 5 and 17
+    const uint8_t* xorTerms;  // the column XOR terms
+    const int16_t* averages;  // the wave average of types 6 to 8
+    const int16_t* columnWave[2];
+    int32_t rowWave[2];
+
+    int32_t Sum(int row, int column) const { return R[row] + C[column]; }
+    int32_t AbsSum(int row, int column) const { return std::abs(Sum(row, column)); }
+    int Mirrored(int x) const { return maxX - x; }
+    // Remainder by maxX or maxY; a screen of one pixel has nothing to divide by.
+    static int Wrap(uint16_t value, const QuickDivisor& divisor)
+    {
+        return divisor.Divisor() == 0 ? 0 : static_cast<int>(divisor.Remainder(value));
+    }
+    int32_t XorPart(int x) const
+    {
+        return static_cast<int32_t>(xorDivisor.Quotient(static_cast<uint32_t>(xorTerms[x] ^ u)));
+    }
+    // The mirrored variant that v selects: every D1 units of v the next of four.
+    int32_t Mirror(int32_t v, int x, bool absolute) const
+    {
+        int32_t sum;
+        switch (mirrorTurns[v] % 4) {
+        case 0: return v;
+        case 1: sum = Sum(my, Mirrored(x)); break;
+        case 2: sum = Sum(my, x); break;
+        default: sum = Sum(y, Mirrored(x)); break;
+        }
+        return absolute ? std::abs(sum) : sum;
+    }
+};
+
+Scan ScanOf(const ImageTables& t)
+{
+    Scan scan{};
+    scan.y = ImageState.currentRow;
+    scan.my = ImageState.maxY - scan.y;
+    scan.maxX = ImageState.maxX;
+    scan.s = ImageState.shift;
+    scan.C = ImageState.ColumnProfile;
+    scan.R = ImageState.RowProfile;
+    scan.mirrorTurns = t.mirrorTurns.data();
+    scan.xorDivisor = t.xorDivisor;
+    scan.wrapX = t.wrapX;
+    scan.wrapY = t.wrapY;
+    scan.u = RowXorTerm(scan.y);
+    scan.xorTerms = t.xorTerms.data();
+    scan.averages = t.averages.data();
+    return scan;
+}
+
+uint16_t Magnitude(int16_t sample) { return static_cast<uint16_t>(sample < 0 ? -sample : sample); }
+
+// Adds |a[x] + ra| + |b[x] + rb| to sums[x] for the whole scanline. Each
+// magnitude is at most 32766, so a pair fits 16 bits and the additions run in
+// wide vector lanes; AVX2 doubles their width where the processor has it.
+__attribute__((target_clones("avx2", "default")))
+void AddWavePair(uint32_t* sums, const int16_t* a, int16_t ra, const int16_t* b, int16_t rb, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        sums[x] += static_cast<uint16_t>(Magnitude(static_cast<int16_t>(a[x] + ra)) +
+                                         Magnitude(static_cast<int16_t>(b[x] + rb)));
+    }
+}
+
+// The wave average of types 6 to 8 for every pixel of the scanline: the mean
 // over the waves of |column wave k at x + row wave k at y|.
-void WaveAverages(const Scan& scan, int count, ColumnWaves& waves, std::vector<int16_t>& averages)
+void WaveAverages(int y, int count, ImageTables& t)
 {
     const int n = ImageState.waveCount;
-    for (int k = n - 1; k >= 0; --k) {
-        ImageState.rowWaveValues[k] = WaveSample(static_cast<double>(scan.y) / ImageState.rowPeriods[k]);
+    int16_t* rowWave = ImageState.rowWaveValues;
+    for (int k = n - 1; k >= 0; --k) rowWave[k] = WaveSample(static_cast<double>(y) / ImageState.rowPeriods[k]);
+
+    uint32_t* sums = t.sums.data();
+    std::fill(sums, sums + count, 0u);
+    for (int k = 0; k < n; k += 2) {
+        // The odd wave out pairs with the zero wave: a zero row against zero
+        // columns adds nothing.
+        const bool pair = k + 1 < n;
+        AddWavePair(sums, t.ColumnWave(k), rowWave[k], pair ? t.ColumnWave(k + 1) : t.zeroWave.data(),
+                    pair ? rowWave[k + 1] : int16_t{0}, count);
     }
-    int32_t* sums = waves.sums.data();
-    for (int x = 0; x < count; ++x) sums[x] = 0;
-    for (int k = 0; k < n; ++k) {
-        const int16_t* column = waves.Row(k);
-        const int32_t row = ImageState.rowWaveValues[k];
-        for (int x = 0; x < count; ++x) sums[x] += std::abs(column[x] + row);
+
+    // sum / n, truncated: the quotient of two integers below 2^53 rounds to a
+    // double within 2^-33 of itself, and a quotient that is not whole lies at
+    // least 1 / n from the next integer, so the small bias makes a whole
+    // quotient that rounded down truncate to itself and changes nothing else.
+    const double reciprocal = 1.0 / n;
+    for (int x = 0; x < count; ++x) {
+        t.averages[x] = static_cast<int16_t>(static_cast<double>(sums[x]) * reciprocal + 0x1p-20);
     }
-    averages.resize(static_cast<size_t>(count));
-    for (int x = 0; x < count; ++x) averages[x] = static_cast<int16_t>(sums[x] / n);
 }
 
-std::vector<int16_t> waveAverage;
+// Composes the scanline from x = count - 1 down to 0 with one pixel rule. The
+// alternate flag is carried in a local and written back once.
+template <typename PixelRule>
+void Compose(uint8_t* out, int count, PixelRule pixel)
+{
+    bool alternate = ImageState.alternate;
+    for (int x = count - 1; x >= 0; --x) {
+        out[x] = static_cast<uint8_t>(static_cast<uint32_t>(pixel(x, alternate)) % PaletteSize);
+    }
+    ImageState.alternate = alternate;
+}
+
+// Reads A for the pixel and toggles it.
+bool Take(bool& alternate)
+{
+    const bool state = alternate;
+    alternate = !state;
+    return state;
+}
 
 }  // namespace
 
 int32_t MirrorChoice(int32_t v, int x, int y, bool absolute)
 {
-    const int16_t* C = ImageState.ColumnProfile;
-    const int16_t* R = ImageState.RowProfile;
-    const int mx = ImageState.maxX - x;
-    const int my = ImageState.maxY - y;
-    int32_t sum;
-    switch ((v / ImageState.mirrorDivisor) % 4) {
-    case 0: return v;
-    case 1: sum = R[my] + C[mx]; break;
-    case 2: sum = R[my] + C[x]; break;
-    default: sum = C[mx] + R[y]; break;
-    }
-    return absolute ? std::abs(sum) : sum;
+    ImageTables& t = TablesOfImage(SaverSettings.Width - 1);
+    Scan scan = ScanOf(t);
+    scan.y = y;
+    scan.my = ImageState.maxY - y;
+    return scan.Mirror(v, x, absolute);
 }
 
 void ComposeScanline()
 {
-    const int width = SaverSettings.Width;
-    const int count = width - 1;  // pixels composed: x = width - 2 down to 0
+    const int count = SaverSettings.Width - 1;  // pixels composed: x = Width - 2 down to 0
     if (count <= 0) return;
+    ImageTables& t = TablesOfImage(count);
+    const uint16_t type = ImageState.patternType;
+    if (type >= 6 && type <= 8) WaveAverages(ImageState.currentRow, count, t);
 
-    Scan scan{ImageState.currentRow,  ImageState.maxY - ImageState.currentRow,
-              ImageState.maxX,        ImageState.maxY,
-              ImageState.ColumnProfile, ImageState.RowProfile,
-              ImageState.shift,       ImageState.scanline};
-    const int y = scan.y;
-    const int my = scan.my;
-    const int s = scan.s;
-    const uint16_t D2 = ImageState.xorDivisor;
-    uint8_t* out = scan.out;
-    auto put = [out](int x, int32_t value) { out[x] = static_cast<uint8_t>(value % PaletteSize); };
-    auto mirrored = [&scan](int x) { return scan.maxX - x; };
+    Scan c = ScanOf(t);
+    const int y = c.y, my = c.my, s = c.s;
+    uint8_t* out = ImageState.scanline;
 
-    switch (ImageState.patternType) {
-    case 0:
-        for (int x = count - 1; x >= 0; --x) put(x, Sum(scan, y, x) >> s);
-        break;
-    case 1:
-        for (int x = count - 1; x >= 0; --x) put(x, MirrorChoice(Sum(scan, y, x), x, y, false) >> s);
-        break;
-    case 2: {
-        const int32_t u = RowXorTerm(y);
-        for (int x = count - 1; x >= 0; --x) {
-            put(x, ((Sum(scan, y, x) >> s) % 20) + ((XorTerm(x) ^ u) / D2));
-        }
-        break;
-    }
-    case 3:
-        for (int x = count - 1; x >= 0; --x) put(x, AbsSum(scan, y, x) >> s);
-        break;
-    case 4:
-        for (int x = count - 1; x >= 0; --x) put(x, MirrorChoice(AbsSum(scan, y, x), x, y, true) >> s);
-        break;
-    case 5: {
-        const int32_t u = RowXorTerm(y);
-        for (int x = count - 1; x >= 0; --x) {
-            put(x, ((AbsSum(scan, y, x) >> s) % 20) + ((XorTerm(x) ^ u) / D2));
-        }
-        break;
-    }
-    case 6:
-    case 7:
+    switch (type) {
+    case 0: Compose(out, count, [&](int x, bool&) { return c.Sum(y, x) >> s; }); break;
+    case 1: Compose(out, count, [&](int x, bool&) { return c.Mirror(c.Sum(y, x), x, false) >> s; }); break;
+    case 2: Compose(out, count, [&](int x, bool&) { return ((c.Sum(y, x) >> s) % 20) + c.XorPart(x); }); break;
+    case 3: Compose(out, count, [&](int x, bool&) { return c.AbsSum(y, x) >> s; }); break;
+    case 4: Compose(out, count, [&](int x, bool&) { return c.Mirror(c.AbsSum(y, x), x, true) >> s; }); break;
+    case 5: Compose(out, count, [&](int x, bool&) { return ((c.AbsSum(y, x) >> s) % 20) + c.XorPart(x); }); break;
+    case 6: Compose(out, count, [&](int x, bool&) { return c.averages[x] >> s; }); break;
+    case 7: Compose(out, count, [&](int x, bool&) { return c.Mirror(c.averages[x], x, true) >> s; }); break;
     case 8: {
-        ColumnWaves& waves = ColumnWavesOfImage(ImageState.waveCount, count);
-        WaveAverages(scan, count, waves, waveAverage);
-        for (int x = count - 1; x >= 0; --x) {
-            int32_t v = waveAverage[x];
-            if (ImageState.patternType == 7) {
-                v = MirrorChoice(v, x, y, true);
-            } else if (ImageState.patternType == 8) {
-                const int32_t q = (v / ImageState.mirrorDivisor) % 3;
-                if (q == 1) {
-                    v = AbsSum(scan, my, mirrored(x));
-                } else if (q == 2) {
-                    v = AbsSum(scan, Wrap(static_cast<uint16_t>(2 * y), scan.maxY),
-                               Wrap(static_cast<uint16_t>(2 * x), scan.maxX));
-                }
+        const int doubledRow = Scan::Wrap(static_cast<uint16_t>(2 * y), c.wrapY);
+        Compose(out, count, [&](int x, bool&) {
+            int32_t v = c.averages[x];
+            const int q = c.mirrorTurns[v] % 3;
+            if (q == 1) {
+                v = c.AbsSum(my, c.Mirrored(x));
+            } else if (q == 2) {
+                v = c.AbsSum(doubledRow, Scan::Wrap(static_cast<uint16_t>(2 * x), c.wrapX));
             }
-            put(x, v >> s);
-        }
+            return v >> s;
+        });
         break;
     }
     case 9:
-        for (int x = count - 1; x >= 0; --x) {
-            int32_t v;
+        Compose(out, count, [&](int x, bool&) {
             switch ((x + y) % 4) {
-            case 0: v = Sum(scan, y, x); break;
-            case 1: v = Sum(scan, my, mirrored(x)); break;
-            case 2: v = Sum(scan, my, x); break;
-            default: v = Sum(scan, y, mirrored(x)); break;
+            case 0: return c.Sum(y, x) >> s;
+            case 1: return c.Sum(my, c.Mirrored(x)) >> s;
+            case 2: return c.Sum(my, x) >> s;
+            default: return c.Sum(y, c.Mirrored(x)) >> s;
             }
-            put(x, v >> s);
-        }
+        });
         break;
     case 10:
-        for (int x = count - 1; x >= 0; --x) {
-            const int32_t v = TakeAlternate() ? AbsSum(scan, y, x) : AbsSum(scan, my, mirrored(x));
-            put(x, v >> s);
-        }
+        Compose(out, count, [&](int x, bool& a) {
+            return (Take(a) ? c.AbsSum(y, x) : c.AbsSum(my, c.Mirrored(x))) >> s;
+        });
         break;
     case 11:
-        for (int x = count - 1; x >= 0; --x) {
-            put(x, (AbsSum(scan, y, x) >> s) & (AbsSum(scan, my, mirrored(x)) >> s));
-        }
+        Compose(out, count, [&](int x, bool&) { return (c.AbsSum(y, x) >> s) & (c.AbsSum(my, c.Mirrored(x)) >> s); });
         break;
     case 12:
-        for (int x = count - 1; x >= 0; --x) {
-            put(x, (AbsSum(scan, y, x) >> s) + ((AbsSum(scan, my, mirrored(x)) >> s) & 15));
-        }
+        Compose(out, count, [&](int x, bool&) {
+            return (c.AbsSum(y, x) >> s) + ((c.AbsSum(my, c.Mirrored(x)) >> s) & 15);
+        });
         break;
     case 13:
-        for (int x = count - 1; x >= 0; --x) {
-            put(x, (AbsSum(scan, y, x) + AbsSum(scan, my, mirrored(x))) >> (s + 1));
-        }
+        Compose(out, count, [&](int x, bool&) { return (c.AbsSum(y, x) + c.AbsSum(my, c.Mirrored(x))) >> (s + 1); });
         break;
     case 14:
-        for (int x = count - 1; x >= 0; --x) {
-            const int32_t t = Sum(scan, y, x) >> (s + 6);
-            const int32_t v = AbsSum(scan, Wrap(static_cast<uint16_t>(100 * t + y), scan.maxY),
-                                     Wrap(static_cast<uint16_t>(100 * t + x), scan.maxX));
-            put(x, v >> s);
-        }
+        Compose(out, count, [&](int x, bool&) {
+            const int32_t step = 100 * (c.Sum(y, x) >> (s + 6));  // 100 t, t from 0 to 7
+            return c.AbsSum(Scan::Wrap(static_cast<uint16_t>(step + y), c.wrapY),
+                            Scan::Wrap(static_cast<uint16_t>(step + x), c.wrapX)) >> s;
+        });
         break;
     case 15:
-        for (int x = count - 1; x >= 0; --x) {
-            const int32_t v = TakeAlternate() ? AbsSum(scan, y, x) : AbsSum(scan, my, mirrored(x));
-            put(x, MirrorChoice(v, x, y, true) >> s);
-        }
+        Compose(out, count, [&](int x, bool& a) {
+            const int32_t v = Take(a) ? c.AbsSum(y, x) : c.AbsSum(my, c.Mirrored(x));
+            return c.Mirror(v, x, true) >> s;
+        });
         break;
     case 16: {
-        const ColumnWaves& waves = ColumnWavesOfImage(2, count);
+        const int16_t* column[2] = {t.ColumnWave(0), t.ColumnWave(1)};
         const int32_t rowWave[2] = {WaveSample(static_cast<double>(y) / ImageState.rowPeriods[0]),
                                     WaveSample(static_cast<double>(y) / ImageState.rowPeriods[1])};
-        for (int x = count - 1; x >= 0; --x) {
-            const int k = TakeAlternate() ? 0 : 1;
-            put(x, std::abs(waves.Row(k)[x] + rowWave[k]) >> (s + 1));
-        }
+        Compose(out, count, [&](int x, bool& a) {
+            const int k = Take(a) ? 0 : 1;
+            return std::abs(column[k][x] + rowWave[k]) >> (s + 1);
+        });
         break;
     }
-    case 17: {
-        const int32_t u = RowXorTerm(y);
-        for (int x = count - 1; x >= 0; --x) {
-            put(x, TakeAlternate() ? Sum(scan, y, x) >> s : XorTerm(x) ^ u);
-        }
+    case 17:
+        Compose(out, count, [&](int x, bool& a) { return Take(a) ? c.Sum(y, x) >> s : c.xorTerms[x] ^ c.u; });
         break;
-    }
-    case 18:
-        for (int x = count - 1; x >= 0; --x) {
-            int32_t v;
-            if (TakeAlternate()) {
-                ImageState.shift = 7;
-                v = AbsSum(scan, y, x);
-            } else {
-                ImageState.shift = 5;
-                v = AbsSum(scan, my, mirrored(x));
+    case 18: {
+        // Writes the shift itself: 7 for one variant, 5 for the other; the last
+        // value written stays until the next image.
+        int shift = s;
+        Compose(out, count, [&](int x, bool& a) {
+            if (Take(a)) {
+                shift = 7;
+                return c.AbsSum(y, x) >> shift;
             }
-            put(x, v >> ImageState.shift);
-        }
+            shift = 5;
+            return c.AbsSum(my, c.Mirrored(x)) >> shift;
+        });
+        ImageState.shift = static_cast<uint8_t>(shift);
         break;
+    }
     default:  // 19
-        for (int x = count - 1; x >= 0; --x) {
-            const int mx = mirrored(x);
-            int32_t v;
-            if (TakeAlternate()) {
-                v = (AbsSum(scan, y, x) >> s) + ((AbsSum(scan, my, mx) >> s) & 7) +
-                    ((AbsSum(scan, my, x) >> s) & 7);
-            } else {
-                v = (AbsSum(scan, my, mx) >> s) + ((AbsSum(scan, y, mx) >> s) & 7) +
-                    ((AbsSum(scan, y, x) >> s) & 7);
+        Compose(out, count, [&](int x, bool& a) {
+            const int mx = c.Mirrored(x);
+            if (Take(a)) {
+                return (c.AbsSum(y, x) >> s) + ((c.AbsSum(my, mx) >> s) & 7) + ((c.AbsSum(my, x) >> s) & 7);
             }
-            put(x, v);
-        }
+            return (c.AbsSum(my, mx) >> s) + ((c.AbsSum(y, mx) >> s) & 7) + ((c.AbsSum(y, x) >> s) & 7);
+        });
         break;
     }
 }
