@@ -1,40 +1,22 @@
 #include "tools/render_session.h"
 
-#include "engine/cycle_palette.h"
-#include "engine/image_profiles.h"
-#include "engine/random.h"
 #include "engine/settings.h"
-#include "engine/wave_tables.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/profile.h"
 #include "platform/window.h"
-#include "saver/display_surface.h"
+#include "saver/saver_state.h"
 #include "saver/saver_window_proc.h"
 
 namespace {
 
 HWND saverWindow = 0;
 
-// Puts the engine's state back as it is when the program starts.
-void ResetEngine()
-{
-    if (DisplaySurface.allocated || DisplaySurface.palette != nullptr) ReleaseDisplaySurface();
-    DisplaySurface = DisplaySurfaceRecord{};
-    ImageState = ImageStateRecord{};
-    SaverSettings = SaverSettingsRecord{};
-    SaverStrings = SaverStringsRecord{};
-    WaveTable.fill(0);
-    SetRandState(1);
-    ResetCyclePaletteModule();
-    TimerToken = 0;
-}
-
 }  // namespace
 
 void StartRender(const RenderSetup& setup)
 {
     EndRender();
-    ResetEngine();
+    ResetSaverState();
     if (setup.iniFile.empty()) {
         profile::Bind(profile::Binding::NoFile);
     } else {
