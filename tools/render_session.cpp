@@ -38,4 +38,5 @@ void EndRender()
     SendMessage(saverWindow, WM_DESTROY, 0, 0);
     window_table::Remove(saverWindow);
     saverWindow = 0;
+    profile::Bind(profile::Binding::ConfigFolder);
 }

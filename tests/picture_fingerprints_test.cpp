@@ -1,0 +1,66 @@
+// Pinned pictures of every pattern type and every palette effect. Each
+// fingerprint stands for one whole screen after a few images, so a change in
+// the order of any random draw, in a rule or in a rounding shows up here.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+using test_support::Fingerprint;
+using test_support::ScratchFolder;
+using test_support::ScreenAt;
+using test_support::StartSaver;
+
+struct PinnedPicture {
+    const char* settings;
+    uint64_t fingerprint;
+};
+
+// 61 x 37 screen, start 4321, the screen at 900 ms with Delay 0 (several
+// images, palette renewals by Tweak 0 included).
+const PinnedPicture Pinned[] = {
+    {"Type=0\n", 0x06e812932b31c9ebull},
+    {"Type=1\n", 0x98ae22f49119da2eull},
+    {"Type=2\n", 0x9026d923663aa197ull},
+    {"Type=3\n", 0x66f8f9bf0b35b724ull},
+    {"Type=4\n", 0xd6f39527ef79e306ull},
+    {"Type=5\n", 0x09686b45368f051bull},
+    {"Type=6\n", 0x7ac748de2620ee5aull},
+    {"Type=7\n", 0xd4d570c0d7fc77adull},
+    {"Type=8\n", 0x44bf1c4239eda335ull},
+    {"Type=9\n", 0xcc196844f416c8abull},
+    {"Type=10\n", 0x9b429f6d6865ba93ull},
+    {"Type=11\n", 0xa4b76ed560a0565eull},
+    {"Type=12\n", 0xf9ce16b6e200a97aull},
+    {"Type=13\n", 0xcde4581493e12b98ull},
+    {"Type=14\n", 0x37b64934e2e88efdull},
+    {"Type=15\n", 0x9230e8cbc7227a40ull},
+    {"Type=16\n", 0xa9aca1e06c3c2b56ull},
+    {"Type=17\n", 0x08847ff85334d81full},
+    {"Type=18\n", 0x44cae5a2a9237fdbull},
+    {"Type=19\n", 0x8b818144c250b52aull},
+    {"Effect=0\n", 0xf2887b5fbd535f07ull},
+    {"Effect=1\n", 0xeb228942133a5a16ull},
+    {"Effect=2\n", 0x9b05a1fb0a43f0f6ull},
+    {"Effect=3\n", 0x30f5c943319b144eull},
+    {"Effect=4\n", 0xf8307ffa8a79fb99ull},
+    {"Effect=1\nShifted=0\nRate=100\n", 0xe375064900ab03daull},
+    {"Effect=0\nTweak=0\n", 0x46fa671b3c5e3309ull},
+};
+
+TEST(PictureFingerprints, EveryTypeAndEffectStaysAsPinned)
+{
+    for (const PinnedPicture& pinned : Pinned) {
+        ScratchFolder folder;
+        StartSaver(folder, 61, 37, std::string("Delay=0\nWaves=6\n") + pinned.settings, 4321);
+        const uint64_t fingerprint = Fingerprint(ScreenAt(900));
+        EndRender();
+        EXPECT_EQ(fingerprint, pinned.fingerprint) << pinned.settings;
+    }
+}
+
+}  // namespace
