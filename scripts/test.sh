@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the Release build (build/), the same
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/),
+# and a short run of the fuzzer of the settings-file reader (build-fuzz/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+fuzz_seconds=${ORVANE_FUZZ_SECONDS:-30}
+
+scripts/install-deps.sh
+scripts/build.sh
+
+echo "== tests (Release)"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF > /dev/null
+cmake --build build-sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE xvfb
+
+echo "== fuzzing the settings-file reader for ${fuzz_seconds} s"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
+    -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF > /dev/null
+cmake --build build-fuzz -j "$jobs" --target ini_reader_fuzzer
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+cp fuzz/corpus/ini/* "$corpus"/ 2>/dev/null || true
+build-fuzz/fuzz/ini_reader_fuzzer -max_total_time="$fuzz_seconds" -max_len=65536 -print_final_stats=1 \
+    "$corpus" 2>&1 | tail -n 12
+echo "All tests passed."
