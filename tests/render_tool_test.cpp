@@ -26,7 +26,8 @@ struct ToolRun {
 // Runs the tool with the arguments in `folder`, its standard error captured.
 ToolRun RenderTool(const std::string& folder, const std::string& arguments)
 {
-    const std::string errors = folder + "/stderr.txt";
+    const ScratchFolder scratch;
+    const std::string errors = scratch.File("stderr.txt");
     const std::string command = "cd '" + folder + "' && '" ORVANE_RENDER_TOOL "' " + arguments +
                                 " 2> '" + errors + "'";
     const int status = std::system(command.c_str());
