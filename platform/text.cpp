@@ -1,0 +1,328 @@
+#include "platform/text.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace text {
+
+namespace {
+
+// Fixed metrics of the box fallback: the dialog font's base units.
+constexpr Metrics FallbackMetrics{10, 13, 6};
+
+constexpr std::array<const char*, 6> FaceFolders{
+    "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
+    "/usr/share/fonts/dejavu/",          "/usr/share/fonts/dejavu-sans-fonts/",
+    "/usr/share/fonts/truetype/",        "/usr/local/share/fonts/",
+};
+
+// The characters 0x80..0x9F of the program's (Western ANSI) text; the rest of
+// the byte values are the same numbers in Unicode.
+constexpr std::array<char32_t, 32> AnsiHigh{
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+
+char32_t ToUnicode(unsigned char byte)
+{
+    if (byte >= 0x80 && byte < 0xA0) return AnsiHigh[byte - 0x80];
+    return byte;
+}
+
+struct Glyph {
+    int left = 0;     // from the pen to the bitmap's first column
+    int top = 0;      // from the baseline up to the bitmap's first row
+    int width = 0;
+    int rows = 0;
+    int advance = 0;
+    std::vector<bool> bits;  // rows x width, set where the glyph is inked
+};
+
+FT_Library Library()
+{
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        if (FT_Init_FreeType(&made) != 0) made = nullptr;
+        return made;
+    }();
+    return library;
+}
+
+std::vector<std::string> Candidates(bool bold)
+{
+    if (const char* chosen = std::getenv("ORVANE_FONT"); chosen != nullptr && *chosen != '\0') {
+        return {chosen};  // an explicit choice is the only one tried
+    }
+    std::vector<std::string> paths;
+    for (const char* folder : FaceFolders) {
+        if (bold) paths.push_back(std::string(folder) + "DejaVuSans-Bold.ttf");
+        paths.push_back(std::string(folder) + "DejaVuSans.ttf");
+    }
+    return paths;
+}
+
+}  // namespace
+
+class Font {
+public:
+    Font(int pointSize, bool bold)
+    {
+        FT_Library library = Library();
+        if (library == nullptr) return;
+        for (const std::string& path : Candidates(bold)) {
+            FT_Face opened = nullptr;
+            if (FT_New_Face(library, path.c_str(), 0, &opened) != 0) continue;
+            if (FT_Set_Char_Size(opened, 0, pointSize * 64, 96, 96) != 0) {
+                FT_Done_Face(opened);
+                continue;
+            }
+            face_ = opened;
+            break;
+        }
+        if (face_ == nullptr) return;
+        const FT_Size_Metrics& size = face_->size->metrics;
+        const int ascent = static_cast<int>((size.ascender + 63) / 64);
+        const int descent = static_cast<int>((-size.descender + 63) / 64);
+        int total = 0, count = 0;
+        for (char c = 'a'; c <= 'z'; ++c, ++count) total += GlyphOf(static_cast<unsigned char>(c)).advance;
+        for (char c = '0'; c <= '9'; ++c, ++count) total += GlyphOf(static_cast<unsigned char>(c)).advance;
+        metrics_ = Metrics{ascent, ascent + descent, (total + count / 2) / count};
+    }
+    ~Font()
+    {
+        if (face_ != nullptr) FT_Done_Face(face_);
+    }
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    bool HasFace() const { return face_ != nullptr; }
+    const Metrics& GetMetrics() const { return metrics_; }
+
+    int Advance(unsigned char c) const
+    {
+        if (face_ == nullptr) return metrics_.averageWidth;
+        return GlyphOf(c).advance;
+    }
+
+    void Draw(draw::Canvas& canvas, int x, int baseline, unsigned char c, BYTE entry) const
+    {
+        if (face_ == nullptr) {
+            // A box per visible character, so that masked fields still show.
+            if (c > ' ') canvas.Frame(draw::Rect(x + 1, baseline - 7, x + 5, baseline), entry);
+            return;
+        }
+        const Glyph& glyph = GlyphOf(c);
+        for (int row = 0; row < glyph.rows; ++row) {
+            for (int column = 0; column < glyph.width; ++column) {
+                if (glyph.bits[static_cast<size_t>(row * glyph.width + column)]) {
+                    canvas.Set(x + glyph.left + column, baseline - glyph.top + row, entry);
+                }
+            }
+        }
+    }
+
+private:
+    const Glyph& GlyphOf(unsigned char c) const
+    {
+        std::optional<Glyph>& slot = glyphs_[c];
+        if (slot) return *slot;
+        slot.emplace();
+        Glyph& glyph = *slot;
+        const FT_UInt index = FT_Get_Char_Index(face_, ToUnicode(c));
+        if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return glyph;
+        const FT_GlyphSlot loaded = face_->glyph;
+        glyph.advance = static_cast<int>((loaded->advance.x + 32) >> 6);
+        glyph.left = loaded->bitmap_left;
+        glyph.top = loaded->bitmap_top;
+        const FT_Bitmap& bitmap = loaded->bitmap;
+        glyph.width = static_cast<int>(bitmap.width);
+        glyph.rows = static_cast<int>(bitmap.rows);
+        glyph.bits.assign(static_cast<size_t>(glyph.width * glyph.rows), false);
+        for (int row = 0; row < glyph.rows; ++row) {
+            const unsigned char* line = bitmap.buffer + row * bitmap.pitch;
+            for (int column = 0; column < glyph.width; ++column) {
+                const bool inked = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                                       ? (line[column >> 3] & (0x80 >> (column & 7))) != 0
+                                       : line[column] >= 128;  // grey: threshold at half
+                glyph.bits[static_cast<size_t>(row * glyph.width + column)] = inked;
+            }
+        }
+        return glyph;
+    }
+
+    FT_Face face_ = nullptr;
+    Metrics metrics_ = FallbackMetrics;
+    mutable std::array<std::optional<Glyph>, 256> glyphs_;
+};
+
+namespace {
+std::map<std::pair<int, bool>, std::unique_ptr<Font>>& Fonts()
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<Font>> fonts;
+    return fonts;
+}
+}  // namespace
+
+const Font& Get(int pointSize, bool bold)
+{
+    if (pointSize <= 0) pointSize = 8;
+    std::unique_ptr<Font>& slot = Fonts()[{pointSize, bold}];
+    if (!slot) slot = std::make_unique<Font>(pointSize, bold);
+    return *slot;
+}
+
+const Font& DialogFont() { return Get(8, false); }
+
+Metrics MetricsOf(const Font& font) { return font.GetMetrics(); }
+bool HasFace(const Font& font) { return font.HasFace(); }
+
+int Width(const Font& font, std::string_view text)
+{
+    int width = 0;
+    for (char c : text) width += font.Advance(static_cast<unsigned char>(c));
+    return width;
+}
+
+void DrawLine(const Font& font, draw::Canvas& canvas, int x, int y, std::string_view text,
+              BYTE entry)
+{
+    const int baseline = y + font.GetMetrics().ascent;
+    for (char c : text) {
+        font.Draw(canvas, x, baseline, static_cast<unsigned char>(c), entry);
+        x += font.Advance(static_cast<unsigned char>(c));
+    }
+}
+
+namespace {
+
+// One paragraph with its prefix marks taken out.
+Line StripPrefixes(std::string_view text, bool prefix)
+{
+    Line line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (prefix && text[i] == '&' && i + 1 < text.size()) {
+            ++i;
+            if (text[i] != '&' && line.underline < 0) line.underline = static_cast<int>(line.text.size());
+        }
+        line.text.push_back(text[i]);
+    }
+    return line;
+}
+
+void Wrap(const Font& font, const Line& paragraph, int width, std::vector<Line>& out)
+{
+    const std::string& s = paragraph.text;
+    size_t start = 0;
+    while (true) {
+        // Take as many characters as fit, then step back to the last blank.
+        size_t end = start;
+        int used = 0;
+        while (end < s.size()) {
+            const int advance = font.Advance(static_cast<unsigned char>(s[end]));
+            if (used + advance > width && end > start && s[end] != ' ') break;
+            used += advance;
+            ++end;
+        }
+        size_t next = end;
+        if (end < s.size()) {
+            size_t blank = end;
+            while (blank > start && s[blank - 1] != ' ') --blank;
+            if (blank > start) {
+                end = blank;
+                next = blank;
+            }
+        }
+        size_t trimmed = end;
+        while (trimmed > start && s[trimmed - 1] == ' ') --trimmed;
+        Line line{s.substr(start, trimmed - start), -1};
+        if (paragraph.underline >= static_cast<int>(start) &&
+            paragraph.underline < static_cast<int>(trimmed)) {
+            line.underline = paragraph.underline - static_cast<int>(start);
+        }
+        out.push_back(std::move(line));
+        while (next < s.size() && s[next] == ' ') ++next;
+        if (next >= s.size()) break;
+        start = next;
+    }
+}
+
+}  // namespace
+
+std::vector<Line> LayOut(const Font& font, std::string_view text, int width, const Layout& layout)
+{
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        std::string_view paragraph = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+        const Line stripped = StripPrefixes(paragraph, layout.prefix);
+        if (layout.wrap && !stripped.text.empty()) {
+            Wrap(font, stripped, width, lines);
+        } else {
+            lines.push_back(stripped);
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+void DrawInRect(const Font& font, draw::Canvas& canvas, const RECT& rect, std::string_view text,
+                const Layout& layout, BYTE entry)
+{
+    // Draw into a canvas of the rectangle's size so that nothing spills out.
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return;
+    constexpr BYTE Untouched = 0x80;  // not a static colour, so never drawn by text
+    draw::Canvas clip(width, height, Untouched);
+    const Metrics metrics = font.GetMetrics();
+    int y = 0;
+    for (const Line& line : LayOut(font, text, width, layout)) {
+        if (y >= height) break;
+        const int lineWidth = Width(font, line.text);
+        int x = 0;
+        if (layout.align == Align::Centre) x = (width - lineWidth) / 2;
+        if (layout.align == Align::Right) x = width - lineWidth;
+        DrawLine(font, clip, x, y, line.text, entry);
+        if (line.underline >= 0) {
+            const std::string_view before(line.text.data(), static_cast<size_t>(line.underline));
+            const int ux = x + Width(font, before);
+            const int uw = font.Advance(static_cast<unsigned char>(line.text[static_cast<size_t>(line.underline)]));
+            clip.HLine(ux, ux + uw, y + metrics.ascent + 1, entry);
+        }
+        y += metrics.lineHeight;
+    }
+    for (int cy = 0; cy < height; ++cy) {
+        for (int cx = 0; cx < width; ++cx) {
+            const BYTE value = clip.At(cx, cy);
+            if (value != Untouched) canvas.Set(rect.left + cx, rect.top + cy, value);
+        }
+    }
+}
+
+char Mnemonic(std::string_view text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const char c = text[i + 1];
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return 0;
+}
+
+void ResetForTests() { Fonts().clear(); }
+
+}  // namespace text
