@@ -26,6 +26,6 @@ cmake --build build-fuzz -j "$jobs" --target ini_reader_fuzzer
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 cp fuzz/corpus/ini/* "$corpus"/ 2>/dev/null || true
-build-fuzz/fuzz/ini_reader_fuzzer -max_total_time="$fuzz_seconds" -max_len=65536 -print_final_stats=1 \
+build-fuzz/ini_reader_fuzzer -max_total_time="$fuzz_seconds" -max_len=65536 -print_final_stats=1 \
     "$corpus" 2>&1 | tail -n 12
 echo "All tests passed."
