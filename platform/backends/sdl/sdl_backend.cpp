@@ -1,0 +1,122 @@
+#include "platform/backends/sdl/sdl_backend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/backends/sdl/sdl_internal.h"
+#include "platform/tick_count.h"
+
+namespace sdl_backend {
+
+namespace detail {
+
+State& Get()
+{
+    static State state;
+    return state;
+}
+
+uint64_t NowMicros()
+{
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::Get;
+
+void ScreenSize(int16_t* width, int16_t* height)
+{
+    *width = static_cast<int16_t>(Get().bounds.w);
+    *height = static_cast<int16_t>(Get().bounds.h);
+}
+
+DWORD TickCount() { return GetTickCount(); }
+
+const BackendOps Ops{
+    ScreenSize,          TickCount,          detail::WaitForInput, detail::Present,
+    detail::CursorPos,   detail::SetCursorPos, detail::SetSaverMode,
+};
+
+bool HasDisplayVariable()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const BackendOps* Open(std::string& error)
+{
+    detail::State& s = Get();
+    if (s.open) return &Ops;
+    if (!HasDisplayVariable()) {
+        error = "no display: DISPLAY is not set";
+        return nullptr;
+    }
+    // A click right after the window takes focus must still end the saver.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The window surface without GL: under a software GL the GL framebuffer
+    // costs close to a whole core at 1080p; shared-memory images cost little.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A saver that loses focus (a notification, a second screen) stays up.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const char* display = std::getenv("DISPLAY");
+        error = std::string("cannot open the display") + (display ? std::string(" ") + display : "") +
+                ": " + SDL_GetError();
+        return nullptr;
+    }
+    const int count = SDL_GetNumVideoDisplays();
+    SDL_Rect box{};
+    int hz = 0;
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        if (box.w == 0) box = bounds;
+        else SDL_UnionRect(&box, &bounds, &box);
+        SDL_DisplayMode mode{};
+        if (SDL_GetCurrentDisplayMode(i, &mode) == 0) hz = std::max(hz, mode.refresh_rate);
+    }
+    if (box.w <= 0 || box.h <= 0) {
+        error = "the display reports no monitor";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    if (box.w > 32767 || box.h > 32767) {
+        error = "the screen is too large (" + std::to_string(box.w) + "x" + std::to_string(box.h) + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    s.bounds = box;
+    s.displayCount = count;
+    s.refreshHz = hz > 0 ? hz : 60.0;
+    s.open = true;
+    tick_count::UseRealClock();
+    return &Ops;
+}
+
+void Close()
+{
+    detail::State& s = Get();
+    if (!s.open) return;
+    detail::SetSaverMode(false);
+    detail::CloseVideo();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    s = detail::State{};
+}
+
+bool FirstFramePresented() { return detail::FramePresented(); }
+
+PresentStats Stats() { return detail::VideoStats(); }
+
+}  // namespace sdl_backend

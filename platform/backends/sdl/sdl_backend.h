@@ -1,0 +1,42 @@
+// The SDL2 backend: the layer's screen shown in one real window on the real
+// display, with real keyboard and mouse input.
+//
+// Needs SDL2 (video only) and a running display server. Implements every
+// BackendOps entry: the screen is the bounding box of all monitors, covered by
+// one borderless always-on-top window; presents are paced to the display's
+// refresh rate; saver mode hides the cursor and grabs keyboard and mouse.
+// Not implemented: monitors added or removed while running, a window per
+// monitor, audio, game controllers.
+//
+// Test hook: if the environment sets ORVANE_READY_FD=N, the backend writes
+// "READY\n" to file descriptor N once, after the first frame is on screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace sdl_backend {
+
+// Connects to the display. Returns nullptr and a one-line reason (no display,
+// server unreachable, no monitor) on failure. The window itself is created on
+// the first present or when saver mode is turned on, so cursorPos works before
+// any window exists.
+const BackendOps* Open(std::string& error);
+// Destroys the window and disconnects; grabs and cursor are released.
+void Close();
+
+// True once a frame has been shown.
+bool FirstFramePresented();
+
+// Figures for probes and benchmarks.
+struct PresentStats {
+    const char* path = "none";  // "surface" or "texture"
+    uint64_t presents = 0;      // frames shown
+    uint64_t deferred = 0;      // present calls that came too soon after a frame
+    uint64_t convertMicros = 0; // total time spent converting indices to pixels
+};
+PresentStats Stats();
+
+}  // namespace sdl_backend

@@ -1,0 +1,260 @@
+// Unit tests of the SDL backend's display-free parts: key and text
+// translation, event translation with its warp handling, and pixel conversion.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/backends/sdl/sdl_convert.h"
+#include "platform/backends/sdl/sdl_events.h"
+#include "platform/backends/sdl/sdl_keys.h"
+
+namespace sdl_backend {
+namespace {
+
+TEST(VirtualKeys, MapsTheKeysTheProgramUses)
+{
+    struct Case {
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        WPARAM expected;
+    };
+    const Case cases[] = {
+        {SDLK_a, SDL_SCANCODE_A, 'A'},
+        {SDLK_z, SDL_SCANCODE_Z, 'Z'},
+        {SDLK_0, SDL_SCANCODE_0, '0'},
+        {SDLK_9, SDL_SCANCODE_9, '9'},
+        {SDLK_F1, SDL_SCANCODE_F1, VK_F1},
+        {SDLK_F12, SDL_SCANCODE_F12, VK_F1 + 11},
+        {SDLK_F13, SDL_SCANCODE_F13, VK_F1 + 12},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, VK_LEFT},
+        {SDLK_UP, SDL_SCANCODE_UP, VK_UP},
+        {SDLK_RIGHT, SDL_SCANCODE_RIGHT, VK_RIGHT},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, VK_DOWN},
+        {SDLK_TAB, SDL_SCANCODE_TAB, VK_TAB},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, VK_RETURN},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, VK_RETURN},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+        {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, VK_BACK},
+        {SDLK_DELETE, SDL_SCANCODE_DELETE, VK_DELETE},
+        {SDLK_HOME, SDL_SCANCODE_HOME, VK_HOME},
+        {SDLK_END, SDL_SCANCODE_END, VK_END},
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, VK_SPACE},
+        {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, VK_SHIFT},
+        {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, VK_SHIFT},
+        {SDLK_LCTRL, SDL_SCANCODE_LCTRL, VK_CONTROL},
+        {SDLK_RCTRL, SDL_SCANCODE_RCTRL, VK_CONTROL},
+        {SDLK_LALT, SDL_SCANCODE_LALT, VK_MENU},
+        {SDLK_RALT, SDL_SCANCODE_RALT, VK_MENU},
+        {SDLK_KP_0, SDL_SCANCODE_KP_0, 0x60},
+        {SDLK_KP_9, SDL_SCANCODE_KP_9, 0x69},
+        {SDLK_COMMA, SDL_SCANCODE_COMMA, 0xBC},
+        // A layout whose digit row types '&' unshifted still gives the digit.
+        {SDLK_AMPERSAND, SDL_SCANCODE_1, '1'},
+        {SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, UnknownVirtualKey},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VirtualKeyFor(c.sym, c.scancode), c.expected) << SDL_GetKeyName(c.sym);
+}
+
+TEST(TypedText, KeepsWhatLatin1CanHold)
+{
+    struct Case {
+        const char* utf8;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a", "a"},
+        {"Az 9", "Az 9"},
+        {"\xC3\xA9", "\xE9"},                    // é
+        {"\xC3\xBF", "\xFF"},                    // ÿ, the last Latin-1 character
+        {"\xC4\x80", ""},                        // Ā, the first beyond it
+        {"\xE2\x82\xAC" "x", "x"},               // € is dropped, x kept
+        {"\xF0\x9F\x98\x80" "b", "b"},           // a four-byte emoji
+        {"\xC3" "a", "a"},                       // cut-short sequence
+        {"\x80\xBF" "c", "c"},                   // stray continuation bytes
+        {"\xC1\x81", ""},                        // over-long 'A'
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        AppendLatin1(c.utf8, out);
+        EXPECT_EQ(out, c.expected) << c.utf8;
+    }
+}
+
+SDL_Event Key(Uint32 type, SDL_Keycode sym, Uint16 mod)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event Motion(int x, int y)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event Button(Uint32 type, Uint8 button, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+std::deque<InputEvent> Feed(EventTranslator& t, const SDL_Event& e, WindowOrigin origin = {})
+{
+    std::deque<InputEvent> out;
+    t.Translate(e, origin, out);
+    return out;
+}
+
+TEST(EventTranslation, KeysCarryTheVirtualKeyAndAlt)
+{
+    EventTranslator t;
+    auto down = Feed(t, Key(SDL_KEYDOWN, SDLK_q, KMOD_LALT));
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].kind, InputEvent::Kind::KeyDown);
+    EXPECT_EQ(down[0].key, 'Q');
+    EXPECT_TRUE(down[0].alt);
+    auto up = Feed(t, Key(SDL_KEYUP, SDLK_F4, KMOD_RALT));
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0].kind, InputEvent::Kind::KeyUp);
+    EXPECT_EQ(up[0].key, VK_F1 + 3);
+    EXPECT_TRUE(up[0].alt);
+    auto plain = Feed(t, Key(SDL_KEYDOWN, SDLK_q, KMOD_LSHIFT | KMOD_CTRL));
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_FALSE(plain[0].alt);
+}
+
+TEST(EventTranslation, TextBecomesOneCharPerByte)
+{
+    EventTranslator t;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strcpy(e.text.text, "a\xC3\xA9\xE2\x82\xAC");  // a, é, €
+    auto out = Feed(t, e);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].kind, InputEvent::Kind::Char);
+    EXPECT_EQ(out[0].character, 'a');
+    EXPECT_EQ(static_cast<unsigned char>(out[1].character), 0xE9);
+}
+
+TEST(EventTranslation, ButtonsAndWheel)
+{
+    struct Case {
+        Uint8 sdlButton;
+        int expected;  // 0: not reported
+    };
+    const Case cases[] = {
+        {SDL_BUTTON_LEFT, 1}, {SDL_BUTTON_MIDDLE, 2}, {SDL_BUTTON_RIGHT, 3},
+        {SDL_BUTTON_X1, 2},   {SDL_BUTTON_X2, 2},     {9, 0},
+    };
+    for (const Case& c : cases) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            EventTranslator t;
+            auto out = Feed(t, Button(type, c.sdlButton, 5, 6), WindowOrigin{100, 200});
+            if (c.expected == 0) {
+                EXPECT_TRUE(out.empty()) << int(c.sdlButton);
+                continue;
+            }
+            ASSERT_EQ(out.size(), 1u) << int(c.sdlButton);
+            EXPECT_EQ(out[0].kind, type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown
+                                                               : InputEvent::Kind::ButtonUp);
+            EXPECT_EQ(out[0].button, c.expected);
+            EXPECT_EQ(out[0].x, 105);
+            EXPECT_EQ(out[0].y, 206);
+        }
+    }
+    EventTranslator t;
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    EXPECT_TRUE(Feed(t, wheel).empty());
+}
+
+TEST(EventTranslation, QuitAndWindowClose)
+{
+    EventTranslator t;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    auto a = Feed(t, quit);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].kind, InputEvent::Kind::Quit);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    auto b = Feed(t, close);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].kind, InputEvent::Kind::Quit);
+    close.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_TRUE(Feed(t, close).empty());
+}
+
+TEST(EventTranslation, MotionIsInScreenCoordinatesAndReportedOncePerPlace)
+{
+    EventTranslator t;
+    // The first motion is always reported, even with no movement: it is where
+    // the pointer was when the window appeared.
+    auto first = Feed(t, Motion(10, 20), WindowOrigin{1920, 0});
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].kind, InputEvent::Kind::MouseMove);
+    EXPECT_EQ(first[0].x, 1930);
+    EXPECT_EQ(first[0].y, 20);
+    EXPECT_TRUE(Feed(t, Motion(10, 20), WindowOrigin{1920, 0}).empty());
+    auto moved = Feed(t, Motion(11, 20), WindowOrigin{1920, 0});
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].x, 1931);
+}
+
+TEST(EventTranslation, AWarpIsReportedOnceAndItsEchoDropped)
+{
+    EventTranslator t;
+    Feed(t, Motion(50, 50));
+    std::deque<InputEvent> out;
+    t.Warped(300, 400, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].kind, InputEvent::Kind::MouseMove);
+    EXPECT_EQ(out[0].x, 300);
+    EXPECT_EQ(out[0].y, 400);
+    EXPECT_TRUE(Feed(t, Motion(300, 400)).empty());  // the server's echo of the warp
+    EXPECT_EQ(Feed(t, Motion(301, 400)).size(), 1u);  // a real move after it
+    // Back at the warp target after moving away is a real move again.
+    EXPECT_EQ(Feed(t, Motion(300, 400)).size(), 1u);
+}
+
+TEST(Conversion, LooksUpEveryPixelAndHonoursStrideAndPitch)
+{
+    PixelTable table{};
+    for (int i = 0; i < 256; ++i) table[i] = 0xFF000000u | (static_cast<uint32_t>(i) * 0x010203u);
+    // Widths around the eight-pixel step; a source stride and a target pitch
+    // wider than the converted width.
+    for (int width : {1, 7, 8, 9, 17}) {
+        const int height = 3, stride = width + 5, pitchPixels = width + 3;
+        std::vector<uint8_t> src(static_cast<size_t>(stride) * height);
+        for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 37 + 11);
+        std::vector<uint32_t> dst(static_cast<size_t>(pitchPixels) * height, 0xDEADBEEFu);
+        ConvertIndexed(src.data(), stride, width, height, table, dst.data(), pitchPixels * 4);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < pitchPixels; ++x) {
+                const uint32_t got = dst[static_cast<size_t>(y) * pitchPixels + x];
+                if (x < width)
+                    EXPECT_EQ(got, table[src[static_cast<size_t>(y) * stride + x]]) << width << " " << x << "," << y;
+                else
+                    EXPECT_EQ(got, 0xDEADBEEFu) << "wrote past the row: " << width << " " << x << "," << y;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sdl_backend

@@ -1,0 +1,22 @@
+// Converting the layer's 8-bit system-palette screen into 32-bit pixels.
+//
+// Needs only the C++ library, so it can be tested and measured without a
+// display. A lookup table of 256 ready-made pixel values in the target format
+// is built whenever the palette changes; a frame is then one table look-up per
+// pixel. Only 32-bit targets are handled; other depths go through an
+// intermediate 32-bit surface (sdl_video.cpp).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace sdl_backend {
+
+using PixelTable = std::array<uint32_t, 256>;
+
+// Writes width x height pixels: dst row y starts at dst + y * dstPitch bytes,
+// src row y at src + y * srcStride bytes.
+void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
+                    const PixelTable& table, void* dst, int dstPitch);
+
+}  // namespace sdl_backend

@@ -1,0 +1,68 @@
+// The pointer and saver mode: cursor position in the layer's coordinates,
+// warping, hiding the cursor and grabbing keyboard and mouse.
+#include <algorithm>
+
+#include "platform/backends/sdl/sdl_internal.h"
+
+namespace sdl_backend::detail {
+
+POINT CursorPos()
+{
+    const State& s = Get();
+    int x = 0;
+    int y = 0;
+    // Global: it must work before the window exists (the corner check at start).
+    SDL_GetGlobalMouseState(&x, &y);
+    return POINT{static_cast<int16_t>(std::clamp(x - s.bounds.x, -32768, 32767)),
+                 static_cast<int16_t>(std::clamp(y - s.bounds.y, -32768, 32767))};
+}
+
+void SetCursorPos(int16_t x, int16_t y)
+{
+    State& s = Get();
+    const int16_t cx = static_cast<int16_t>(std::clamp<int>(x, 0, s.bounds.w - 1));
+    const int16_t cy = static_cast<int16_t>(std::clamp<int>(y, 0, s.bounds.h - 1));
+    // Motion from before the warp must be reported before the warp's own move,
+    // or the program would measure it from the new place.
+    TakePendingEvents();
+    SDL_WarpMouseGlobal(s.bounds.x + cx, s.bounds.y + cy);
+    s.translator.Warped(cx, cy, s.queue);
+}
+
+void SetSaverMode(bool on)
+{
+    State& s = Get();
+    s.saverMode = on;
+    if (on) {
+        SDL_ShowCursor(SDL_DISABLE);
+        if (!EnsureWindow()) return;
+        SDL_RaiseWindow(s.window);
+        SDL_SetWindowMouseGrab(s.window, SDL_TRUE);
+        SDL_SetWindowKeyboardGrab(s.window, SDL_TRUE);
+    } else {
+        if (s.window) {
+            SDL_SetWindowKeyboardGrab(s.window, SDL_FALSE);
+            SDL_SetWindowMouseGrab(s.window, SDL_FALSE);
+        }
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+}
+
+void FocusGained()
+{
+    State& s = Get();
+    if (!s.saverMode || !s.window) return;
+    // SDL applies a grab only while its window has focus, and its setters do
+    // nothing when the requested state is already recorded; so if the grab
+    // did not take, clear and set it again.
+    if (!SDL_GetWindowMouseGrab(s.window)) {
+        SDL_SetWindowMouseGrab(s.window, SDL_FALSE);
+        SDL_SetWindowMouseGrab(s.window, SDL_TRUE);
+    }
+    if (!SDL_GetWindowKeyboardGrab(s.window)) {
+        SDL_SetWindowKeyboardGrab(s.window, SDL_FALSE);
+        SDL_SetWindowKeyboardGrab(s.window, SDL_TRUE);
+    }
+}
+
+}  // namespace sdl_backend::detail

@@ -1,0 +1,42 @@
+// SDL events to the layer's InputEvents.
+//
+// Needs SDL's event definitions only; the translator keeps the little state
+// that translating needs, so it can be tested with made-up events. Keys, typed
+// text, motion, the five mouse buttons and quitting are translated; the wheel,
+// touch, controllers and drag-and-drop are not input to the layer.
+//
+// Pointer warps: SDL_WarpMouseGlobal makes the server send a motion event to
+// the new place. The backend reports a warp as one MouseMove at once (so it is
+// seen even without a window), and then drops motion events that land where
+// the last reported MouseMove already was, which is where the echo lands.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <optional>
+
+#include "platform/backend.h"
+
+namespace sdl_backend {
+
+// Where the window's top-left corner is, in the layer's screen coordinates.
+struct WindowOrigin {
+    int x = 0;
+    int y = 0;
+};
+
+class EventTranslator {
+public:
+    // Appends the InputEvents that `event` stands for; nothing for events the
+    // layer does not see.
+    void Translate(const SDL_Event& event, WindowOrigin origin, std::deque<InputEvent>& out);
+    // The backend moved the pointer to x, y (screen coordinates).
+    void Warped(int16_t x, int16_t y, std::deque<InputEvent>& out);
+
+private:
+    void Move(int x, int y, std::deque<InputEvent>& out);
+    std::optional<POINT> lastMove_;
+};
+
+}  // namespace sdl_backend

@@ -1,0 +1,29 @@
+// SDL key codes to the layer's virtual-key codes, and typed text to the
+// layer's one-byte characters.
+//
+// Needs SDL's key definitions only (no display). Letters and digits become
+// their upper-case ASCII codes, function keys F1..F24 0x70.., the keypad
+// 0x60..0x6F, punctuation the usual OEM codes; left and right Shift, Ctrl and
+// Alt are not told apart. Keys with no virtual-key code become 0xFF.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/types.h"
+
+namespace sdl_backend {
+
+constexpr WPARAM UnknownVirtualKey = 0xFF;
+
+// `sym` decides (it follows the keyboard layout, as virtual keys do); the
+// scancode is the fallback for the digit row of layouts whose unshifted digit
+// keys type something else.
+WPARAM VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode);
+
+// Appends one byte per character of UTF-8 `text` that Latin-1 can hold; other
+// characters and malformed bytes are dropped.
+void AppendLatin1(const char* text, std::string& out);
+
+}  // namespace sdl_backend

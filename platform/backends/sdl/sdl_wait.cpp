@@ -1,0 +1,86 @@
+// Waiting for input: SDL's event queue up to the layer's deadline, paying any
+// present that was deferred to the next display refresh on the way.
+#include <algorithm>
+
+#include "platform/backends/sdl/sdl_internal.h"
+#include "platform/tick_count.h"
+
+namespace sdl_backend::detail {
+
+namespace {
+
+void Handle(const SDL_Event& event)
+{
+    State& s = Get();
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: FocusGained(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Exposed(); break;
+        default: break;
+        }
+    }
+    WindowOrigin origin;
+    if (s.window) {
+        SDL_GetWindowPosition(s.window, &origin.x, &origin.y);
+        origin.x -= s.bounds.x;
+        origin.y -= s.bounds.y;
+    }
+    s.translator.Translate(event, origin, s.queue);
+}
+
+// Milliseconds until the deadline, 0 if it has come; -1 for no deadline.
+int MillisecondsLeft(std::optional<DWORD> deadline)
+{
+    if (!deadline) return -1;
+    const auto left = static_cast<int32_t>(*deadline - GetTickCount());
+    return std::max<int32_t>(left, 0);
+}
+
+}  // namespace
+
+void TakePendingEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+}
+
+std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
+{
+    State& s = Get();
+    for (;;) {
+        if (!s.queue.empty()) {
+            const InputEvent next = s.queue.front();
+            s.queue.pop_front();
+            return next;
+        }
+        PayOwedPresent();
+        int timeout = MillisecondsLeft(deadline);
+        if (const std::optional<uint64_t> due = OwedPresentAt()) {
+            const uint64_t now = NowMicros();
+            const int untilDue = *due > now ? static_cast<int>((*due - now + 999) / 1000) : 0;
+            timeout = timeout < 0 ? untilDue : std::min(timeout, untilDue);
+        }
+        SDL_Event event;
+        int got;
+        if (timeout < 0) got = SDL_WaitEvent(&event);
+        else if (timeout == 0) got = SDL_PollEvent(&event);
+        else got = SDL_WaitEventTimeout(&event, timeout);
+        if (got) {
+            Handle(event);
+            continue;
+        }
+        if (deadline && MillisecondsLeft(deadline) == 0) {
+            PayOwedPresent();
+            if (s.queue.empty()) return std::nullopt;
+            continue;
+        }
+        // SDL_WaitEvent fails only when the event system is gone; don't spin.
+        if (timeout < 0) {
+            SDL_Delay(10);
+            return std::nullopt;
+        }
+    }
+}
+
+}  // namespace sdl_backend::detail

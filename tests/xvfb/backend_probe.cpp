@@ -1,0 +1,185 @@
+// orvane-backend-probe: the SDL backend on its own, for the Xvfb tests.
+//
+// Fills the screen with a gradient over system entries 10..245, shows it, and
+// rotates those entries' colours every 50 ms. Prints "READY" once the first
+// frame is shown. Exits 0 on a key, a button, or a pointer more than 3 px
+// (|dx|+|dy|) from where it was at start; 2 when there is no display; 3 when
+// --seconds runs out.
+//   --seconds N     give up after N seconds (exit 3)
+//   --rotate-ms M   rotate the palette every M ms (default 50; 0: never)
+//   --warp X,Y      after the first frame, move the pointer there; the reported
+//                   move to X,Y becomes the new reference ("MOVE x y" printed)
+//   --print-pos     print "POS x y" (cursorPos right after opening) and exit 0
+//   --no-saver      don't enter saver mode (cursor shown, no grabs)
+//   --bench-convert W H   time the index-to-pixel conversion, print ms, exit 0
+// On exit it prints "STATS path=... presents=N deferred=N convert_ms=F" on stderr.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/backends/sdl/sdl_backend.h"
+#include "platform/backends/sdl/sdl_convert.h"
+#include "platform/display.h"
+
+namespace {
+
+constexpr int First = display::FirstFreeEntry;    // 10
+constexpr int Count = display::FreeEntryCount;    // 236
+
+// Bright, saturated colours around the hue circle: none near black.
+display::Rgb Hue(int step)
+{
+    const double h = 6.0 * (step % Count) / Count;
+    const double f = h - std::floor(h);
+    const BYTE hi = 255, lo = 64;
+    const BYTE up = static_cast<BYTE>(lo + (hi - lo) * f), down = static_cast<BYTE>(hi - (hi - lo) * f);
+    switch (static_cast<int>(h)) {
+    case 0: return {hi, up, lo};
+    case 1: return {down, hi, lo};
+    case 2: return {lo, hi, up};
+    case 3: return {lo, down, hi};
+    case 4: return {up, lo, hi};
+    default: return {hi, lo, down};
+    }
+}
+
+void SetColours(int phase)
+{
+    auto& palette = display::SystemPalette();
+    for (int i = 0; i < Count; ++i) palette[First + i] = Hue(i + phase);
+    display::MarkPaletteChanged();
+}
+
+int BenchConvert(int w, int h)
+{
+    std::vector<uint8_t> src(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(First + i % Count);
+    std::vector<uint32_t> dst(src.size());
+    sdl_backend::PixelTable table{};
+    for (int i = 0; i < 256; ++i) table[i] = 0xFF000000u | (i * 0x010101u);
+    constexpr int Frames = 200;
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < Frames; ++f) {
+        table[f & 0xFF] ^= 1;  // keep the compiler from hoisting the work
+        sdl_backend::ConvertIndexed(src.data(), w, w, h, table, dst.data(), w * 4);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("convert %dx%d: %.3f ms per frame (%.2f ns per pixel) check=%u\n", w, h, ms / Frames,
+                ms * 1e6 / Frames / (static_cast<double>(w) * h), dst[dst.size() / 2] & 0xFF);
+    return 0;
+}
+
+int Finish(int code)
+{
+    const sdl_backend::PresentStats stats = sdl_backend::Stats();
+    std::fprintf(stderr, "STATS path=%s presents=%llu deferred=%llu convert_ms=%.3f\n", stats.path,
+                 static_cast<unsigned long long>(stats.presents),
+                 static_cast<unsigned long long>(stats.deferred),
+                 stats.presents ? stats.convertMicros / 1000.0 / static_cast<double>(stats.presents) : 0.0);
+    sdl_backend::Close();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    double seconds = 0;
+    int rotateMs = 50;
+    bool warp = false, printPos = false, saver = true;
+    int warpX = 0, warpY = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
+        else if (arg == "--rotate-ms" && i + 1 < argc) rotateMs = std::atoi(argv[++i]);
+        else if (arg == "--warp" && i + 1 < argc && std::sscanf(argv[++i], "%d,%d", &warpX, &warpY) == 2) warp = true;
+        else if (arg == "--print-pos") printPos = true;
+        else if (arg == "--no-saver") saver = false;
+        else if (arg == "--bench-convert" && i + 2 < argc) return BenchConvert(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
+        else {
+            std::fprintf(stderr, "orvane-backend-probe: unknown option %s\n", arg.c_str());
+            return 64;
+        }
+    }
+
+    std::string error;
+    const BackendOps* ops = sdl_backend::Open(error);
+    if (!ops) {
+        std::fprintf(stderr, "orvane-backend-probe: %s\n", error.c_str());
+        return 2;
+    }
+    const POINT start = ops->cursorPos();
+    if (printPos) {
+        std::printf("POS %d %d\n", start.x, start.y);
+        return Finish(0);
+    }
+    int16_t w = 0, h = 0;
+    ops->screenSize(&w, &h);
+    display::Open(w, h, display::DeviceKind::Palette);
+    auto& pixels = display::Pixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<size_t>(y) * w + x] =
+                static_cast<BYTE>(First + (static_cast<long>(x) * h + static_cast<long>(y) * w) * (Count - 1) /
+                                              (2L * w * h));
+    display::MarkPixelsChanged();
+    int phase = 0;
+    SetColours(phase);
+    if (saver) ops->setSaverMode(true);
+    ops->present();
+    if (sdl_backend::FirstFramePresented()) {
+        std::printf("READY\n");
+        std::fflush(stdout);
+    }
+
+    POINT reference = start;
+    if (warp) {
+        ops->setCursorPos(static_cast<int16_t>(warpX), static_cast<int16_t>(warpY));
+        std::printf("WARPED %d %d\n", warpX, warpY);
+        // Where the pointer can go: the backend clamps to the screen.
+        warpX = std::clamp(warpX, 0, w - 1);
+        warpY = std::clamp(warpY, 0, h - 1);
+        std::fflush(stdout);
+    }
+    const DWORD began = ops->tickCount();
+    DWORD nextRotate = began + static_cast<DWORD>(rotateMs);
+    const DWORD end = began + static_cast<DWORD>(seconds * 1000);
+    for (;;) {
+        std::optional<DWORD> deadline;
+        if (rotateMs > 0) deadline = nextRotate;
+        if (seconds > 0 && (!deadline || static_cast<int32_t>(end - *deadline) < 0)) deadline = end;
+        ops->present();
+        const std::optional<InputEvent> event = ops->waitForInput(deadline);
+        if (event) {
+            switch (event->kind) {
+            case InputEvent::Kind::KeyDown:
+            case InputEvent::Kind::ButtonDown:
+            case InputEvent::Kind::Quit:
+                return Finish(0);
+            case InputEvent::Kind::MouseMove:
+                if (warp && event->x == warpX && event->y == warpY) {
+                    std::printf("MOVE %d %d\n", event->x, event->y);
+                    std::fflush(stdout);
+                    reference = POINT{event->x, event->y};
+                } else if (std::abs(event->x - reference.x) + std::abs(event->y - reference.y) > 3) {
+                    return Finish(0);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        const DWORD now = ops->tickCount();
+        if (seconds > 0 && static_cast<int32_t>(now - end) >= 0) return Finish(3);
+        if (rotateMs > 0 && static_cast<int32_t>(now - nextRotate) >= 0) {
+            SetColours(++phase);
+            nextRotate += static_cast<DWORD>(rotateMs);
+            if (static_cast<int32_t>(now - nextRotate) >= 0) nextRotate = now + static_cast<DWORD>(rotateMs);
+        }
+    }
+}

@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# The SDL backend on a private Xvfb, driven as a user would through
+# orvane-backend-probe: picture, palette changes, pacing, dismissal input,
+# cursor, grabs, pointer warps, and CPU use at 1920x1080 (reported, not judged).
+# Usage: present_test.sh PROBE      CPU_SECS=10 sets the CPU measurement length.
+# Ends with the plain line "N passed, N failed"; exits 1 if anything failed, and
+# skips (exit 0) when Xvfb or xdotool is missing.
+
+PROBE=${1:?usage: present_test.sh PROBE}
+CPU_SECS=${CPU_SECS:-10}
+. "$(dirname "${BASH_SOURCE[0]}")/xh.sh"
+trap xh_cleanup EXIT
+trap 'exit 130' INT TERM
+
+for tool in Xvfb xdotool import xdpyinfo; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "$tool is not installed"; xh_skip "everything: $tool missing"; xh_summary; exit 0
+    fi
+done
+xh__ensure_dir || exit 1
+SHOTS=$XH_DIR/shots; mkdir -p "$SHOTS"
+W=1280 H=720
+xh_start_x -f $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
+CX=$((W / 2)) CY=$((H / 2))
+
+# start [PROBE-OPTIONS...]: pointer to the centre, probe up and settled; PRE is
+# put in front of the probe (e.g. env VAR=x).
+PRE=()
+start() {
+    xh_mouse_move "$CX" "$CY" || return 1
+    xh__now_us; T0=$XH__NOW
+    xh_run p "${PRE[@]}" "$PROBE" "$@" || return 1
+    xh_wait_line p '^READY' 10 || return 1
+    xh__now_us; READY_MS=$(((XH__NOW - T0) / 1000))
+    xh_window p 5 || return 1
+    sleep 0.1
+}
+exits_with() { xh_wait_exit p "$2" && [ "$XH_RC" = "$1" ]; }
+finish() { xh_running p && xh_stop p 2; return 0; }
+stat_field() { grep -o "$1=[^ ]*" "$XH_DIR/p.p/err" | tail -n 1 | cut -d= -f2; }
+
+# ----------------------------------------------------------------------------
+xh_group "picture"
+if start --rotate-ms 50; then
+    xh_ok "READY after the first frame (${READY_MS} ms from start)"
+    xh_check "window covers the screen ($XH_WIN_X,$XH_WIN_Y ${XH_WIN_W}x$XH_WIN_H)" \
+        test "$XH_WIN_X,$XH_WIN_Y,${XH_WIN_W}x$XH_WIN_H" = "0,0,${W}x$H"
+    xh_screenshot "$SHOTS/a1.png"; sleep 0.3; xh_screenshot "$SHOTS/a2.png"
+    dark=$(xh_img_dark_frac "$SHOTS/a1.png" 20)
+    xh_check "the gradient reaches every pixel: $dark darker than 20% grey" xh_fcmp "$dark" "==" 0
+    colors=$(xh_img_colors "$SHOTS/a1.png")
+    xh_check "one colour per system entry, shown 1:1: $colors colours (200..236)" \
+        eval '[ "$colors" -ge 200 ] && [ "$colors" -le 236 ]'
+    tl=$(xh_img_pixel "$SHOTS/a1.png" 0 0) br=$(xh_img_pixel "$SHOTS/a1.png" $((W - 1)) $((H - 1)))
+    xh_check "corners show different entries ($tl, $br)" test "$tl" != "$br"
+    diff=$(xh_img_diff_frac "$SHOTS/a1.png" "$SHOTS/a2.png")
+    xh_check "palette rotation reaches the screen: $diff of pixels changed in 0.3 s" xh_fcmp "$diff" ">" 0.9
+else
+    xh_fail "READY within 10 s ($(xh_err p | tail -n 2))"
+fi
+finish
+
+xh_group "pacing: presents at most once per refresh, owed presents paid"
+if start --rotate-ms 2 --seconds 2; then
+    xh_wait_exit p 5
+    presents=$(stat_field presents) deferred=$(stat_field deferred)
+    # 2 s at 60 Hz: at most ~121 frames; the palette changes 1000 times, so a
+    # frame must still go out at nearly every refresh.
+    xh_check "palette changed every 2 ms for 2 s: $presents frames (80..125), $deferred deferred" \
+        eval '[ "${presents:-0}" -ge 80 ] && [ "${presents:-0}" -le 125 ] && [ "${deferred:-0}" -gt 0 ]'
+    xh_check "--seconds runs out: exit 3 (got $XH_RC)" test "$XH_RC" = 3
+else xh_fail "start for pacing"; fi
+finish
+if start --rotate-ms 0; then
+    sleep 1
+    xh_running p && xh_stop p 2
+    presents=$(stat_field presents)
+    # once, plus once more for each expose the server sends as the window maps
+    xh_check "a still screen is not presented again and again ($presents frames in 1 s, 1..3)" \
+        eval '[ "${presents:-0}" -ge 1 ] && [ "${presents:-0}" -le 3 ]'
+else xh_fail "start for the still screen"; fi
+finish
+
+# ----------------------------------------------------------------------------
+xh_group "dismissal input"
+for k in a Escape space Shift_L Control_L Alt_L F1 Left; do
+    if start; then
+        xh_key "$k"
+        xh_check "key $k: exits 0" exits_with 0 2
+    else xh_fail "start for key $k"; fi
+    finish
+done
+# button 8 is back (X1): it must dismiss too
+for b in 1 2 3 8; do
+    if start; then
+        xh_click "$b"
+        xh_check "button $b: exits 0" exits_with 0 2
+    else xh_fail "start for button $b"; fi
+    finish
+done
+if start; then
+    xh_click 4
+    xh_check "wheel (X button 4) is not a button press: still running" xh_stays_running p 0.7
+else xh_fail "start for the wheel"; fi
+finish
+# moves: steps, then whether it must still run; a table of |dx|+|dy| cases
+move_case() { # LABEL EXPECT(run|exit) DX,DY...
+    local label=$1 expect=$2; shift 2
+    if ! start; then xh_fail "start for $label"; finish; return; fi
+    local step
+    for step in "$@"; do xh_mouse_move_rel "${step%,*}" "${step#*,}"; done
+    if [ "$expect" = run ]; then xh_check "$label: still running" xh_stays_running p 0.6
+    else xh_check "$label: exits 0" exits_with 0 2; fi
+    finish
+}
+move_case "3 px right" run 3,0
+move_case "2 right, 1 down (3 px)" run 2,0 0,1
+move_case "4 px right" exit 4,0
+move_case "diagonal 2,2 (4 px)" exit 2,2
+move_case "1 px at a time, 4 px away" exit 1,0 1,0 1,0 1,0
+move_case "out 3 px and back, up 3 and back" run 3,0 -3,0 0,-3 0,3
+
+# ----------------------------------------------------------------------------
+xh_group "saver mode: cursor and grabs"
+xh_tool grab
+xh_check "no grab before the probe starts ($XH_TOOL_OUT)" test "$XH_TOOL_OUT" = "pointer=Success keyboard=Success"
+if start --rotate-ms 0; then
+    xh_tool cursor; cur=$XH_TOOL_OUT
+    xh_check "cursor hidden: XFixes image has no opaque pixel ($cur)" eval '[[ $cur == *" opaque=0 "* ]]'
+    xh_screenshot "$SHOTS/c.png"; xh_fb_snapshot "$SHOTS/cfb.png"
+    fbdiff=$(xh_img_diff_frac "$SHOTS/c.png" "$SHOTS/cfb.png")
+    xh_check "nothing drawn over the picture on the framebuffer (diff $fbdiff)" xh_fcmp "$fbdiff" "==" 0
+    got=
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        xh_tool grab; [ "$XH_TOOL_OUT" = "pointer=AlreadyGrabbed keyboard=AlreadyGrabbed" ] && { got=1; break; }
+        sleep 0.2
+    done
+    xh_check "pointer and keyboard grabbed ($XH_TOOL_OUT)" test -n "$got"
+    xh_key a
+    xh_check "keys reach the grabbing window: exits 0" exits_with 0 2
+    xh_tool grab
+    xh_check "grabs released at exit ($XH_TOOL_OUT)" test "$XH_TOOL_OUT" = "pointer=Success keyboard=Success"
+else xh_fail "start in saver mode"; fi
+finish
+if start --rotate-ms 0 --no-saver; then
+    xh_tool cursor; cur=$XH_TOOL_OUT
+    xh_check "control, saver mode off: cursor visible ($cur)" eval '[[ $cur != *" opaque=0 "* ]]'
+    xh_tool grab
+    xh_check "control, saver mode off: no grabs ($XH_TOOL_OUT)" test "$XH_TOOL_OUT" = "pointer=Success keyboard=Success"
+else xh_fail "start without saver mode"; fi
+finish
+
+# ----------------------------------------------------------------------------
+xh_group "pointer position and warps"
+pos_case() { # X Y
+    xh_mouse_move "$1" "$2" || { xh_fail "pointer to $1,$2"; return; }
+    xh_run p "$PROBE" --print-pos
+    if exits_with 0 5; then
+        xh_check "cursorPos before any window at $1,$2: $(xh_out p)" test "$(xh_out p)" = "POS $1 $2"
+    else xh_fail "--print-pos exits 0 (got ${XH_RC:-still running})"; fi
+    finish
+}
+pos_case $((W - 1)) $((H - 1))
+pos_case 0 0
+pos_case 17 301
+warp_case() { # TARGET-X TARGET-Y EXPECT-X EXPECT-Y
+    if ! start --warp "$1,$2"; then xh_fail "start with --warp $1,$2"; finish; return; fi
+    xh_wait_line p '^MOVE' 2
+    xh_mouse_pos
+    xh_check "warp to $1,$2 puts the pointer at $3,$4 (server: $XH_MOUSE_X,$XH_MOUSE_Y)" \
+        test "$XH_MOUSE_X,$XH_MOUSE_Y" = "$3,$4"
+    sleep 0.3
+    local moves
+    moves=$(grep -c "^MOVE $3 $4\$" "$XH_DIR/p.p/out")
+    xh_check "the warp is reported as one move to $3,$4, not ended by it ($moves reported)" \
+        eval '[ "$moves" = 1 ] && xh_running p'
+    xh_mouse_move_rel -4 0
+    xh_check "a 4 px move after the warp ends it" exits_with 0 2
+    finish
+}
+warp_case 100 200 100 200
+warp_case 5000 -7 $((W - 1)) 0
+
+# ----------------------------------------------------------------------------
+xh_group "test hook and failure"
+xh_mouse_move "$CX" "$CY"
+xh_run p bash -c 'exec 3>"$1"; shift; ORVANE_READY_FD=3 exec "$@"' _ "$XH_DIR/ready_fd" "$PROBE"
+if xh_wait_line p '^READY' 10; then
+    sleep 0.3
+    xh_check "ORVANE_READY_FD gets exactly one READY line ($(tr '\n' '|' <"$XH_DIR/ready_fd"))" \
+        test "$(cat "$XH_DIR/ready_fd")" = READY
+else xh_fail "start with ORVANE_READY_FD"; fi
+finish
+xh_run p env -u DISPLAY "$PROBE"
+if exits_with 2 5; then
+    xh_check "no DISPLAY: exit 2 with one line on stderr ($(xh_err p))" \
+        eval '[ "$(xh_err p | wc -l)" = 1 ] && [ -z "$(xh_out p)" ]'
+else xh_fail "no DISPLAY: exit 2 (got ${XH_RC:-still running})"; fi
+finish
+
+# ----------------------------------------------------------------------------
+xh_group "CPU seconds per wall second at 1920x1080, palette at 20 Hz, ${CPU_SECS} s (reported)"
+xh_stop_x
+if xh_start_x 1920 1080; then
+    CX=960 CY=540
+    for path in surface texture; do
+        PRE=(env ORVANE_PRESENT=$path)
+        if start --rotate-ms 50; then
+            sleep 1
+            r=$(xh_cpu "$CPU_SECS" p xvfb | tr '\n' ' ')
+            xh_key Escape; xh_wait_exit p 3
+            echo "  cpu   $path: $r| $(grep STATS "$XH_DIR/p.p/err") | READY after ${READY_MS} ms"
+            xh_check "$path path presents at 1920x1080 (path=$(stat_field path))" test "$(stat_field path)" = "$path"
+        else xh_fail "start at 1920x1080 ($path)"; fi
+        finish
+    done
+    PRE=()
+else xh_fail "Xvfb 1920x1080"; fi
+
+xh_summary
