@@ -78,5 +78,7 @@ struct BackendOps {
 namespace backend {
 // The backend in use; the executable chooses it before anything else runs.
 void Use(const BackendOps* ops);
+// The backend to use when none was chosen (the headless backend offers itself).
+void OfferDefault(const BackendOps* ops);
 const BackendOps& Current();
 }  // namespace backend

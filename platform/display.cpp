@@ -1,8 +1,20 @@
 #include "platform/display.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace display {
 
 namespace {
+
+struct SurfaceRecord {
+    bool used = false;
+    int16_t left = 0;
+    int16_t top = 0;
+    int16_t width = 0;
+    int16_t height = 0;
+    std::vector<BYTE> pixels;
+};
 
 struct Screen {
     int16_t width = 0;
@@ -12,6 +24,9 @@ struct Screen {
     std::array<Rgb, SystemPaletteSize> palette{};
     uint64_t pixelVersion = 0;
     uint64_t paletteVersion = 0;
+    bool composeDue = false;  // a surface or the stacking changed since the last Compose
+    std::vector<SurfaceRecord> surfaces = std::vector<SurfaceRecord>(1);  // id 0 is "none"
+    std::vector<SurfaceId> stacking;
 };
 
 Screen screen;
@@ -34,6 +49,8 @@ void Open(int16_t width, int16_t height, DeviceKind kind)
     screen.kind = kind;
     screen.pixels.assign(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height),
                          BlackEntry);
+    screen.surfaces.assign(1, SurfaceRecord{});
+    screen.stacking.clear();
     screen.palette.fill(Rgb{0, 0, 0});
     for (int i = 0; i < StaticColoursLow; ++i) {
         screen.palette[i] = StaticColours[i];
@@ -41,20 +58,142 @@ void Open(int16_t width, int16_t height, DeviceKind kind)
     }
     ++screen.pixelVersion;
     ++screen.paletteVersion;
+    screen.composeDue = false;  // black, as composed from nothing
 }
 
 int16_t Width() { return screen.width; }
 int16_t Height() { return screen.height; }
 DeviceKind Kind() { return screen.kind; }
 std::array<Rgb, SystemPaletteSize>& SystemPalette() { return screen.palette; }
-std::vector<BYTE>& Pixels() { return screen.pixels; }
+std::vector<BYTE>& Pixels()
+{
+    Compose();
+    return screen.pixels;
+}
 uint64_t PixelVersion() { return screen.pixelVersion; }
 uint64_t PaletteVersion() { return screen.paletteVersion; }
 void MarkPixelsChanged() { ++screen.pixelVersion; }
 void MarkPaletteChanged() { ++screen.paletteVersion; }
 
+namespace {
+
+SurfaceRecord* FindSurface(SurfaceId surface)
+{
+    if (surface <= 0 || static_cast<size_t>(surface) >= screen.surfaces.size() ||
+        !screen.surfaces[static_cast<size_t>(surface)].used) {
+        return nullptr;
+    }
+    return &screen.surfaces[static_cast<size_t>(surface)];
+}
+
+size_t Area(int16_t width, int16_t height)
+{
+    return static_cast<size_t>(std::max<int16_t>(width, 0)) *
+           static_cast<size_t>(std::max<int16_t>(height, 0));
+}
+
+}  // namespace
+
+SurfaceId CreateSurface(int16_t left, int16_t top, int16_t width, int16_t height)
+{
+    SurfaceRecord record{true, left, top, std::max<int16_t>(width, 0), std::max<int16_t>(height, 0),
+                         std::vector<BYTE>(Area(width, height), BlackEntry)};
+    for (size_t i = 1; i < screen.surfaces.size(); ++i) {
+        if (!screen.surfaces[i].used) {
+            screen.surfaces[i] = std::move(record);
+            return static_cast<SurfaceId>(i);
+        }
+    }
+    screen.surfaces.push_back(std::move(record));
+    return static_cast<SurfaceId>(screen.surfaces.size() - 1);
+}
+
+void DestroySurface(SurfaceId surface)
+{
+    SurfaceRecord* record = FindSurface(surface);
+    if (record == nullptr) return;
+    *record = SurfaceRecord{};
+    if (std::erase(screen.stacking, surface) > 0) MarkSurfaceChanged();
+}
+
+void PlaceSurface(SurfaceId surface, int16_t left, int16_t top, int16_t width, int16_t height)
+{
+    SurfaceRecord* record = FindSurface(surface);
+    if (record == nullptr) return;
+    width = std::max<int16_t>(width, 0);
+    height = std::max<int16_t>(height, 0);
+    if (width != record->width || height != record->height) {
+        record->pixels.assign(Area(width, height), BlackEntry);
+    }
+    record->left = left;
+    record->top = top;
+    record->width = width;
+    record->height = height;
+    MarkSurfaceChanged();
+}
+
+SurfaceView Surface(SurfaceId surface)
+{
+    SurfaceRecord* record = FindSurface(surface);
+    if (record == nullptr) return SurfaceView{nullptr, 0, 0};
+    return SurfaceView{record->pixels.data(), record->width, record->height};
+}
+
+void SetStacking(const std::vector<SurfaceId>& bottomToTop)
+{
+    if (bottomToTop == screen.stacking) return;
+    screen.stacking = bottomToTop;
+    MarkSurfaceChanged();
+}
+
+void MarkSurfaceChanged()
+{
+    screen.composeDue = true;
+    ++screen.pixelVersion;
+}
+
+void Compose()
+{
+    if (!screen.composeDue) return;
+    screen.composeDue = false;
+    const int screenWidth = screen.width;
+    const int screenHeight = screen.height;
+    // The topmost surface that covers the whole screen hides everything below it.
+    auto coversScreen = [&](const SurfaceRecord* s) {
+        return s != nullptr && s->left <= 0 && s->top <= 0 && s->left + s->width >= screenWidth &&
+               s->top + s->height >= screenHeight;
+    };
+    size_t first = 0;
+    bool covered = false;
+    for (size_t i = screen.stacking.size(); i-- > 0;) {
+        if (coversScreen(FindSurface(screen.stacking[i]))) {
+            first = i;
+            covered = true;
+            break;
+        }
+    }
+    if (!covered) std::fill(screen.pixels.begin(), screen.pixels.end(), BlackEntry);
+    for (size_t i = first; i < screen.stacking.size(); ++i) {
+        const SurfaceRecord* s = FindSurface(screen.stacking[i]);
+        if (s == nullptr) continue;
+        const int left = std::max(0, static_cast<int>(s->left));
+        const int right = std::min(screenWidth, s->left + s->width);
+        const int top = std::max(0, static_cast<int>(s->top));
+        const int bottom = std::min(screenHeight, s->top + s->height);
+        if (left >= right) continue;
+        for (int y = top; y < bottom; ++y) {
+            std::memcpy(&screen.pixels[static_cast<size_t>(y) * static_cast<size_t>(screenWidth) +
+                                       static_cast<size_t>(left)],
+                        &s->pixels[static_cast<size_t>(y - s->top) * static_cast<size_t>(s->width) +
+                                   static_cast<size_t>(left - s->left)],
+                        static_cast<size_t>(right - left));
+        }
+    }
+}
+
 void ToRgb(std::vector<BYTE>& rgb)
 {
+    Compose();
     rgb.resize(screen.pixels.size() * 3);
     BYTE* out = rgb.data();
     for (BYTE index : screen.pixels) {

@@ -1,5 +1,5 @@
 // The emulated display: a screen of 8-bit system-palette indices and the
-// 256-entry system palette through which it is seen.
+// 256-entry system palette through which it is seen, composed from surfaces.
 //
 // The system palette holds 20 static colours (entries 0 to 9 and 246 to 255)
 // and 236 entries that realised logical palettes take over. Every pixel of the
@@ -10,6 +10,11 @@
 // The device can also be told to report no hardware palette ("truecolour") or
 // 4 bits per pixel ("lowcolour"); the pixels are kept the same way, only the
 // capabilities that GetDeviceCaps reports change.
+//
+// Every top-level window draws into a surface of its own, the size of its
+// rectangle. The screen is composed from the shown surfaces in stacking order
+// (the last on top); where no surface lies the screen is black. A window that
+// is uncovered therefore never has to be drawn again.
 #pragma once
 
 #include <array>
@@ -43,17 +48,44 @@ DeviceKind Kind();
 
 std::array<Rgb, SystemPaletteSize>& SystemPalette();
 
-// The screen's pixels, row by row from the top, one system entry each.
+// The composed screen, row by row from the top, one system entry each. A
+// backend's own test that has no windows may write into it directly (and call
+// MarkPixelsChanged); the next change of a surface or of the stacking composes
+// over it.
 std::vector<BYTE>& Pixels();
 
-// Counters that move whenever pixels or palette colours change, so a backend
-// can present only when something changed.
+// ---- Surfaces ----------------------------------------------------------------
+// A surface is named by a nonzero id; Open forgets every one.
+using SurfaceId = int;
+// A black surface placed at (left, top) on the screen; not shown until it is
+// stacked.
+SurfaceId CreateSurface(int16_t left, int16_t top, int16_t width, int16_t height);
+void DestroySurface(SurfaceId surface);
+// Moves the surface; a change of size makes it black again.
+void PlaceSurface(SurfaceId surface, int16_t left, int16_t top, int16_t width, int16_t height);
+struct SurfaceView {
+    BYTE* pixels;  // width x height, rows from the top; null for an unknown id
+    int16_t width;
+    int16_t height;
+};
+SurfaceView Surface(SurfaceId surface);
+// The shown surfaces, bottom first.
+void SetStacking(const std::vector<SurfaceId>& bottomToTop);
+// Tells the display that a surface's pixels changed (drawing does).
+void MarkSurfaceChanged();
+// Builds Pixels() from the stacked surfaces if a surface or the stacking
+// changed since the last time.
+void Compose();
+
+// Counters that move whenever pixels (of any surface, or the stacking) or
+// palette colours change, so a backend can present only when something changed.
 uint64_t PixelVersion();
 uint64_t PaletteVersion();
 void MarkPixelsChanged();
 void MarkPaletteChanged();
 
-// The whole screen as the display shows it: W x H RGB triples, rows from the top.
+// The whole screen as the display shows it (composed first): W x H RGB
+// triples, rows from the top.
 void ToRgb(std::vector<BYTE>& rgb);
 
 }  // namespace display

@@ -121,35 +121,38 @@ BYTE SystemEntryOfColour(const DeviceContext& context, COLORREF colour)
     return NearestStaticEntry(colour);
 }
 
-// The part of the context's window, in screen pixels, that a rectangle in
-// window coordinates covers; empty when nothing of it is on the screen.
-struct ScreenSpan {
-    int left, top, right, bottom;
+// The part of the context's window that a rectangle in window coordinates
+// covers, in pixels of the surface the window draws into; empty when nothing
+// of it can be drawn.
+struct SurfaceSpan {
+    BYTE* pixels = nullptr;
+    size_t stride = 0;
+    int originX = 0;  // the window's origin on the surface
+    int left = 0, top = 0, right = 0, bottom = 0;
     bool Empty() const { return left >= right || top >= bottom; }
 };
 
-ScreenSpan Clip(const DeviceContext& context, int left, int top, int right, int bottom)
+SurfaceSpan Clip(const DeviceContext& context, int left, int top, int right, int bottom)
 {
-    RECT window{};
-    if (!GetWindowRect(context.window, &window)) return ScreenSpan{0, 0, 0, 0};
-    ScreenSpan span{std::max<int>(window.left + left, std::max<int>(window.left, 0)),
-                    std::max<int>(window.top + top, std::max<int>(window.top, 0)),
-                    std::min<int>(window.left + right, std::min<int>(window.right, display::Width())),
-                    std::min<int>(window.top + bottom,
-                                  std::min<int>(window.bottom, display::Height()))};
-    return span;
+    window_table::DrawTarget target{};
+    if (!window_table::GetDrawTarget(context.window, &target)) return SurfaceSpan{};
+    return SurfaceSpan{target.pixels,
+                       static_cast<size_t>(target.stride),
+                       target.originX,
+                       std::max(target.originX + left, target.clipLeft),
+                       std::max(target.originY + top, target.clipTop),
+                       std::min(target.originX + right, target.clipRight),
+                       std::min(target.originY + bottom, target.clipBottom)};
 }
 
-void Fill(const ScreenSpan& span, BYTE entry)
+void Fill(const SurfaceSpan& span, BYTE entry)
 {
     if (span.Empty()) return;
-    std::vector<BYTE>& pixels = display::Pixels();
-    const size_t width = static_cast<size_t>(display::Width());
     for (int y = span.top; y < span.bottom; ++y) {
-        std::memset(&pixels[static_cast<size_t>(y) * width + static_cast<size_t>(span.left)], entry,
-                    static_cast<size_t>(span.right - span.left));
+        std::memset(span.pixels + static_cast<size_t>(y) * span.stride + static_cast<size_t>(span.left),
+                    entry, static_cast<size_t>(span.right - span.left));
     }
-    display::MarkPixelsChanged();
+    display::MarkSurfaceChanged();
 }
 
 }  // namespace
@@ -365,8 +368,6 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, int width, int height, int x
     const LONG dibHeight = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     const size_t stride = (static_cast<size_t>(header.biWidth) + 3) & ~static_cast<size_t>(3);
     const BYTE* source = static_cast<const BYTE*>(bits);
-    std::vector<BYTE>& pixels = display::Pixels();
-    const size_t screenWidth = static_cast<size_t>(display::Width());
     int rowsDrawn = 0;
     for (int r = 0; r < height; ++r) {
         // The DIB row shown at destination row yDest + r, counted from the bottom.
@@ -376,20 +377,18 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, int width, int height, int x
             continue;
         }
         const BYTE* row = source + static_cast<size_t>(fromBottom - startScan) * stride;
-        const ScreenSpan span = Clip(*context, xDest, yDest + r, xDest + width, yDest + r + 1);
+        const SurfaceSpan span = Clip(*context, xDest, yDest + r, xDest + width, yDest + r + 1);
         if (span.Empty()) continue;
-        RECT window{};
-        GetWindowRect(context->window, &window);
-        BYTE* out = &pixels[static_cast<size_t>(span.top) * screenWidth];
+        BYTE* out = span.pixels + static_cast<size_t>(span.top) * span.stride;
         for (int sx = span.left; sx < span.right; ++sx) {
-            const LONG dibX = xSrc + (sx - window.left - xDest);
+            const LONG dibX = xSrc + (sx - span.originX - xDest);
             if (dibX < 0 || dibX >= header.biWidth) continue;
             const BYTE value = row[dibX];
             out[sx] = value < tableSize ? shows[value] : display::BlackEntry;
         }
         ++rowsDrawn;
     }
-    if (rowsDrawn > 0) display::MarkPixelsChanged();
+    if (rowsDrawn > 0) display::MarkSurfaceChanged();
     return rowsDrawn;
 }
 

@@ -1,8 +1,9 @@
 // Drawing: device contexts, logical palettes, brushes and the few raster
 // operations the program uses, on the emulated palette display.
 //
-// A device context draws into the screen within its window's rectangle, in
-// the window's own coordinates. A logical palette selected into a context and
+// A device context draws, in the window's own coordinates, into the surface of
+// the window's top-level window (display.h), within the window's rectangle as
+// its ancestors clip it. A logical palette selected into a context and
 // realised takes system entries: its entries marked PC_RESERVED get free
 // system entries of their own, so that AnimatePalette can change them, and
 // from then on pixels drawn through them follow those changes. Palette-index

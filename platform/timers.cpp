@@ -12,6 +12,7 @@ struct TimerRecord {
     UINT period;
     DWORD dueAt;
     DWORD setAt;
+    TIMERPROC callback;
 };
 
 std::vector<TimerRecord> timerList;
@@ -19,18 +20,18 @@ bool refuseNew = false;
 
 }  // namespace
 
-UINT SetTimer(HWND window, UINT id, UINT period, TIMERPROC)
+UINT SetTimer(HWND window, UINT id, UINT period, TIMERPROC callback)
 {
     if (refuseNew || !IsWindow(window)) return 0;
     if (period == 0) period = 1;  // the shortest period the clock can tell
     const DWORD now = GetTickCount();
     for (TimerRecord& timer : timerList) {
         if (timer.window == window && timer.id == id) {
-            timer = TimerRecord{window, id, period, now + period, now};
+            timer = TimerRecord{window, id, period, now + period, now, callback};
             return id == 0 ? 1 : id;
         }
     }
-    timerList.push_back(TimerRecord{window, id, period, now + period, now});
+    timerList.push_back(TimerRecord{window, id, period, now + period, now, callback});
     return id == 0 ? 1 : id;
 }
 
@@ -72,6 +73,14 @@ void Delivered(HWND window, UINT id, DWORD now)
             timer.dueAt = now + timer.period;
         }
     }
+}
+
+TIMERPROC Callback(HWND window, UINT id)
+{
+    for (const TimerRecord& timer : timerList) {
+        if (timer.window == window && timer.id == id) return timer.callback;
+    }
+    return nullptr;
 }
 
 void RemoveAll(HWND window)

@@ -1,8 +1,9 @@
 // Timers: a window asks for WM_TIMER every `period` milliseconds.
 //
 // A timer set at time t with period P is first due at t + P; after a WM_TIMER
-// is delivered at time u the next one is due at u + P. The message loop asks
-// which timer is due next and delivers it.
+// is delivered at time u the next one is due at u + P. The message queue asks
+// which timer is due next and delivers it; a timer made with a callback is
+// dispatched to the callback instead of the window procedure.
 #pragma once
 
 #include <optional>
@@ -30,6 +31,8 @@ struct Due {
 std::optional<Due> Next(DWORD now);
 // Marks the timer delivered at `now`: its next time is now + period.
 void Delivered(HWND window, UINT id, DWORD now);
+// The callback the timer was made with; null for none or no such timer.
+TIMERPROC Callback(HWND window, UINT id);
 // Removes every timer of the window (when it is destroyed), or all of them.
 void RemoveAll(HWND window);
 void Reset();

@@ -7,6 +7,8 @@
 // into the layer's tables; 0 is "none".
 #pragma once
 
+#include <functional>
+
 #include "platform/types.h"
 #include "platform/window.h"
 
@@ -52,6 +54,21 @@ constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_USER = 0x0400;
+
+// WM_ACTIVATE's first parameter.
+constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
+
+// Mouse messages' first parameter: the buttons and keys held.
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// WM_SETCURSOR's hit-test code (the low word of its second parameter; the
+// high word is the mouse message that follows).
+constexpr WORD HTCLIENT = 1;
 
 // System commands (WM_SYSCOMMAND's first parameter).
 constexpr WPARAM SC_CLOSE = 0xF060;
@@ -197,12 +214,74 @@ void SetCursorPos(int x, int y);
 
 // ---- Message filters ------------------------------------------------------------
 // Installs the filter that the layer's modal loops call (code MSGF_DIALOGBOX,
-// lParam the address of the MSG) before they process a message; returns the
-// filter that was installed before.
+// lParam an AddressParam of the MSG: ParamAddress gives the MSG back) before
+// they process a message; returns the filter that was installed before.
 HOOKPROC SetWindowsHook(int hook, HOOKPROC filter);
 BOOL UnhookWindowsHook(int hook, HOOKPROC filter);
 // Hands the call to the filter installed before (*previous); 0 when none.
 LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* previous);
+
+// Calls the installed filter with `code` for the message; TRUE when the filter
+// took it (returned nonzero), FALSE when it did not or none is installed.
+BOOL CallMsgFilter(MSG* message, int code);
+
+// ---- Addresses in messages ---------------------------------------------------------
+// An LPARAM has 32 bits and an address 64, so a message that carries an
+// address (WM_CREATE's CREATESTRUCT, WM_SETTEXT's text, WM_GETTEXT's buffer, a
+// filter's MSG) carries a small token for it instead. The token is good while
+// its AddressParam lives, so it suits sent messages, never posted ones:
+//     SendMessage(edit, WM_GETTEXT, capacity, AddressParam(buffer));
+class AddressParam {
+public:
+    explicit AddressParam(const void* address);
+    ~AddressParam();
+    AddressParam(const AddressParam&) = delete;
+    AddressParam& operator=(const AddressParam&) = delete;
+    operator LPARAM() const { return token_; }
+
+private:
+    LPARAM token_;
+};
+// The address a token stands for; null for 0 and for anything not a live token.
+void* ParamAddress(LPARAM param);
+
+// What WM_CREATE's lParam stands for.
+struct CREATESTRUCT {
+    void* lpCreateParams;  // CreateWindowEx's creationData
+    HINSTANCE hInstance;
+    HMENU hMenu;       // a child's id
+    HWND hwndParent;   // a child's parent, a popup's owner
+    int16_t cy;
+    int16_t cx;
+    int16_t y;
+    int16_t x;
+    LONG style;
+    const char* lpszName;
+    const char* lpszClass;
+    DWORD dwExStyle;
+};
+
+// ---- Message loops ------------------------------------------------------------------
+namespace modal {
+// The loop of a modal window (a dialog, a message box): takes and handles
+// messages for every window (timers of other windows keep running) until
+// `ended` is true or `window` is no longer a window; both are checked after
+// every message and whenever a wait ends. Each message goes to the installed
+// filter first (CallMsgFilter with `filterCode`; taken messages go no
+// further), then to `preTranslate` (true: it handled the message, e.g. a
+// dialog's keyboard interface), then to TranslateMessage and DispatchMessage.
+// Taking WM_QUIT ends the loop and posts it again for the loop outside: the
+// result is FALSE then, TRUE otherwise. Disabling the owner is the caller's.
+BOOL Run(HWND window, const bool& ended, const std::function<bool(MSG&)>& preTranslate = {},
+         int filterCode = MSGF_DIALOGBOX);
+}  // namespace modal
+
+namespace message_loop {
+// Takes and dispatches messages until `done` is true (checked after every
+// message and whenever a wait ends): FALSE when WM_QUIT was taken instead.
+// For a driver (the render tool) that stops the program at chosen moments.
+BOOL RunUntil(const bool& done);
+}  // namespace message_loop
 
 // ---- Procedure instances and modules ----------------------------------------------
 FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE instance);

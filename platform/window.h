@@ -1,9 +1,12 @@
-// Windows: the table of the layer's windows and the calls that read them.
+// Windows: the handles, rectangles and procedures of the layer's windows, and
+// what the rest of the layer (drawing, the display, the backends) asks of them.
 //
-// A window has a procedure and a rectangle in screen pixels; its client area is
-// the whole rectangle (the saver window has no frame). Handle 1 is the desktop,
-// which covers the screen.
+// The full set of window calls (classes, creation, the queue, focus, ...) is in
+// user.h. A window's client area is its whole rectangle: the layer draws no
+// frames. Handle 1 is the desktop, which covers the screen.
 #pragma once
+
+#include <vector>
 
 #include "platform/types.h"
 
@@ -23,12 +26,47 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace window_table {
 
-// Makes a window covering `rect` (screen pixels) with the given procedure; no
-// message is sent. Returns 0 when the table is full.
+// A bare top-level window covering `rect` (screen pixels) with the given
+// procedure, shown on top of the others; no message is sent and it is neither
+// activated nor made invalid. Returns 0 when the table is full. For tests that
+// want a window without a class.
 HWND Add(const RECT& rect, WNDPROC procedure);
-// Forgets the window; its handle becomes free.
+// Destroys a window without sending it anything.
 void Remove(HWND window);
-// Forgets every window but the desktop, which is sized to the screen.
+// A fresh layer: forgets every window but the desktop (sized to the screen),
+// every class, the queue, timers, focus, activation, capture, the cursor,
+// filters and registered messages.
 void Reset();
+
+// The children of a window in the order they were made, which is also the
+// order in which they are drawn (later ones above earlier ones).
+std::vector<HWND> Children(HWND parent);
+// The top-level window a window belongs to (itself when it is top-level); 0
+// for no window or the desktop.
+HWND TopLevelOf(HWND window);
+// The top-level windows, bottom first.
+std::vector<HWND> StackingOrder();
+
+// Where a device context of `window` draws: the surface of its top-level
+// window, the window's origin on that surface and the part of the surface the
+// window may draw in (the window clipped by its ancestors).
+struct DrawTarget {
+    BYTE* pixels;
+    int stride;  // bytes per row
+    int originX;
+    int originY;
+    int clipLeft;
+    int clipTop;
+    int clipRight;
+    int clipBottom;
+};
+// False for the desktop, unknown windows and windows with nothing to draw in.
+bool GetDrawTarget(HWND window, DrawTarget* target);
+
+// The cursor last given to SetCursor (0: none is drawn).
+HANDLE CurrentCursor();
+// Whether a key (a virtual-key code, or VK_LBUTTON / VK_RBUTTON / VK_MBUTTON)
+// is held, as far as the input taken from the queue tells.
+bool KeyHeld(WPARAM key);
 
 }  // namespace window_table

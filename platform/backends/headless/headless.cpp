@@ -1,49 +1,271 @@
 #include "platform/backends/headless/headless.h"
 
+#include <algorithm>
+#include <deque>
+
 #include "platform/gdi.h"
 #include "platform/tick_count.h"
-#include "platform/timers.h"
-#include "platform/window.h"
+#include "platform/user.h"
 
 namespace headless {
 
 namespace {
-DWORD startTick = 0;
-uint64_t elapsed = 0;
+
+struct Run {
+    DWORD startTick = 0;
+    uint64_t elapsed = 0;
+    std::deque<Step> script;          // by moment
+    std::deque<InputEvent> immediate;  // made by the program (moving the cursor)
+    std::deque<uint64_t> snapshots;    // by moment
+    std::function<void(uint64_t)> snapshotCallback;
+    std::optional<uint64_t> end;
+    bool quitting = false;
+    POINT cursor{};
+    int presents = 0;
+    bool saverMode = false;
+};
+
+Run run;
 
 void SetElapsed(uint64_t value)
 {
-    elapsed = value;
-    tick_count::SetVirtual(static_cast<DWORD>(startTick + value));
+    run.elapsed = value;
+    tick_count::SetVirtual(static_cast<DWORD>(run.startTick + value));
 }
+
+POINT Clamped(int x, int y)
+{
+    const int right = std::max<int>(display::Width() - 1, 0);
+    const int bottom = std::max<int>(display::Height() - 1, 0);
+    return POINT{static_cast<int16_t>(std::clamp(x, 0, right)),
+                 static_cast<int16_t>(std::clamp(y, 0, bottom))};
+}
+
+InputEvent Deliver(const Step& step)
+{
+    using Kind = InputEvent::Kind;
+    InputEvent event = step.event;
+    const bool mouse =
+        event.kind == Kind::MouseMove || event.kind == Kind::ButtonDown || event.kind == Kind::ButtonUp;
+    if (!mouse) return event;
+    if (step.where == Step::Where::Relative) {
+        run.cursor = Clamped(run.cursor.x + event.x, run.cursor.y + event.y);
+    } else if (step.where == Step::Where::AsGiven) {
+        run.cursor = Clamped(event.x, event.y);
+    }
+    event.x = run.cursor.x;
+    event.y = run.cursor.y;
+    return event;
+}
+
+std::optional<InputEvent> Quit()
+{
+    run.quitting = true;
+    return InputEvent{InputEvent::Kind::Quit};
+}
+
+std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
+{
+    if (run.quitting) return InputEvent{InputEvent::Kind::Quit};
+    if (!run.immediate.empty()) {
+        const InputEvent event = run.immediate.front();
+        run.immediate.pop_front();
+        return event;
+    }
+    const auto popStep = [] {
+        const Step step = run.script.front();
+        run.script.pop_front();
+        return Deliver(step);
+    };
+    if (!run.script.empty() && run.script.front().at <= run.elapsed) return popStep();
+
+    // Where the clock would go: the deadline or the next scripted step.
+    std::optional<uint64_t> target;
+    if (deadline) {
+        const DWORD ahead = *deadline - static_cast<DWORD>(run.startTick + run.elapsed);
+        target = run.elapsed + (ahead > 0x7FFFFFFFu ? 0 : ahead);  // a deadline passed is now
+    }
+    bool toStep = false;
+    if (!run.script.empty() && (!target || run.script.front().at <= *target)) {
+        target = run.script.front().at;
+        toStep = true;
+    }
+    bool ending = false;
+    if (run.end && (!target || *target > *run.end)) {
+        ending = true;
+        toStep = false;
+        target = std::max(*run.end, run.elapsed);
+    }
+    // A snapshot before that moment comes first: everything due at or before
+    // it has been handled.
+    if (!run.snapshots.empty()) {
+        const uint64_t moment = run.snapshots.front();
+        if (!target || moment < *target || (ending && moment <= *target)) {
+            run.snapshots.pop_front();
+            if (moment > run.elapsed) SetElapsed(moment);
+            if (run.snapshotCallback) run.snapshotCallback(moment);
+            return std::nullopt;
+        }
+    }
+    if (!target) return Quit();  // nothing will ever happen again
+    SetElapsed(std::max(run.elapsed, *target));
+    if (ending) return Quit();
+    if (toStep) return popStep();
+    return std::nullopt;
+}
+
+void ScreenSize(int16_t* width, int16_t* height)
+{
+    *width = display::Width();
+    *height = display::Height();
+}
+
+void SetCursorPosition(int16_t x, int16_t y)
+{
+    const POINT point = Clamped(x, y);
+    if (point.x == run.cursor.x && point.y == run.cursor.y) return;
+    run.cursor = point;
+    // A real display reports the move too.
+    InputEvent move{InputEvent::Kind::MouseMove};
+    move.x = point.x;
+    move.y = point.y;
+    run.immediate.push_back(move);
+}
+
+const BackendOps ops{
+    ScreenSize,
+    [] { return GetTickCount(); },
+    WaitForInput,
+    [] { ++run.presents; },
+    [] { return run.cursor; },
+    SetCursorPosition,
+    [](bool on) { run.saverMode = on; },
+};
+
+// Whoever links the headless backend gets it when nothing else was chosen.
+const bool offered = (backend::OfferDefault(&ops), true);
+
+InputEvent Event(InputEvent::Kind kind)
+{
+    InputEvent event{kind};
+    return event;
+}
+
 }  // namespace
 
 void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start)
 {
+    (void)offered;
     display::Open(width, height, kind);
     gdi::Reset();
     window_table::Reset();
-    timers::Reset();
-    startTick = start;
+    run = Run{};
+    run.startTick = start;
+    run.cursor = Clamped(width / 2, height / 2);
     tick_count::UseVirtualClock(start);
     SetElapsed(0);
+    backend::Use(&ops);
 }
 
-void RunUntil(uint64_t offset)
+const BackendOps& Ops() { return ops; }
+
+Step KeyDown(uint64_t at, WPARAM key, bool alt)
 {
-    while (elapsed <= offset) {
-        const DWORD now = GetTickCount();
-        const std::optional<timers::Due> next = timers::Next(now);
-        if (!next) break;
-        const DWORD wait = next->at - now;
-        if (elapsed + wait > offset) break;
-        SetElapsed(elapsed + wait);
-        timers::Delivered(next->window, next->id, next->at);
-        SendMessage(next->window, WM_TIMER, next->id, 0);
-    }
-    if (offset > elapsed) SetElapsed(offset);
+    InputEvent event = Event(InputEvent::Kind::KeyDown);
+    event.key = key;
+    event.alt = alt;
+    return Step{at, event};
 }
 
-uint64_t Elapsed() { return elapsed; }
+Step KeyUp(uint64_t at, WPARAM key, bool alt)
+{
+    Step step = KeyDown(at, key, alt);
+    step.event.kind = InputEvent::Kind::KeyUp;
+    return step;
+}
+
+std::vector<Step> Text(uint64_t at, std::string_view text)
+{
+    std::vector<Step> steps;
+    for (char c : text) {
+        InputEvent event = Event(InputEvent::Kind::Char);
+        event.character = c;
+        steps.push_back(Step{at, event});
+    }
+    return steps;
+}
+
+Step MoveTo(uint64_t at, int16_t x, int16_t y)
+{
+    InputEvent event = Event(InputEvent::Kind::MouseMove);
+    event.x = x;
+    event.y = y;
+    return Step{at, event};
+}
+
+Step MoveBy(uint64_t at, int16_t dx, int16_t dy)
+{
+    Step step = MoveTo(at, dx, dy);
+    step.where = Step::Where::Relative;
+    return step;
+}
+
+Step Press(uint64_t at, int button)
+{
+    InputEvent event = Event(InputEvent::Kind::ButtonDown);
+    event.button = button;
+    return Step{at, event, Step::Where::AtCursor};
+}
+
+Step Release(uint64_t at, int button)
+{
+    Step step = Press(at, button);
+    step.event.kind = InputEvent::Kind::ButtonUp;
+    return step;
+}
+
+void Script(std::vector<Step> steps)
+{
+    for (Step& step : steps) {
+        const auto later = std::upper_bound(run.script.begin(), run.script.end(), step.at,
+                                            [](uint64_t at, const Step& s) { return at < s.at; });
+        run.script.insert(later, step);
+    }
+    run.quitting = false;
+}
+
+void Script(Step step) { Script(std::vector<Step>{step}); }
+
+void Snapshots(std::vector<uint64_t> moments, std::function<void(uint64_t)> callback)
+{
+    std::sort(moments.begin(), moments.end());
+    run.snapshots.assign(moments.begin(), moments.end());
+    run.snapshotCallback = std::move(callback);
+    run.quitting = false;
+}
+
+void EndAt(std::optional<uint64_t> offset)
+{
+    run.end = offset;
+    run.quitting = false;
+}
+
+bool RunUntil(uint64_t offset)
+{
+    bool reached = false;
+    Snapshots({offset}, [&reached](uint64_t) { reached = true; });
+    const BOOL running = message_loop::RunUntil(reached);
+    run.snapshots.clear();
+    run.snapshotCallback = nullptr;
+    return running != FALSE;
+}
+
+uint64_t Elapsed() { return run.elapsed; }
+
+void PlaceCursor(int16_t x, int16_t y) { run.cursor = Clamped(x, y); }
+
+int PresentCount() { return run.presents; }
+
+bool SaverMode() { return run.saverMode; }
 
 }  // namespace headless

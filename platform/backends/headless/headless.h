@@ -1,28 +1,81 @@
 // The headless backend: a real display and message loop without a screen,
-// driven by a virtual clock.
+// driven by a virtual clock and scripted input.
 //
 // Timing model: the tick count starts at the run's start value and moves only
 // while the program waits with nothing to do; handling a message takes no time.
 // A timer set at t with period P is first due at t + P, and after a WM_TIMER
-// delivered at u the next is due at u + P. "The screen at offset T" is the
-// screen once every message due at or before start + T has been handled.
+// delivered at u the next is due at u + P. Scripted input is delivered when the
+// clock reaches its moment. "The screen at offset T" is the screen once every
+// message due at or before start + T has been handled.
+//
+// Snapshots: for each moment T asked for, a callback is called with T when the
+// program waits and nothing is left due at or before start + T (the clock then
+// reads start + T); the wait then returns with nothing, so the loop that waits
+// can look at what the callback did. When no input, snapshot or timer is left
+// (or nothing is left before the end offset), the wait reports Quit.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
 
+#include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/types.h"
 
 namespace headless {
 
-// A fresh display of the given size and kind, with the clock at `start`.
+// A fresh display of the given size and kind and a fresh windowing layer, with
+// the clock at `start`, the cursor at the centre, no script, no snapshots, no
+// end; the headless backend becomes the one in use.
 void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start);
 
-// Delivers every message due at or before start + offset, in order, moving the
-// clock as the program waits; the clock ends at start + offset.
-void RunUntil(uint64_t offset);
+const BackendOps& Ops();
+
+// One scripted input event, `at` milliseconds after the start.
+struct Step {
+    enum class Where {
+        AsGiven,   // the event's x, y (a button event moves the cursor there)
+        Relative,  // MouseMove: x, y are added to the cursor when delivered
+        AtCursor,  // a button event where the cursor is when delivered
+    };
+    uint64_t at;
+    InputEvent event;
+    Where where = Where::AsGiven;
+};
+Step KeyDown(uint64_t at, WPARAM key, bool alt = false);
+Step KeyUp(uint64_t at, WPARAM key, bool alt = false);
+// One Char event per byte, all at the same moment.
+std::vector<Step> Text(uint64_t at, std::string_view text);
+Step MoveTo(uint64_t at, int16_t x, int16_t y);
+Step MoveBy(uint64_t at, int16_t dx, int16_t dy);
+Step Press(uint64_t at, int button);  // at the cursor; 1 left, 2 middle, 3 right
+Step Release(uint64_t at, int button);
+
+// Adds steps to the script; steps of the same moment keep their order. A step
+// whose moment has passed is delivered at the next wait.
+void Script(std::vector<Step> steps);
+void Script(Step step);
+
+// The moments (offsets) at which `callback` wants the screen; replaces any
+// earlier list. Moments already passed are reported at the next wait.
+void Snapshots(std::vector<uint64_t> moments, std::function<void(uint64_t)> callback);
+// The last moment the run cares about: once nothing is due at or before it,
+// the clock stops there and the wait reports Quit.
+void EndAt(std::optional<uint64_t> offset);
+
+// Delivers every message due at or before start + offset, in order, through
+// the layer's message loop (its own GetMessage and DispatchMessage); the clock
+// ends at start + offset. False when the loop took WM_QUIT.
+bool RunUntil(uint64_t offset);
 
 // Milliseconds since the start of the run.
 uint64_t Elapsed();
+// Puts the virtual cursor somewhere (clamped to the screen) without any event.
+void PlaceCursor(int16_t x, int16_t y);
+int PresentCount();
+bool SaverMode();
 
 }  // namespace headless
