@@ -1,0 +1,192 @@
+// What the control classes share: their records, registration, notifications
+// and painting onto the window.
+#include "platform/controls/controls.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/gdi.h"
+#include "platform/text.h"
+
+namespace controls {
+
+namespace {
+
+std::unordered_map<HWND, Control>& Records()
+{
+    static std::unordered_map<HWND, Control> records;
+    return records;
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+BOOL RegisterClasses()
+{
+    // Registered on every call: a fresh layer forgets its classes, and a class
+    // that is already there is simply kept.
+    struct Entry {
+        const char* name;
+        WNDPROC procedure;
+    };
+    for (const Entry& entry : {Entry{"BUTTON", ButtonProc}, Entry{"EDIT", EditProc},
+                               Entry{"STATIC", StaticProc}}) {
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = entry.procedure;
+        windowClass.lpszClassName = entry.name;
+        RegisterClass(&windowClass);
+    }
+    return TRUE;
+}
+
+bool KindOfClass(std::string_view className, Kind* kind)
+{
+    if (SameName(className, "BUTTON")) *kind = Kind::Button;
+    else if (SameName(className, "EDIT")) *kind = Kind::Edit;
+    else if (SameName(className, "STATIC")) *kind = Kind::Static;
+    else return false;
+    return true;
+}
+
+Control& Attach(HWND window, Kind kind, WORD id, DWORD style, std::string_view text, int width,
+                int height)
+{
+    Control& control = Records()[window];
+    control = Control{};
+    control.kind = kind;
+    control.window = window;
+    control.id = id;
+    control.style = style;
+    control.text = std::string(text);
+    control.caret = control.text.size();
+    control.width = width;
+    control.height = height;
+    control.enabled = (style & WS_DISABLED) == 0;
+    return control;
+}
+
+Control* Find(HWND window)
+{
+    auto found = Records().find(window);
+    return found == Records().end() ? nullptr : &found->second;
+}
+
+void Forget(HWND window) { Records().erase(window); }
+
+void SetText(Control& control, std::string_view text)
+{
+    control.text = std::string(text);
+    if (control.kind == Kind::Edit) {
+        if (control.text.size() > control.limit) control.text.resize(control.limit);
+        control.caret = control.text.size();
+    }
+    Repaint(control);
+    if (control.kind == Kind::Edit) Notify(control, EN_CHANGE);
+}
+
+void Notify(const Control& control, WORD code)
+{
+    const HWND parent = GetParent(control.window);
+    if (parent == 0) return;
+    SendMessage(parent, WM_COMMAND, control.id, MAKELPARAM(control.window, code));
+}
+
+bool IsPushButton(const Control& control)
+{
+    if (control.kind != Kind::Button) return false;
+    const DWORD type = control.style & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+void Paint(const Control& control, draw::Canvas& canvas)
+{
+    switch (control.kind) {
+    case Kind::Button: PaintButton(control, canvas); break;
+    case Kind::Edit: PaintEdit(control, canvas); break;
+    case Kind::Static: PaintStatic(control, canvas); break;
+    }
+}
+
+void Repaint(const Control& control)
+{
+    if (!IsWindow(control.window) || !IsWindowVisible(control.window)) return;
+    draw::Canvas canvas(control.width, control.height, draw::colour::Face);
+    Paint(control, canvas);
+    const HDC dc = GetDC(control.window);
+    if (dc == 0) return;
+    draw::Blit(dc, 0, 0, canvas);
+    ReleaseDC(control.window, dc);
+}
+
+std::string Shown(const Control& edit)
+{
+    if ((edit.style & ES_PASSWORD) != 0) return std::string(edit.text.size(), '*');
+    return edit.text;
+}
+
+bool EditTakes(const Control& edit, char c)
+{
+    if (edit.text.size() >= edit.limit) return false;
+    if ((edit.style & ES_AUTOHSCROLL) != 0) return true;
+    const char shownChar = (edit.style & ES_PASSWORD) != 0 ? '*' : c;
+    const text::Font& font = text::DialogFont();
+    return text::Width(font, Shown(edit)) + text::Width(font, std::string_view(&shownChar, 1)) <=
+           edit.width - 2 * EditMargin;
+}
+
+}  // namespace controls
+
+namespace controls {
+
+bool HandleCommon(Control& control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    *result = 0;
+    switch (message) {
+    case WM_ENABLE:
+        control.enabled = wParam != 0;
+        if (!control.enabled) control.pressed = control.mouseDown = control.spaceDown = false;
+        Repaint(control);
+        return true;
+    case WM_SETFOCUS:
+        control.focused = true;
+        if (control.kind == Kind::Edit) control.caret = control.text.size();
+        Repaint(control);
+        return true;
+    case WM_KILLFOCUS:
+        control.focused = false;
+        Repaint(control);
+        return true;
+    case WM_ERASEBKGND: *result = 1; return true;  // painting covers the whole control
+    case WM_PAINT: Repaint(control); return true;
+    case WM_SETTEXT: {
+        const char* text = static_cast<const char*>(ParamAddress(lParam));
+        SetText(control, text != nullptr ? text : "");
+        *result = TRUE;
+        return true;
+    }
+    case WM_GETTEXT: {
+        char* buffer = static_cast<char*>(ParamAddress(lParam));
+        if (buffer == nullptr || wParam == 0) return true;
+        const size_t length = std::min<size_t>(control.text.size(), wParam - 1u);
+        control.text.copy(buffer, length);
+        buffer[length] = '\0';
+        *result = static_cast<LRESULT>(length);
+        return true;
+    }
+    case WM_GETTEXTLENGTH: *result = static_cast<LRESULT>(control.text.size()); return true;
+    case WM_DESTROY: Forget(control.window); return true;
+    default: return false;
+    }
+}
+
+}  // namespace controls

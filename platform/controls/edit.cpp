@@ -1,0 +1,93 @@
+// EDIT: a single line of text with a border and a caret. Masked fields show
+// '*' for every character. Without ES_AUTOHSCROLL the text never scrolls, so
+// the field takes only what fits its width; EM_LIMITTEXT caps the length.
+#include "platform/backend.h"
+#include "platform/controls/controls.h"
+#include "platform/text.h"
+
+namespace controls {
+
+namespace {
+
+void Changed(Control& edit)
+{
+    Repaint(edit);
+    Notify(edit, EN_CHANGE);
+}
+
+}  // namespace
+
+void PaintEdit(const Control& edit, draw::Canvas& canvas)
+{
+    using namespace draw::colour;
+    const RECT all = draw::Rect(0, 0, edit.width, edit.height);
+    canvas.Fill(all, edit.enabled ? WindowBackground : Face);
+    if ((edit.style & WS_BORDER) != 0) canvas.Frame(all, Frame);
+    const text::Font& font = text::DialogFont();
+    const int lineHeight = text::MetricsOf(font).lineHeight;
+    const int top = std::max(1, (edit.height - lineHeight) / 2);
+    const RECT textRect =
+        draw::Rect(EditMargin, top, edit.width - EditMargin + 1, std::min(edit.height - 1, top + lineHeight));
+    text::Layout layout;
+    layout.wrap = false;
+    layout.prefix = false;
+    const std::string shown = Shown(edit);
+    text::DrawInRect(font, canvas, textRect, shown, layout, edit.enabled ? Text : GreyText);
+    if (edit.focused && edit.enabled) {
+        const int x = EditMargin + text::Width(font, std::string_view(shown).substr(0, edit.caret));
+        canvas.VLine(std::min(x, edit.width - 2), textRect.top, textRect.bottom, Text);
+    }
+}
+
+LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Control* found = Find(window);
+    if (found == nullptr) return DefWindowProc(window, message, wParam, lParam);
+    Control& edit = *found;
+    LRESULT result = 0;
+    switch (message) {
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case EM_LIMITTEXT:
+        edit.limit = wParam == 0 ? DefaultEditLimit : wParam;
+        return 0;
+    case WM_CHAR: {
+        if (!edit.enabled) return 0;
+        const char c = static_cast<char>(wParam & 0xFF);
+        if (c == '\b') {
+            if (edit.caret == 0) return 0;
+            edit.text.erase(--edit.caret, 1);
+            Changed(edit);
+        } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+            if (!EditTakes(edit, c)) return 0;  // the platform beeps here
+            edit.text.insert(edit.caret++, 1, c);
+            Changed(edit);
+        }
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (!edit.enabled) return 0;
+        switch (wParam) {
+        case VK_LEFT: if (edit.caret > 0) --edit.caret; break;
+        case VK_RIGHT: if (edit.caret < edit.text.size()) ++edit.caret; break;
+        case VK_HOME: edit.caret = 0; break;
+        case VK_END: edit.caret = edit.text.size(); break;
+        case VK_DELETE:
+            if (edit.caret < edit.text.size()) {
+                edit.text.erase(edit.caret, 1);
+                Changed(edit);
+            }
+            return 0;
+        default: return 0;
+        }
+        Repaint(edit);
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (edit.enabled) SetFocus(window);
+        return 0;
+    default: break;
+    }
+    if (HandleCommon(edit, message, wParam, lParam, &result)) return result;
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace controls

@@ -1,0 +1,45 @@
+// The dialog manager's records, shared by its files (the dialog window, the
+// modal loop, message boxes, the system menu); nothing else includes this.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/draw.h"
+
+namespace dialog {
+
+struct Record {
+    HWND window = 0;
+    HWND owner = 0;
+    DLGPROC procedure = nullptr;
+    DWORD style = 0;
+    std::string caption;
+    std::vector<HWND> controls;  // template order: the tab order
+    WORD defaultId = 0;
+    HWND savedFocus = 0;         // the control to give the focus back to
+    bool active = false;
+    bool ended = false;
+    int result = 0;
+    bool closeGreyed = false;    // the system menu's Close item
+};
+
+// The record of a dialog window, or nullptr.
+Record* Find(HWND window);
+void Forget(HWND window);
+
+// The next (or previous) control after `from` that can take the focus with Tab;
+// from the first (or last) when `from` is none of the dialog's. 0 when none can.
+HWND NextTabStop(const Record& dialog, HWND from, bool backwards);
+// Moves the focus to a control and lets the default look follow it.
+void FocusControl(Record& dialog, HWND control);
+
+// The modal frame, caption bar and face, on a canvas of the dialog's size.
+void PaintFrame(const Record& dialog, draw::Canvas& canvas);
+
+// Create, optionally centred on the screen instead of placed by the template.
+HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM initParam,
+            bool centre);
+
+}  // namespace dialog
