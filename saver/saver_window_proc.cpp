@@ -4,6 +4,9 @@
 #include "engine/image_profiles.h"
 #include "engine/random.h"
 #include "engine/settings.h"
+#include "frame/saver_frame.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
 #include "platform/tick_count.h"
 #include "platform/timers.h"
 #include "platform/window.h"
@@ -15,6 +18,24 @@ namespace {
 
 constexpr UINT SaverTimerId = 0;
 constexpr UINT SaverTimerPeriodMs = 1;
+
+// The corner is the 30 x 30 square at the bottom right of the screen: a cursor
+// parked there keeps the saver from starting.
+bool CursorInCorner()
+{
+    const HWND desktop = GetDesktopWindow();
+    const HDC dc = GetDC(desktop);
+    SetCapture(desktop);
+    POINT cursor;
+    GetCursorPos(&cursor);
+    ReleaseCapture();
+    bool inCorner = false;
+    if (static_cast<int16_t>(GetDeviceCaps(dc, HORZRES) - 31) < cursor.x) {
+        inCorner = static_cast<int16_t>(GetDeviceCaps(dc, VERTRES) - 31) < cursor.y;
+    }
+    ReleaseDC(desktop, dc);
+    return inCorner;
+}
 
 void StartUp(HWND window)
 {
@@ -36,6 +57,9 @@ void StartUp(HWND window)
 LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_CREATE:
+        if (CursorInCorner()) return -1;
+        break;
     case WM_ERASEBKGND:
         StartUp(window);
         return 0;
@@ -51,5 +75,5 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return DefaultSaverProc(window, message, wParam, lParam);
 }

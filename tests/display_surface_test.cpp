@@ -61,12 +61,15 @@ TEST(DisplaySurface, FailedAllocationLeavesTheScreenBlack)
     }
 }
 
+// A saver starts only where the cursor is outside the 30 x 30 corner, so a
+// screen under 31 pixels both ways never starts one; each of these is narrow
+// or low, and starts.
 TEST(DisplaySurface, TinyScreensRunWithoutHarm)
 {
-    for (auto [width, height] : {std::pair<int16_t, int16_t>{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 17}, {17, 3}}) {
+    for (auto [width, height] : {std::pair<int16_t, int16_t>{1, 40}, {40, 1}, {2, 31}, {31, 2}, {3, 64}, {64, 3}}) {
         for (const char* settings : {"Type=8\n", "Type=14\n", "Type=20\nWaves=30\n", "Type=6\nDelay=0\n"}) {
             ScratchFolder folder;
-            StartSaver(folder, width, height, settings);
+            ASSERT_TRUE(StartSaver(folder, width, height, settings));
             const std::vector<uint8_t> screen = ScreenAt(1500);
             EXPECT_EQ(screen.size(), static_cast<size_t>(width) * height * 3);
             EndRender();
@@ -105,7 +108,8 @@ TEST(SaverWindow, RepeatedEraseRestartsWithTheFirstContext)
     EXPECT_NE(TimerToken, 0);
     ScreenAt(400);
     EndRender();
-    EXPECT_EQ(gdi::GetCounts().contextsReleased, 1);
+    EXPECT_EQ(gdi::GetCounts().contextsReleased, gdi::GetCounts().contextsObtained)
+        << "every context given back, the surface's once";
 }
 
 }  // namespace

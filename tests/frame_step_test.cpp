@@ -21,7 +21,7 @@ int StepsPerImage(std::set<int>& blockSizes)
 {
     const uint32_t image = ImageState.imageNumber;
     int steps = 0;
-    while (ImageState.imageNumber == image) {
+    while (ImageState.imageNumber == image && DisplaySurface.allocated && steps < 100000) {
         blockSizes.insert(ImageState.blockSize);
         FrameStep();
         ++steps;

@@ -56,7 +56,7 @@ TEST(StartNewImage, ParametersKeepTheirRanges)
 TEST(StartNewImage, CopiesTheTimingAndPaletteSettings)
 {
     ScratchFolder folder;
-    StartSaver(folder, 20, 10, "Rate=100\nDelay=7\nTweak=3\nShifted=0\nType=5\nWaves=9\n");
+    StartSaver(folder, 40, 10, "Rate=100\nDelay=7\nTweak=3\nShifted=0\nType=5\nWaves=9\n");
     EXPECT_EQ(ImageState.tickIntervalMs, 1);
     EXPECT_EQ(ImageState.holdTimeMs, 7000);
     EXPECT_EQ(DisplaySurface.palette->renewIntervalMs, 3000u);
@@ -108,7 +108,7 @@ TEST(WaveSample, WrapsAroundTheTable)
 TEST(StartNewImage, RandomTypeDrawsWaveCountThenType)
 {
     ScratchFolder folder;
-    StartSaver(folder, 20, 10, "Type=20\nWaves=12\nEffect=2\n");
+    StartSaver(folder, 40, 10, "Type=20\nWaves=12\nEffect=2\n");
     const uint32_t state = RandState();
     Rand15();  // the effect's coarse draw
     const int waves = Rand15() % 12 + 1;

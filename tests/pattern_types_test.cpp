@@ -189,10 +189,10 @@ TEST(PatternTypes, AlternatingTypesStartEvenWidthRowsOnOppositeStates)
 
 TEST(PatternTypes, NarrowScreensComposeNothingOrOnePixel)
 {
-    for (auto [width, height] : {std::pair<int16_t, int16_t>{1, 1}, {2, 1}, {1, 9}, {2, 2}, {3, 1}}) {
+    for (auto [width, height] : {std::pair<int16_t, int16_t>{1, 31}, {33, 1}, {1, 40}, {2, 32}, {40, 2}}) {
         for (int type : {8, 14, 6, 19}) {
             ScratchFolder folder;
-            StartSaver(folder, width, height, "Type=" + std::to_string(type) + "\n");
+            ASSERT_TRUE(StartSaver(folder, width, height, "Type=" + std::to_string(type) + "\n"));
             for (uint16_t y = 0; y <= ImageState.maxY; ++y) {
                 ImageState.currentRow = y;
                 ComposeScanline();

@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Golden, ExpectedPictures,
 TEST(RenderTool, PngHoldsTheSamePictureAsPpm)
 {
     ScratchFolder out;
-    ASSERT_EQ(RenderTool(out.Path(), "--size 37x21 --at 0,250 --format ppm").status, 0);
-    ASSERT_EQ(RenderTool(out.Path(), "--size 37x21 --at 250,0").status, 0);
+    ASSERT_EQ(RenderTool(out.Path(), "--size 37x21 --cursor 0,0 --at 0,250 --format ppm").status, 0);
+    ASSERT_EQ(RenderTool(out.Path(), "--size 37x21 --cursor 0,0 --at 250,0").status, 0);
     for (const char* moment : {"0", "250"}) {
         int width = 0, height = 0;
         std::vector<uint8_t> rgb;
@@ -95,7 +95,7 @@ TEST(RenderTool, DefaultsAreOneSecondOfA640By480Screen)
 TEST(RenderTool, StartNearTheWrapOfTheTickCount)
 {
     ScratchFolder out;
-    const ToolRun run = RenderTool(out.Path(), "--size 32x24 --start 4294967290 --at 3,10,200 --format ppm");
+    const ToolRun run = RenderTool(out.Path(), "--size 32x24 --cursor 0,0 --start 4294967290 --at 3,10,200 --format ppm");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_FALSE(ReadFile(out.File("frame-200.ppm")).empty());
 }
@@ -107,7 +107,8 @@ TEST(RenderTool, BadArgumentsGetOneLineAndStatusTwo)
         "--size 0x10",       "--size 10",       "--size 40000x10", "--size axb",
         "--start -1",        "--start 4294967296", "--at 1,,2",    "--at x",
         "--format gif",      "--device mono",   "--frobnicate 1",  "--size",
-        "--ini missing.ini", "--out no-such-folder", "extra",
+        "--ini missing.ini", "--out no-such-folder", "extra",   "--cursor 5",
+        "--cursor -1,3",
     };
     for (const std::string& arguments : cases) {
         const ToolRun run = RenderTool(folder.Path(), arguments);
@@ -131,13 +132,28 @@ TEST(RenderTool, UnreadableSettingsAndUnwritableFolderAreNamed)
     EXPECT_NE(run.errors.find("plain-file"), std::string::npos) << run.errors;
 }
 
+TEST(RenderTool, CursorInTheCornerKeepsTheSaverFromStarting)
+{
+    struct Case {
+        const char* cursor;
+        int status;
+    };
+    for (Case c : {Case{"610,450", 1}, Case{"609,479", 0}, Case{"639,449", 0}, Case{"700,900", 1}}) {
+        ScratchFolder out;
+        const ToolRun run = RenderTool(out.Path(), std::string("--cursor ") + c.cursor + " --at 10");
+        EXPECT_EQ(run.status, c.status) << c.cursor;
+        EXPECT_EQ(std::filesystem::exists(out.File("frame-10.png")), c.status == 0) << c.cursor;
+        EXPECT_EQ(Lines(run.errors).size(), c.status == 0 ? 0u : 1u) << run.errors;
+    }
+}
+
 TEST(RenderTool, SettingsFileIsNeverWritten)
 {
     ScratchFolder folder;
     const std::string settings = "[Screen Saver.Orvane]\r\nType=3\r\n";
     folder.Write("control.ini", settings);
     chmod(folder.File("control.ini").c_str(), 0444);
-    ASSERT_EQ(RenderTool(folder.Path(), "--size 16x16 --ini control.ini --at 50").status, 0);
+    ASSERT_EQ(RenderTool(folder.Path(), "--size 40x16 --cursor 0,0 --ini control.ini --at 50").status, 0);
     EXPECT_EQ(ReadFile(folder.File("control.ini")), settings);
 }
 

@@ -74,7 +74,9 @@ inline uint32_t StateGiving(const std::function<bool()>& wanted)
 }
 
 // A saver run on a headless screen with the settings given as section lines.
-inline void StartSaver(const ScratchFolder& folder, int16_t width, int16_t height,
+// The cursor rests at the top left, outside the corner that keeps a saver
+// from starting (on a small screen the corner covers the centre).
+inline bool StartSaver(const ScratchFolder& folder, int16_t width, int16_t height,
                        const std::string& settingsLines, uint32_t start = 0,
                        display::DeviceKind device = display::DeviceKind::Palette)
 {
@@ -84,7 +86,9 @@ inline void StartSaver(const ScratchFolder& folder, int16_t width, int16_t heigh
     setup.start = start;
     setup.device = device;
     setup.iniFile = folder.Write("control.ini", "[Screen Saver.Orvane]\n" + settingsLines);
-    StartRender(setup);
+    setup.cursorX = 0;
+    setup.cursorY = 0;
+    return StartRender(setup);
 }
 
 inline std::vector<uint8_t> ScreenAt(uint64_t offset)

@@ -2,6 +2,7 @@
 // the screen at chosen moments.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,19 +58,30 @@ int main(int argc, char** argv)
     setup.start = options->start;
     setup.device = options->device;
     setup.iniFile = options->iniFile.value_or("");
-    StartRender(setup);
+    if (options->cursor) {
+        // Kept inside the screen, as the platform keeps the cursor.
+        setup.cursorX = std::min<int16_t>(options->cursor->first, static_cast<int16_t>(options->width - 1));
+        setup.cursorY = std::min<int16_t>(options->cursor->second, static_cast<int16_t>(options->height - 1));
+    }
 
     const char* extension = options->format == PictureFormat::Png ? "png" : "ppm";
+    const std::vector<uint64_t> moments(options->at.begin(), options->at.end());
     std::vector<uint8_t> rgb;
-    for (uint32_t moment : options->at) {
-        RenderUntil(moment);
+    std::string writeError;
+    RunSaverProgram(setup, moments, [&](uint64_t moment) {
+        if (!writeError.empty()) return;
         ScreenRgb(rgb);
-        const std::string path =
-            options->outDir + "/frame-" + std::to_string(moment) + "." + extension;
-        if (!WritePicture(path, options->format, options->width, options->height, rgb, error)) {
-            return Fail(error);
-        }
+        const std::string path = options->outDir + "/frame-" + std::to_string(moment) + "." + extension;
+        WritePicture(path, options->format, options->width, options->height, rgb, writeError);
+    });
+    if (!writeError.empty()) return Fail(writeError);
+    if (!SaverStarted()) {
+        std::fprintf(stderr,
+                     "orvane-render: the saver did not start: the cursor at (%d, %d) rests in the "
+                     "bottom-right corner of the screen\n",
+                     setup.cursorX < 0 ? options->width / 2 : setup.cursorX,
+                     setup.cursorY < 0 ? options->height / 2 : setup.cursorY);
+        return 1;
     }
-    EndRender();
     return 0;
 }

@@ -5,7 +5,8 @@
 
 const char* const RenderUsage =
     "usage: orvane-render [--size WxH] [--start MS] [--ini FILE] [--at T1,T2,...] [--out DIR]\n"
-    "                     [--format png|ppm] [--device palette|truecolor|lowcolour]\n";
+    "                     [--format png|ppm] [--device palette|truecolor|lowcolour]\n"
+    "                     [--cursor X,Y]\n";
 
 namespace {
 
@@ -48,6 +49,17 @@ bool Size(const std::string& text, RenderOptions& options)
     if (!width || !height || *width == 0 || *height == 0) return false;
     options.width = static_cast<int16_t>(*width);
     options.height = static_cast<int16_t>(*height);
+    return true;
+}
+
+bool Cursor(const std::string& text, RenderOptions& options)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    const std::optional<uint64_t> x = Number(text.substr(0, comma), INT16_MAX);
+    const std::optional<uint64_t> y = Number(text.substr(comma + 1), INT16_MAX);
+    if (!x || !y) return false;
+    options.cursor = std::make_pair(static_cast<int16_t>(*x), static_cast<int16_t>(*y));
     return true;
 }
 
@@ -105,6 +117,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                              : value == "lowcolour" ? display::DeviceKind::LowColour
                                                     : display::DeviceKind::Palette;
             expected = "palette, truecolor or lowcolour";
+        } else if (name == "--cursor") {
+            good = Cursor(value, options);
+            expected = "X,Y with X and Y from 0 to 32767";
         } else {
             error = "unknown option '" + name + "' (see --help)";
             return std::nullopt;

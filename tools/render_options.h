@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -18,6 +19,8 @@ struct RenderOptions {
     std::string outDir = ".";
     PictureFormat format = PictureFormat::Png;
     display::DeviceKind device = display::DeviceKind::Palette;
+    // Where the cursor rests at the start; none: the screen's centre.
+    std::optional<std::pair<int16_t, int16_t>> cursor;
     bool help = false;
 };
 

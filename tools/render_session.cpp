@@ -1,42 +1,69 @@
 #include "tools/render_session.h"
 
 #include "engine/settings.h"
+#include "frame/entry.h"
+#include "frame/help_filter.h"
+#include "frame/saver_frame.h"
+#include "password/password_prompt.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/profile.h"
-#include "platform/window.h"
+#include "platform/user.h"
 #include "saver/saver_state.h"
-#include "saver/saver_window_proc.h"
 
 namespace {
 
-HWND saverWindow = 0;
+bool running = false;
 
-}  // namespace
-
-void StartRender(const RenderSetup& setup)
+void Prepare(const RenderSetup& setup)
 {
     EndRender();
     ResetSaverState();
+    ResetSaverFrame();
+    ResetPasswordPrompt();
     if (setup.iniFile.empty()) {
         profile::Bind(profile::Binding::NoFile);
     } else {
         profile::Bind(profile::Binding::SingleFile, setup.iniFile);
     }
     headless::Open(setup.width, setup.height, setup.device, setup.start);
-    ModuleInstance = 1;
-    saverWindow = window_table::Add(RECT{0, 0, setup.width, setup.height}, SCREENSAVERPROC);
-    SendMessage(saverWindow, WM_ERASEBKGND, 0, 0);
+    headless::PlaceCursor(setup.cursorX < 0 ? setup.width / 2 : setup.cursorX,
+                          setup.cursorY < 0 ? setup.height / 2 : setup.cursorY);
 }
 
-void RenderUntil(uint64_t offset) { headless::RunUntil(offset); }
+}  // namespace
+
+bool StartRender(const RenderSetup& setup)
+{
+    Prepare(setup);
+    ModuleInstance = 1;
+    running = CreateSaverWindow(ModuleInstance, 0, SW_SHOWNORMAL, "/s") != FALSE;
+    if (running) headless::RunUntil(0);  // the window is created and erased at the start
+    return running;
+}
+
+void RenderUntil(uint64_t offset)
+{
+    if (running) running = headless::RunUntil(offset);
+}
 
 void ScreenRgb(std::vector<uint8_t>& rgb) { display::ToRgb(rgb); }
 
 void EndRender()
 {
-    if (saverWindow == 0) return;
-    SendMessage(saverWindow, WM_DESTROY, 0, 0);
-    window_table::Remove(saverWindow);
-    saverWindow = 0;
+    if (running && IsWindow(SaverWindowHandle)) DestroyWindow(SaverWindowHandle);
+    running = false;
     profile::Bind(profile::Binding::ConfigFolder);
 }
+
+int RunSaverProgram(const RenderSetup& setup, const std::vector<uint64_t>& moments,
+                    const std::function<void(uint64_t)>& atMoment)
+{
+    Prepare(setup);
+    headless::Snapshots(moments, atMoment);
+    headless::EndAt(moments.empty() ? 0 : moments.back());
+    const int exitCode = WinMain(1, 0, "/s", SW_SHOWNORMAL);
+    profile::Bind(profile::Binding::ConfigFolder);
+    return exitCode;
+}
+
+bool SaverStarted() { return SaverWindowHandle != 0; }

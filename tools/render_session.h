@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,26 @@ struct RenderSetup {
     display::DeviceKind device = display::DeviceKind::Palette;
     // The settings file to read, never written; empty: every setting at its default.
     std::string iniFile;
+    // Where the cursor rests when the saver starts; negative: the screen's centre.
+    int16_t cursorX = -1;
+    int16_t cursorY = -1;
 };
 
-// Starts the saver on a fresh headless display; the engine starts afresh too.
-void StartRender(const RenderSetup& setup);
+// Starts the saver window on a fresh headless display (the program's records
+// start afresh too) and handles what is due at the start. False when the
+// saver refused to start (the cursor rests in the corner).
+bool StartRender(const RenderSetup& setup);
 // Runs the saver until `offset` milliseconds after the start (never backwards).
 void RenderUntil(uint64_t offset);
 // The screen as the display shows it, W x H RGB triples.
 void ScreenRgb(std::vector<uint8_t>& rgb);
 // Ends the saver window: its destruction releases what the engine holds.
 void EndRender();
+
+// The whole program's saver run ("/s") on a fresh headless display: calls
+// `atMoment` with each moment (ascending offsets) when the screen shows that
+// moment, and ends after the last. Returns the program's exit code.
+int RunSaverProgram(const RenderSetup& setup, const std::vector<uint64_t>& moments,
+                    const std::function<void(uint64_t)>& atMoment);
+// Whether the last run made its saver window.
+bool SaverStarted();

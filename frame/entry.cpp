@@ -1,0 +1,77 @@
+#include "frame/entry.h"
+
+#include "engine/settings.h"
+#include "frame/help_filter.h"
+#include "frame/saver_frame.h"
+#include "platform/resources.h"
+#include "platform/user.h"
+#include "setup/setup_dialog.h"
+
+namespace {
+
+using RegisterPenAppProc = void (*)(UINT flags, BOOL registering);
+constexpr UINT PenAppFlags = 1;
+
+bool MatchesAny(const char* commandLine, const char* const (&switches)[3])
+{
+    for (const char* option : switches) {
+        if (lstrcmpi(commandLine, option) == 0) return true;
+    }
+    return false;
+}
+
+int RunSaver(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showState)
+{
+    if (!CreateSaverWindow(instance, previousInstance, showState, commandLine)) return 0;
+    MSG message;
+    while (GetMessage(&message, 0, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    return message.wParam;
+}
+
+}  // namespace
+
+BOOL PrepareSetupDialog(HINSTANCE) { return TRUE; }
+
+int RunSetupDialog(HINSTANCE instance, BOOL owned)
+{
+    FARPROC procedure = MakeProcInstance(reinterpret_cast<FARPROC>(SCREENSAVERCONFIGUREDIALOG), instance);
+    if (procedure == nullptr) return 0;
+    const HWND owner = owned ? GetActiveWindow() : 0;
+    if (PrepareSetupDialog(instance)) {
+        SaverWindowHandle = 0;  // this run has no saver window
+        DialogBox(instance, IDD_SETUP, owner, reinterpret_cast<DLGPROC>(procedure));
+    }
+    FreeProcInstance(procedure);
+    return 1;
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showState)
+{
+    ModuleInstance = instance;
+
+    // A pen extension, where the platform has one, is told about the program.
+    RegisterPenAppProc registerPenApp = nullptr;
+    if (const HANDLE pen = static_cast<HANDLE>(GetSystemMetrics(SM_PENWINDOWS)); pen != 0) {
+        registerPenApp = reinterpret_cast<RegisterPenAppProc>(GetProcAddress(pen, "RegisterPenApp"));
+    }
+    if (registerPenApp != nullptr) registerPenApp(PenAppFlags, TRUE);
+
+    LoadString(ModuleInstance, IDS_SECTION_NAME, SaverStrings.SectionName, sizeof SaverStrings.SectionName);
+    InstallHelpFilter(ModuleInstance);
+
+    static const char* const SaverSwitches[3] = {"/s", "-s", "s"};
+    static const char* const SetupSwitches[3] = {"/c", "-c", "c"};
+    int exitCode;
+    if (MatchesAny(commandLine, SaverSwitches)) {
+        exitCode = RunSaver(instance, previousInstance, commandLine, showState);
+    } else {
+        exitCode = RunSetupDialog(ModuleInstance, MatchesAny(commandLine, SetupSwitches) ? TRUE : FALSE);
+    }
+
+    if (registerPenApp != nullptr) registerPenApp(PenAppFlags, FALSE);
+    RemoveHelpFilter();
+    return exitCode;
+}

@@ -1,0 +1,38 @@
+// orvane: the program on the real display. Its command line is its arguments
+// joined by single blanks, exactly as given.
+#include <cstdio>
+#include <string>
+
+#include "frame/entry.h"
+#include "frame/instance_lock.h"
+#include "platform/backend.h"
+#include "platform/backends/sdl/sdl_backend.h"
+#include "platform/display.h"
+#include "platform/tick_count.h"
+#include "platform/user.h"
+
+int main(int argc, char** argv)
+{
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+
+    std::string error;
+    const BackendOps* ops = sdl_backend::Open(error);
+    if (ops == nullptr) {
+        std::fprintf(stderr, "orvane: %s\n", error.c_str());
+        return 2;
+    }
+    backend::Use(ops);
+    tick_count::UseRealClock();
+    int16_t width = 0, height = 0;
+    ops->screenSize(&width, &height);
+    display::Open(width, height, display::DeviceKind::Palette);
+
+    const HINSTANCE previousInstance = ClaimInstanceLock();
+    const int exitCode = WinMain(1, previousInstance, commandLine.c_str(), SW_SHOWNORMAL);
+    sdl_backend::Close();
+    return exitCode;
+}

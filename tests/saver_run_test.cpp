@@ -1,0 +1,229 @@
+// The saver run as a user meets it, on the headless backend: the corner that
+// keeps it from starting, the input that ends it, and the password prompt.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/settings.h"
+#include "frame/entry.h"
+#include "frame/saver_frame.h"
+#include "password/password_prompt.h"
+#include "password/password_store.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/profile.h"
+#include "platform/user.h"
+#include "saver/saver_state.h"
+#include "test_support.h"
+
+namespace {
+
+using headless::KeyDown;
+using headless::MoveBy;
+using headless::MoveTo;
+using headless::Press;
+using headless::Step;
+using test_support::ScratchFolder;
+
+constexpr uint64_t End = 4000;
+
+class SaverRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
+        profile::Bind(profile::Binding::ConfigFolder);
+        ResetSaverState();
+        ResetSaverFrame();
+        ResetPasswordPrompt();
+        headless::Open(640, 480, display::DeviceKind::Palette, 1000);
+    }
+    void TearDown() override { unsetenv("ORVANE_CONFIG_DIR"); }
+
+    void Settings(const std::string& lines) { folder.Write("control.ini", lines); }
+
+    void ProtectWith(const char* password)
+    {
+        Settings("[Screen Saver.Orvane]\nPWProtected=1\n");
+        LoadSaverSettings();
+        if (password != nullptr) StorePassword(password);
+    }
+
+    // Runs the saver with the script; returns the exit code and records when
+    // it ended (End when nothing ended it).
+    int Run(std::vector<Step> script, int16_t cursorX = 320, int16_t cursorY = 240)
+    {
+        headless::PlaceCursor(cursorX, cursorY);
+        headless::Script(std::move(script));
+        headless::EndAt(End);
+        const int code = WinMain(1, 0, "/s", 1);
+        endedAt = headless::Elapsed();
+        return code;
+    }
+    bool EndedByInput() const { return endedAt < End; }
+
+    ScratchFolder folder;
+    uint64_t endedAt = 0;
+};
+
+TEST_F(SaverRun, CornerKeepsTheSaverFromStarting)
+{
+    struct Case {
+        int16_t x, y;
+        bool starts;
+    };
+    for (Case c : {Case{610, 450, false}, Case{609, 479, true}, Case{639, 449, true}, Case{639, 479, false}}) {
+        SetUp();
+        const int code = Run({}, c.x, c.y);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(SaverWindowHandle != 0, c.starts) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(SaverRun, MouseMovementOfMoreThanThreePixelsEndsIt)
+{
+    struct Case {
+        std::vector<Step> script;
+        bool ends;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{MoveTo(100, 50, 50)}, false, "the first move never ends it"},
+        {{MoveBy(100, 1, 0), MoveBy(200, 2, 1)}, false, "3 pixels from the anchor"},
+        {{MoveBy(100, 1, 0), MoveBy(200, 2, 2)}, true, "4 pixels"},
+        {{MoveBy(100, 1, 0), MoveBy(200, 1, 1), MoveBy(300, 1, 0), MoveBy(400, -2, -1)}, false,
+         "creeping back"},
+        {{MoveBy(100, 1, 0), MoveBy(200, 1, 1), MoveBy(300, 1, 1)}, true, "2+1+1 in steps"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        EXPECT_EQ(Run(c.script), 0);
+        EXPECT_EQ(EndedByInput(), c.ends) << c.what;
+    }
+}
+
+TEST_F(SaverRun, AnyKeyEndsIt)
+{
+    for (Step key : {KeyDown(300, 'A'), KeyDown(300, VK_SPACE), KeyDown(300, VK_SHIFT), KeyDown(300, 'X', true)}) {
+        SetUp();
+        EXPECT_EQ(Run({key}), 0);
+        EXPECT_TRUE(EndedByInput());
+        EXPECT_LT(endedAt, 400u);
+    }
+}
+
+TEST_F(SaverRun, AButtonNudgesTheCursorAndEndsIt)
+{
+    struct Case {
+        int16_t x, y;
+        int button;
+        int16_t endX, endY;
+    };
+    for (Case c : {Case{100, 100, 1, 101, 101}, Case{200, 50, 3, 201, 51}, Case{5, 5, 2, 6, 6},
+                   Case{639, 479, 1, 638, 478}}) {
+        SetUp();
+        // In the corner the saver refuses to start; move there after it has.
+        std::vector<Step> script{MoveTo(100, c.x, c.y), Press(200, c.button)};
+        EXPECT_EQ(Run(script), 0);
+        EXPECT_TRUE(EndedByInput());
+        POINT cursor;
+        GetCursorPos(&cursor);
+        EXPECT_EQ(cursor.x, c.endX);
+        EXPECT_EQ(cursor.y, c.endY);
+    }
+}
+
+TEST_F(SaverRun, ScreenSaveAndCloseCommandsAreRefused)
+{
+    Settings("");
+    LoadSaverSettings();
+    ASSERT_TRUE(CreateSaverWindow(1, 0, 1, "/s"));
+    EXPECT_EQ(SendMessage(SaverWindowHandle, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
+    EXPECT_EQ(SendMessage(SaverWindowHandle, WM_SYSCOMMAND, SC_CLOSE, 0), 0);
+    EXPECT_TRUE(IsWindow(SaverWindowHandle));
+    DestroyWindow(SaverWindowHandle);
+}
+
+TEST_F(SaverRun, DeactivationActsAsTheMouseRule)
+{
+    Settings("");
+    LoadSaverSettings();
+    ASSERT_TRUE(CreateSaverWindow(1, 0, 1, "/s"));
+    const HWND saver = SaverWindowHandle;
+    SendMessage(saver, WM_ACTIVATE, 0, 0);  // another window took the activation
+    EXPECT_EQ(AnchorSet, 1);
+    EXPECT_EQ(ClosingInProgress, 0);
+    SetCursorPos(MouseAnchor.x + 2, MouseAnchor.y + 1);
+    SendMessage(saver, WM_ACTIVATEAPP, 0, 0);
+    EXPECT_EQ(ClosingInProgress, 0) << "still within 3 pixels";
+    SetCursorPos(MouseAnchor.x + 2, MouseAnchor.y + 2);
+    SendMessage(saver, WM_ACTIVATE, 0, 0);
+    EXPECT_EQ(ClosingInProgress, 1) << "4 pixels: the close request";
+    DestroyWindow(saver);
+}
+
+TEST_F(SaverRun, WithoutProtectionTheFirstInputCloses)
+{
+    Settings("[Screen Saver.Orvane]\nPWProtected=0\n");
+    EXPECT_EQ(Run({KeyDown(500, 'Q')}), 0);
+    EXPECT_EQ(endedAt, 500u);
+}
+
+TEST_F(SaverRun, RightPasswordInAnyCaseCloses)
+{
+    ProtectWith("Secret7");
+    std::vector<Step> script{KeyDown(300, 'K')};
+    for (Step s : headless::Text(600, "sEcReT7")) script.push_back(s);
+    script.push_back(KeyDown(700, VK_RETURN));
+    EXPECT_EQ(Run(script), 0);
+    EXPECT_EQ(endedAt, 700u);
+}
+
+TEST_F(SaverRun, WrongPasswordShowsTheBoxThenTheSaverGoesOn)
+{
+    ProtectWith("Secret7");
+    std::vector<Step> script{KeyDown(300, 'K')};
+    for (Step s : headless::Text(600, "wrong")) script.push_back(s);
+    script.push_back(KeyDown(700, VK_RETURN));  // the prompt: wrong
+    script.push_back(KeyDown(900, VK_RETURN));  // the incorrect-password box: OK
+    // The next input opens a fresh prompt with an empty field.
+    script.push_back(KeyDown(1500, 'K'));
+    for (Step s : headless::Text(1700, "secret7")) script.push_back(s);
+    script.push_back(KeyDown(1800, VK_RETURN));
+    EXPECT_EQ(Run(script), 0);
+    EXPECT_EQ(endedAt, 1800u);
+}
+
+TEST_F(SaverRun, CancelLetsTheSaverGoOn)
+{
+    ProtectWith("abc");
+    EXPECT_EQ(Run({KeyDown(300, 'K'), KeyDown(600, VK_ESCAPE)}), 0);
+    EXPECT_FALSE(EndedByInput());
+}
+
+TEST_F(SaverRun, InputWhileThePromptIsOpenOpensNoSecondPrompt)
+{
+    ProtectWith("abc");
+    std::vector<Step> script{KeyDown(300, 'K'), MoveBy(400, 30, 30), Press(450, 1), MoveBy(500, -40, 10)};
+    for (Step s : headless::Text(600, "abc")) script.push_back(s);
+    script.push_back(KeyDown(700, VK_RETURN));
+    EXPECT_EQ(Run(script), 0);
+    EXPECT_EQ(endedAt, 700u) << "one prompt, answered once";
+}
+
+TEST_F(SaverRun, ProtectionWithoutAStoredPasswordTakesAnEmptyOk)
+{
+    ProtectWith(nullptr);
+    EXPECT_EQ(Run({KeyDown(300, 'K'), KeyDown(500, VK_RETURN)}), 0);
+    EXPECT_EQ(endedAt, 500u);
+}
+
+TEST_F(SaverRun, SecondCopyMakesNoWindow)
+{
+    Settings("");
+    EXPECT_EQ(WinMain(1, 1, "/s", 1), 0);
+    EXPECT_EQ(SaverWindowHandle, 0);
+}
+
+}  // namespace
