@@ -173,10 +173,16 @@ using FARPROC = void*;
 
 // ---- Classes and windows ----------------------------------------------------
 BOOL RegisterClass(const WNDCLASS* windowClass);
-// Sends WM_CREATE; a result of -1 refuses the window (and 0 comes back).
+// Sends WM_CREATE (lParam: an AddressParam of a CREATESTRUCT); a result of -1
+// refuses the window (it gets WM_DESTROY and 0 comes back). For a child, x and
+// y are in the parent's client area and `menu` is its id; for a popup,
+// `parent` is the owner. A WS_VISIBLE top-level window is activated.
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                     void* creationData);
+// Destroys the windows it owns first, then sends WM_DESTROY to the window and
+// then to its children (parent first); activation passes to its owner or else
+// the topmost window that can take it.
 BOOL DestroyWindow(HWND window);
 BOOL ShowWindow(HWND window, int command);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
@@ -188,6 +194,8 @@ HWND GetParent(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 BOOL IsWindowVisible(HWND window);
+// The whole window (and every window inside it) becomes invalid, whatever the
+// rectangle; 0 stands for every window.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND window);
 int GetSystemMetrics(int index);
@@ -195,8 +203,14 @@ int GetSystemMetrics(int index);
 // ---- Messages -----------------------------------------------------------------
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
-// FALSE when the quit message was taken.
+// The next message: posted ones first, then input, then WM_ERASEBKGND (wParam a
+// context of the window, given back after DispatchMessage) and WM_PAINT for
+// invalid windows (taking WM_PAINT validates the window), then WM_TIMER; waits
+// when there is none. FALSE when the quit message was taken. The program asks
+// for every message: the window and range arguments are not used.
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last);
+// Does nothing: the backend reports typed text as events of its own, which
+// the queue gives as WM_CHAR.
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessage(const MSG* message);
 UINT RegisterWindowMessage(const char* text);
@@ -205,6 +219,7 @@ UINT RegisterWindowMessage(const char* text);
 HWND SetFocus(HWND window);
 HWND GetFocus();
 HWND GetActiveWindow();
+// The previous active window, or 0 when the active one refused to let go.
 HWND SetActiveWindow(HWND window);
 HWND SetCapture(HWND window);
 void ReleaseCapture();
