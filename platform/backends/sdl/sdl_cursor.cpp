@@ -9,9 +9,14 @@ namespace sdl_backend::detail {
 POINT CursorPos()
 {
     const State& s = Get();
+    // Once motion has been reported, the position it reported: SDL's global
+    // state is refreshed on X11 only by raw input events, which synthetic and
+    // some real pointer moves do not produce, so it can lag behind for good.
+    if (const std::optional<POINT> last = s.translator.LastPosition()) return *last;
     int x = 0;
     int y = 0;
-    // Global: it must work before the window exists (the corner check at start).
+    // Before any motion: the global state, which works before the window
+    // exists (the corner check at start).
     SDL_GetGlobalMouseState(&x, &y);
     return POINT{static_cast<int16_t>(std::clamp(x - s.bounds.x, -32768, 32767)),
                  static_cast<int16_t>(std::clamp(y - s.bounds.y, -32768, 32767))};

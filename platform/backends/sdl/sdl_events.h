@@ -33,6 +33,8 @@ public:
     void Translate(const SDL_Event& event, WindowOrigin origin, std::deque<InputEvent>& out);
     // The backend moved the pointer to x, y (screen coordinates).
     void Warped(int16_t x, int16_t y, std::deque<InputEvent>& out);
+    // Where the last reported MouseMove put the pointer, if any was.
+    std::optional<POINT> LastPosition() const { return lastMove_; }
 
 private:
     void Move(int x, int y, std::deque<InputEvent>& out);
