@@ -3,6 +3,7 @@
 #include "engine/settings.h"
 #include "frame/help_filter.h"
 #include "frame/saver_frame.h"
+#include "platform/backend.h"
 #include "platform/resources.h"
 #include "platform/user.h"
 #include "setup/setup_dialog.h"
@@ -23,11 +24,15 @@ bool MatchesAny(const char* commandLine, const char* const (&switches)[3])
 int RunSaver(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showState)
 {
     if (!CreateSaverWindow(instance, previousInstance, showState, commandLine)) return 0;
+    // The display's own part of covering the screen: the cursor hidden, the
+    // keyboard and the mouse held by the saver while it runs.
+    backend::Current().setSaverMode(true);
     MSG message;
     while (GetMessage(&message, 0, 0, 0)) {
         TranslateMessage(&message);
         DispatchMessage(&message);
     }
+    backend::Current().setSaverMode(false);
     return message.wParam;
 }
 
