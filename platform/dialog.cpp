@@ -59,7 +59,55 @@ bool CanTakeFocus(HWND control)
 bool IsTabStop(HWND control)
 {
     const controls::Control* record = controls::Find(control);
-    return record != nullptr && (record->style & WS_TABSTOP) != 0 && CanTakeFocus(control);
+    return record != nullptr && (record->style & WS_TABSTOP) != 0 && !controls::IsGroupBox(*record) &&
+           CanTakeFocus(control);
+}
+
+bool IsRadio(HWND control)
+{
+    const controls::Control* record = controls::Find(control);
+    return record != nullptr && controls::IsRadioButton(*record);
+}
+
+// The radio buttons of a control's group that can take the focus, in order.
+std::vector<HWND> RadiosOfGroup(HWND control)
+{
+    std::vector<HWND> radios;
+    for (HWND member : controls::GroupOf(control)) {
+        if (IsRadio(member) && CanTakeFocus(member)) radios.push_back(member);
+    }
+    return radios;
+}
+
+// Where Tab lands on reaching a control: a radio button's group is entered at
+// its checked button.
+HWND EntryOf(HWND control)
+{
+    if (!IsRadio(control)) return control;
+    for (HWND radio : RadiosOfGroup(control)) {
+        if (SendMessage(radio, BM_GETCHECK, 0, 0) != 0) return radio;
+    }
+    return control;
+}
+
+bool SameGroup(HWND a, HWND b)
+{
+    const std::vector<HWND> group = controls::GroupOf(a);
+    return std::find(group.begin(), group.end(), b) != group.end();
+}
+
+// The arrow keys on a radio button: the next (or previous) radio button of
+// its group, wrapping, takes the focus and is clicked.
+void MoveInGroup(Record& dialog, HWND from, bool backwards)
+{
+    const std::vector<HWND> radios = RadiosOfGroup(from);
+    const auto at = std::find(radios.begin(), radios.end(), from);
+    if (radios.size() < 2 || at == radios.end()) return;
+    const int count = static_cast<int>(radios.size());
+    const int index = (static_cast<int>(at - radios.begin()) + (backwards ? count - 1 : 1)) % count;
+    const HWND target = radios[static_cast<size_t>(index)];
+    FocusControl(dialog, target);
+    if (controls::Control* record = controls::Find(target); record != nullptr) controls::ClickButton(*record);
 }
 
 int IndexOf(const Record& dialog, HWND control)
@@ -188,19 +236,22 @@ bool Mnemonic(Record& dialog, char letter)
     for (int step = 1; step <= count; ++step) {
         const int index = ((start < 0 ? -1 : start) + step + count) % count;
         const HWND control = dialog.controls[static_cast<size_t>(index)];
-        const controls::Control* record = controls::Find(control);
+        controls::Control* record = controls::Find(control);
         if (record == nullptr || !CanTakeFocus(control)) continue;
         if (record->kind == controls::Kind::Static &&
             ((record->style & SS_NOPREFIX) != 0 || (record->style & SS_TYPEMASK) == SS_ICON)) {
             continue;
         }
+        if (record->kind == controls::Kind::ScrollBar) continue;
         if (text::Mnemonic(record->text) != letter) continue;
-        if (record->kind == controls::Kind::Static) {
+        if (record->kind == controls::Kind::Static || controls::IsGroupBox(*record)) {
+            // A label's letter is for the control after it.
             for (int next = index + 1; next < count; ++next) {
                 const HWND candidate = dialog.controls[static_cast<size_t>(next)];
                 const controls::Control* after = controls::Find(candidate);
-                if (after != nullptr && after->kind != controls::Kind::Static && CanTakeFocus(candidate)) {
-                    FocusControl(dialog, candidate);
+                if (after != nullptr && after->kind != controls::Kind::Static &&
+                    !controls::IsGroupBox(*after) && CanTakeFocus(candidate)) {
+                    FocusControl(dialog, EntryOf(candidate));
                     return true;
                 }
             }
@@ -209,6 +260,9 @@ bool Mnemonic(Record& dialog, char letter)
         if (controls::IsPushButton(*record)) {
             const WORD id = record->id;
             SendMessage(dialog.window, WM_COMMAND, id, MAKELPARAM(control, BN_CLICKED));
+        } else if (controls::IsCheckBox(*record) || controls::IsRadioButton(*record)) {
+            FocusControl(dialog, control);
+            if ((record = controls::Find(control)) != nullptr) controls::ClickButton(*record);
         } else {
             FocusControl(dialog, control);
         }
@@ -238,7 +292,11 @@ HWND NextTabStop(const Record& dialog, HWND from, bool backwards)
             index = ((start + (backwards ? -step : step)) % count + count) % count;
         }
         const HWND control = dialog.controls[static_cast<size_t>(index)];
-        if (IsTabStop(control)) return control;
+        if (!IsTabStop(control)) continue;
+        const HWND target = EntryOf(control);
+        // Tab from a radio button leaves its group rather than landing in it again.
+        if (start >= 0 && IsRadio(from) && IsRadio(target) && SameGroup(from, target)) continue;
+        return target;
     }
     return 0;
 }
@@ -246,27 +304,40 @@ HWND NextTabStop(const Record& dialog, HWND from, bool backwards)
 void FocusControl(Record& dialog, HWND control)
 {
     SetFocus(control);
-    dialog.savedFocus = control;
-    UpdateDefaultLook(dialog, control);
+    if (GetFocus() == control) ControlFocused(control);
+    (void)dialog;
+}
+
+void ControlFocused(HWND control)
+{
+    Record* dialog = Find(GetParent(control));
+    if (dialog == nullptr || IndexOf(*dialog, control) < 0) return;
+    dialog->savedFocus = control;
+    UpdateDefaultLook(*dialog, control);
 }
 
 void PaintFrame(const Record& dialog, draw::Canvas& canvas)
+{
+    PaintFrame(canvas, dialog.caption, dialog.style, dialog.active);
+}
+
+void PaintFrame(draw::Canvas& canvas, std::string_view caption, DWORD style, bool active)
 {
     using namespace draw::colour;
     const int w = canvas.Width(), h = canvas.Height();
     const RECT all = draw::Rect(0, 0, w, h);
     canvas.Fill(all, Face);
-    const BYTE band = dialog.active ? Caption : InactiveCaption;
+    const BYTE band = active ? Caption : InactiveCaption;
     canvas.Frame(all, Frame);
     for (int i = 1; i < FrameWidth - 1; ++i) canvas.Frame(draw::Inset(all, i), band);
     canvas.Frame(draw::Inset(all, FrameWidth - 1), Frame);
-    if ((dialog.style & WS_CAPTION) != WS_CAPTION) return;
+    if ((style & WS_CAPTION) != WS_CAPTION) return;
     const int top = FrameWidth, bottom = FrameWidth + CaptionHeight - 1;
     const RECT bar = draw::Rect(FrameWidth, top, w - FrameWidth, bottom);
     canvas.Fill(bar, band);
     canvas.HLine(FrameWidth, w - FrameWidth, bottom, Frame);
     int titleLeft = bar.left;
-    if ((dialog.style & WS_SYSMENU) != 0) {
+    if ((style & WS_SYSMENU) != 0) {
         // The system-menu box: a grey square with a bar, the way to Close.
         const int size = bottom - top;
         canvas.Fill(draw::Rect(bar.left, top, bar.left + size, bottom), Face);
@@ -287,7 +358,7 @@ void PaintFrame(const Record& dialog, draw::Canvas& canvas)
     const int lineHeight = text::MetricsOf(font).lineHeight;
     const int textTop = top + (bottom - top - lineHeight) / 2;
     text::DrawInRect(font, canvas, draw::Rect(titleLeft, textTop, bar.right, textTop + lineHeight),
-                     dialog.caption, layout, dialog.active ? CaptionText : InactiveCaptionText);
+                     caption, layout, active ? CaptionText : InactiveCaptionText);
 }
 
 HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM initParam,
@@ -450,6 +521,14 @@ BOOL IsDialogMessage(HWND window, MSG* message)
             SendMessage(window, WM_COMMAND, id, MAKELPARAM(button, BN_CLICKED));
             return TRUE;
         }
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            if ((code & DLGC_WANTARROWS) != 0 || (code & DLGC_RADIOBUTTON) == 0) return FALSE;
+            dialog::MoveInGroup(*dialog, message->hwnd,
+                                message->wParam == VK_LEFT || message->wParam == VK_UP);
+            return TRUE;
         case VK_ESCAPE: {
             const HWND cancel = GetDlgItem(window, IDCANCEL);
             if (cancel != 0 && !IsWindowEnabled(cancel)) return TRUE;

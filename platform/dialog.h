@@ -20,6 +20,10 @@ constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
 constexpr DWORD BS_TYPEMASK = 0x000F;
 constexpr WORD BN_CLICKED = 0;
 
+// Scroll bar styles: only horizontal bars are drawn and driven.
+constexpr DWORD SBS_HORZ = 0x0000;
+constexpr DWORD SBS_VERT = 0x0001;
+
 // Static styles.
 constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;

@@ -1,8 +1,10 @@
 // The dialog manager's records, shared by its files (the dialog window, the
-// modal loop, message boxes, the system menu); nothing else includes this.
+// modal loop, message boxes, the system menu, the controls, the help window's
+// frame); nothing else includes this.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dialog.h"
@@ -34,9 +36,14 @@ void Forget(HWND window);
 HWND NextTabStop(const Record& dialog, HWND from, bool backwards);
 // Moves the focus to a control and lets the default look follow it.
 void FocusControl(Record& dialog, HWND control);
+// Told by a control of a dialog that it took the focus (by Tab, the mouse or
+// a call): the dialog remembers it and the default look follows it.
+void ControlFocused(HWND control);
 
 // The modal frame, caption bar and face, on a canvas of the dialog's size.
 void PaintFrame(const Record& dialog, draw::Canvas& canvas);
+// The same look for any framed window of the layer (the help window).
+void PaintFrame(draw::Canvas& canvas, std::string_view caption, DWORD style, bool active);
 
 // Create, optionally centred on the screen instead of placed by the template.
 HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM initParam,

@@ -86,7 +86,7 @@ TEST(DialogTemplates, IncorrectPasswordAndMissingNumbers)
     EXPECT_STREQ(box->items[1].text, "Incorrect password;\n\nCheck your screen saver password and try again.");
     EXPECT_EQ(box->items[2].id, IDOK);
     EXPECT_EQ(box->items[2].style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
-    EXPECT_EQ(FindDialogTemplate(2000), nullptr);
+    EXPECT_EQ(FindDialogTemplate(2002), nullptr);
     EXPECT_EQ(FindDialogTemplate(0), nullptr);
 }
 

@@ -3,8 +3,10 @@
 #include "platform/controls/controls.h"
 
 #include <algorithm>
+#include <vector>
 #include <unordered_map>
 
+#include "platform/dialog_internal.h"
 #include "platform/gdi.h"
 #include "platform/text.h"
 
@@ -40,7 +42,7 @@ BOOL RegisterClasses()
         WNDPROC procedure;
     };
     for (const Entry& entry : {Entry{"BUTTON", ButtonProc}, Entry{"EDIT", EditProc},
-                               Entry{"STATIC", StaticProc}}) {
+                               Entry{"STATIC", StaticProc}, Entry{"SCROLLBAR", ScrollBarProc}}) {
         WNDCLASS windowClass{};
         windowClass.lpfnWndProc = entry.procedure;
         windowClass.lpszClassName = entry.name;
@@ -54,6 +56,7 @@ bool KindOfClass(std::string_view className, Kind* kind)
     if (SameName(className, "BUTTON")) *kind = Kind::Button;
     else if (SameName(className, "EDIT")) *kind = Kind::Edit;
     else if (SameName(className, "STATIC")) *kind = Kind::Static;
+    else if (SameName(className, "SCROLLBAR")) *kind = Kind::ScrollBar;
     else return false;
     return true;
 }
@@ -108,14 +111,63 @@ bool IsPushButton(const Control& control)
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
+bool IsCheckBox(const Control& control)
+{
+    const DWORD type = control.style & BS_TYPEMASK;
+    return control.kind == Kind::Button && (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX);
+}
+
+bool IsRadioButton(const Control& control)
+{
+    const DWORD type = control.style & BS_TYPEMASK;
+    return control.kind == Kind::Button && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+}
+
+bool IsGroupBox(const Control& control)
+{
+    return control.kind == Kind::Button && (control.style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+std::vector<HWND> GroupOf(HWND window)
+{
+    std::vector<HWND> siblings;
+    for (HWND sibling : window_table::Children(GetParent(window))) {
+        if (Find(sibling) != nullptr) siblings.push_back(sibling);
+    }
+    const auto at = std::find(siblings.begin(), siblings.end(), window);
+    if (at == siblings.end()) return {};
+    auto first = at;
+    while (first != siblings.begin() && (Find(*first)->style & WS_GROUP) == 0) --first;
+    auto last = at + 1;
+    while (last != siblings.end() && (Find(*last)->style & WS_GROUP) == 0) ++last;
+    return std::vector<HWND>(first, last);
+}
+
 void Paint(const Control& control, draw::Canvas& canvas)
 {
     switch (control.kind) {
     case Kind::Button: PaintButton(control, canvas); break;
     case Kind::Edit: PaintEdit(control, canvas); break;
     case Kind::Static: PaintStatic(control, canvas); break;
+    case Kind::ScrollBar: PaintScrollBar(control, canvas); break;
     }
 }
+
+namespace {
+
+// Copies one rectangle of the canvas to the same place on the window.
+void BlitPart(HDC dc, const draw::Canvas& canvas, const RECT& part)
+{
+    const int w = part.right - part.left, h = part.bottom - part.top;
+    if (w <= 0 || h <= 0) return;
+    draw::Canvas piece(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) piece.Set(x, y, canvas.At(part.left + x, part.top + y));
+    }
+    draw::Blit(dc, part.left, part.top, piece);
+}
+
+}  // namespace
 
 void Repaint(const Control& control)
 {
@@ -124,7 +176,18 @@ void Repaint(const Control& control)
     Paint(control, canvas);
     const HDC dc = GetDC(control.window);
     if (dc == 0) return;
-    draw::Blit(dc, 0, 0, canvas);
+    if (IsGroupBox(control)) {
+        // A group box is made after the controls it surrounds, so it draws
+        // above them: only its frame and title go on the window.
+        const int w = control.width, h = control.height, edge = GroupBoxEdge;
+        const int top = std::min(h, GroupBoxTitleHeight());
+        BlitPart(dc, canvas, draw::Rect(0, 0, w, top));
+        BlitPart(dc, canvas, draw::Rect(0, top, edge, h));
+        BlitPart(dc, canvas, draw::Rect(w - edge, top, w, h));
+        BlitPart(dc, canvas, draw::Rect(edge, h - edge, w - edge, h));
+    } else {
+        draw::Blit(dc, 0, 0, canvas);
+    }
     ReleaseDC(control.window, dc);
 }
 
@@ -157,11 +220,14 @@ bool HandleCommon(Control& control, UINT message, WPARAM wParam, LPARAM lParam, 
         if (!control.enabled) control.pressed = control.mouseDown = control.spaceDown = false;
         Repaint(control);
         return true;
-    case WM_SETFOCUS:
+    case WM_SETFOCUS: {
         control.focused = true;
         if (control.kind == Kind::Edit) control.caret = control.text.size();
         Repaint(control);
+        const HWND window = control.window;  // the dialog may restyle buttons: no record after this
+        dialog::ControlFocused(window);
         return true;
+    }
     case WM_KILLFOCUS:
         control.focused = false;
         Repaint(control);

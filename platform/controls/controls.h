@@ -1,6 +1,6 @@
-// The control classes of the layer's dialogs: BUTTON (push and default push
-// buttons), EDIT (single-line, optionally masked) and STATIC (text and icon
-// pictures).
+// The control classes of the layer's dialogs: BUTTON (push buttons, check
+// boxes, radio buttons and group boxes), EDIT (single-line, optionally
+// masked), STATIC (text and icon pictures) and SCROLLBAR (horizontal).
 //
 // Each control keeps a record here, keyed by its window: its id, style, text
 // and the state of its class. Painting is a function of the record onto a
@@ -10,18 +10,22 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/draw.h"
 
 namespace controls {
 
-enum class Kind { Button, Edit, Static };
+enum class Kind { Button, Edit, Static, ScrollBar };
 
 // An edit that is given no limit takes this many characters.
 constexpr size_t DefaultEditLimit = 30000;
 // Pixels between an edit's border and its text.
 constexpr int EditMargin = 3;
+
+// The parts of a scroll bar, as the mouse can hold them.
+enum class ScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
 
 struct Control {
     Kind kind = Kind::Static;
@@ -42,9 +46,21 @@ struct Control {
     size_t caret = 0;
     // Icon pictures.
     HICON icon = 0;
+    // Check boxes and radio buttons: 0 clear, 1 checked.
+    UINT check = 0;
+    // Scroll bars: the range, the position, and what the mouse holds.
+    int minimum = 0;
+    int maximum = 0;
+    int position = 0;
+    ScrollPart held = ScrollPart::None;
+    int trackPosition = 0;  // while the thumb is dragged
+    int grabOffset = 0;     // pixels from the thumb's left edge to where it was taken
+    bool repeating = false; // the held part repeats at the fast rate
+    int mouseX = 0;         // where the mouse was last seen while held
+    int mouseY = 0;
 };
 
-// Registers BUTTON, EDIT and STATIC (again after the layer was reset).
+// Registers BUTTON, EDIT, STATIC and SCROLLBAR (again after the layer was reset).
 BOOL RegisterClasses();
 
 // The kind a class name makes (case-insensitive); false for other classes.
@@ -82,12 +98,54 @@ bool HandleCommon(Control& control, UINT message, WPARAM wParam, LPARAM lParam, 
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 void PaintButton(const Control& button, draw::Canvas& canvas);
 void PaintEdit(const Control& edit, draw::Canvas& canvas);
 void PaintStatic(const Control& label, draw::Canvas& canvas);
+void PaintScrollBar(const Control& bar, draw::Canvas& canvas);
 
 // Is this a push button (default or not)?
 bool IsPushButton(const Control& control);
+// Check boxes (automatic or not), radio buttons (automatic or not), group boxes.
+bool IsCheckBox(const Control& control);
+bool IsRadioButton(const Control& control);
+bool IsGroupBox(const Control& control);
+
+// A group box's frame is this many pixels deep on each side below its title
+// band; the title band is as high as a line of the dialog font.
+constexpr int GroupBoxEdge = 2;
+int GroupBoxTitleHeight();
+
+// Clicks a button as the mouse or Space does: an automatic check box toggles,
+// an automatic radio button is selected and clears the others of its group;
+// then the parent hears BN_CLICKED.
+void ClickButton(Control& button);
+
+// The controls of the group `control` belongs to, in creation order: from the
+// nearest control at or before it with WS_GROUP up to the next one with
+// WS_GROUP (not included). Siblings that are not controls are left out.
+std::vector<HWND> GroupOf(HWND control);
+
+// ---- Scroll bar layout ------------------------------------------------------------
+// Where the parts of a horizontal bar lie, in pixels from its left edge. The
+// arrows are square (as wide as the bar is high, but at most a third of its
+// width), and so is the thumb; there is no thumb when the range is empty or
+// the trough has no room for one.
+struct ScrollLayout {
+    int arrow;       // width of each arrow box
+    int troughLeft;  // first pixel of the trough
+    int troughRight; // one past its last pixel
+    int thumbWidth;  // 0: no thumb
+    int thumbLeft;   // where the thumb starts for the position laid out
+};
+ScrollLayout LayOutScrollBar(const Control& bar, int position);
+// The position whose thumb starts nearest `thumbLeft` (clamped to the range).
+int ScrollPositionAt(const Control& bar, int thumbLeft);
+// The part of the bar under (x, y) with the thumb where `position` puts it.
+ScrollPart ScrollPartAt(const Control& bar, int position, int x, int y);
+// A held arrow or page part repeats after this delay, then at this interval.
+constexpr UINT ScrollRepeatDelay = 400;
+constexpr UINT ScrollRepeatInterval = 50;
 
 }  // namespace controls
