@@ -61,7 +61,13 @@ std::vector<std::string> Candidates(bool bold)
     if (const char* chosen = std::getenv("ORVANE_FONT"); chosen != nullptr && *chosen != '\0') {
         return {chosen};  // an explicit choice is the only one tried
     }
+    // The condensed face first: the dialogs were laid out for a narrow 8-point
+    // face, and the ordinary one makes labels such as "Number of Waves" wrap.
     std::vector<std::string> paths;
+    for (const char* folder : FaceFolders) {
+        if (bold) paths.push_back(std::string(folder) + "DejaVuSansCondensed-Bold.ttf");
+        paths.push_back(std::string(folder) + "DejaVuSansCondensed.ttf");
+    }
     for (const char* folder : FaceFolders) {
         if (bold) paths.push_back(std::string(folder) + "DejaVuSans-Bold.ttf");
         paths.push_back(std::string(folder) + "DejaVuSans.ttf");
