@@ -1,0 +1,24 @@
+// The change-password dialog: checks the old password when one is stored,
+// takes the new one twice and stores it at once. Its Help button and F1
+// open the help at the screen-saver password.
+#pragma once
+
+#include "platform/types.h"
+
+// The dialog's copy of the stored, encoded password, read when it opens.
+extern char StoredPassword[21];
+// The result of the last help request; not cleared when help closes.
+extern int16_t HelpStarted;
+
+BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+void ResetChangePasswordDialog();
+
+constexpr UINT IDD_CHANGE_PASSWORD = 2000;
+constexpr int IDC_OLD_LABEL = 100;
+constexpr int IDC_NEW_LABEL = 101;
+constexpr int IDC_RETYPE_LABEL = 102;
+constexpr int IDC_OLD_FIELD = 104;
+constexpr int IDC_NEW_FIELD = 105;
+constexpr int IDC_RETYPE_FIELD = 106;
+constexpr int IDC_HELP = 109;
+constexpr DWORD PasswordHelpContext = 9000;
