@@ -431,8 +431,10 @@ HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM 
     SetActiveWindow(window);
     made = Find(window);
     if (made == nullptr) return 0;
-    // TRUE from WM_INITDIALOG: the first tab stop; FALSE: what the procedure chose.
-    const HWND focus = setFocus != 0 ? first : (IndexOf(*made, chosen) >= 0 ? chosen : 0);
+    // TRUE from WM_INITDIALOG: the first tab stop (found again: the procedure
+    // may have checked a radio button or disabled a control); FALSE: what the
+    // procedure chose.
+    const HWND focus = setFocus != 0 ? NextTabStop(*made, 0, false) : (IndexOf(*made, chosen) >= 0 ? chosen : 0);
     if (focus != 0) FocusControl(*made, focus);
     PaintDialog(window);
     return window;

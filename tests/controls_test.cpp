@@ -148,6 +148,69 @@ TEST(StaticPaint, LongTextWrapsDownTheLabel)
     EXPECT_EQ(single.Count(draw::Rect(0, 13, 100, 60), colour::Text), 0);
 }
 
+TEST(ButtonPaint, CheckMarksShowTheCheckAndGreyWhenDisabled)
+{
+    struct Case {
+        DWORD style;
+        const char* text;
+    };
+    for (const Case& c : {Case{BS_AUTOCHECKBOX, "&Password Protected"}, Case{BS_AUTORADIOBUTTON, "Bugify"}}) {
+        Control button = Make(Kind::Button, c.style, c.text, 120, 24);
+        const RECT mark = draw::Rect(2, 7, 11, 17);  // inside the square or circle
+        const int clear = Painted(button).Count(mark, colour::Text);
+        button.check = 1;
+        EXPECT_GT(Painted(button).Count(mark, colour::Text), clear + 3) << c.style;
+        EXPECT_GT(Painted(button).Count(draw::Rect(18, 0, 120, 24), colour::Text), 10) << "the caption";
+        button.enabled = false;
+        const Canvas grey = Painted(button);
+        EXPECT_EQ(grey.Count(draw::Rect(18, 0, 120, 24), colour::Text), 0) << c.style;
+        EXPECT_GT(grey.Count(draw::Rect(18, 0, 120, 24), colour::GreyText), 10) << c.style;
+    }
+}
+
+TEST(ButtonPaint, GroupBoxIsAFrameWithItsTitleAndAnEmptyInside)
+{
+    const Control box = Make(Kind::Button, BS_GROUPBOX, "Effects", 72, 100);
+    const Canvas canvas = Painted(box);
+    const int titleHeight = controls::GroupBoxTitleHeight();
+    EXPECT_GT(canvas.Count(draw::Rect(6, 0, 60, titleHeight), colour::Text), 10) << "the title";
+    EXPECT_GT(canvas.Count(draw::Rect(0, titleHeight, 2, 100), colour::Shadow), 50) << "the left edge";
+    const RECT inside = draw::Rect(controls::GroupBoxEdge, titleHeight, 72 - controls::GroupBoxEdge,
+                                   100 - controls::GroupBoxEdge);
+    EXPECT_EQ(canvas.Count(inside, colour::Face),
+              (inside.right - inside.left) * (inside.bottom - inside.top));
+}
+
+TEST(ScrollBarPaint, TheThumbFollowsThePositionAndTheDrag)
+{
+    Control bar = Make(Kind::ScrollBar, SBS_HORZ, "", 117, 19);
+    bar.minimum = 0;
+    bar.maximum = 20;
+    const auto thumbAt = [&](int position) { return controls::LayOutScrollBar(bar, position).thumbLeft; };
+    EXPECT_EQ(thumbAt(0), controls::LayOutScrollBar(bar, 0).troughLeft);
+    EXPECT_EQ(thumbAt(20) + controls::LayOutScrollBar(bar, 20).thumbWidth,
+              controls::LayOutScrollBar(bar, 20).troughRight);
+    EXPECT_EQ(thumbAt(-5), thumbAt(0)) << "clamped";
+    for (int position = 0; position <= 20; ++position) {
+        EXPECT_EQ(controls::ScrollPositionAt(bar, thumbAt(position)), position) << position;
+    }
+    // The thumb is drawn where the position puts it, or where a drag holds it.
+    const auto faceIn = [](const Canvas& canvas, int left) {
+        return canvas.Count(draw::Rect(left + 3, 3, left + 10, 15), colour::Face);
+    };
+    bar.position = 3;
+    const Canvas still = Painted(bar);
+    bar.held = controls::ScrollPart::Thumb;
+    bar.trackPosition = 17;
+    const Canvas dragged = Painted(bar);
+    EXPECT_GT(faceIn(still, thumbAt(3)), faceIn(still, thumbAt(17)) + 10);
+    EXPECT_GT(faceIn(dragged, thumbAt(17)), faceIn(dragged, thumbAt(3)) + 10);
+    // An empty range draws no thumb.
+    bar.held = controls::ScrollPart::None;
+    bar.maximum = 0;
+    EXPECT_EQ(controls::LayOutScrollBar(bar, 0).thumbWidth, 0);
+}
+
 TEST(SystemIcons, LoadIconGivesSmallHandlesWithPictures)
 {
     const HICON hand = LoadIcon(0, IDI_HAND);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,130 @@ TEST(DialogTemplates, IncorrectPasswordAndMissingNumbers)
     EXPECT_EQ(box->items[2].style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_EQ(FindDialogTemplate(2002), nullptr);
     EXPECT_EQ(FindDialogTemplate(0), nullptr);
+}
+
+struct ItemRow {
+    const char* className;
+    int id;
+    int x, y, cx, cy;
+    DWORD classStyle;  // the low word (the class's own bits) exactly
+    const char* text;
+};
+
+void ExpectItems(const DialogTemplate& layout, std::span<const ItemRow> rows)
+{
+    ASSERT_EQ(layout.items.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const DialogItemTemplate& item = layout.items[i];
+        const ItemRow& want = rows[i];
+        EXPECT_STREQ(item.className, want.className) << i;
+        EXPECT_EQ(item.id, want.id) << i;
+        EXPECT_EQ(item.x, want.x) << i;
+        EXPECT_EQ(item.y, want.y) << i;
+        EXPECT_EQ(item.cx, want.cx) << i;
+        EXPECT_EQ(item.cy, want.cy) << i;
+        EXPECT_EQ(item.style & 0xFFFF, want.classStyle) << i;
+        EXPECT_STREQ(item.text, want.text) << i;
+        EXPECT_EQ(item.style & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE) << i;
+    }
+}
+
+std::vector<int> IdsWith(const DialogTemplate& layout, DWORD bit)
+{
+    std::vector<int> ids;
+    for (const DialogItemTemplate& item : layout.items) {
+        if ((item.style & bit) != 0) ids.push_back(item.id);
+    }
+    return ids;
+}
+
+TEST(DialogTemplates, ChangePassword)
+{
+    const DialogTemplate* layout = FindDialogTemplate(dialog_ids::ChangePassword);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->x, 8);
+    EXPECT_EQ(layout->y, 16);
+    EXPECT_EQ(layout->cx, 174);
+    EXPECT_EQ(layout->cy, 79);
+    EXPECT_STREQ(layout->caption, "Change Password");
+    EXPECT_EQ(layout->pointSize, 8);
+    EXPECT_EQ(layout->style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME),
+              WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    const DWORD field = ES_PASSWORD;
+    const ItemRow rows[] = {
+        {"STATIC", 100, 4, 3, 80, 14, SS_LEFT, "&Old Password:"},
+        {"EDIT", 104, 84, 3, 80, 14, field, ""},
+        {"STATIC", 101, 4, 21, 80, 14, SS_LEFT, "&New Password:"},
+        {"EDIT", 105, 84, 21, 80, 14, field, ""},
+        {"STATIC", 102, 4, 39, 80, 14, SS_LEFT, "&Retype New Password:"},
+        {"EDIT", 106, 84, 39, 80, 14, field, ""},
+        {"BUTTON", IDOK, 4, 59, 40, 14, BS_DEFPUSHBUTTON, "OK"},
+        {"BUTTON", 109, 64, 59, 40, 14, BS_PUSHBUTTON, "&Help"},
+        {"BUTTON", IDCANCEL, 124, 59, 40, 14, BS_PUSHBUTTON, "Cancel"},
+    };
+    ExpectItems(*layout, rows);
+    EXPECT_EQ(IdsWith(*layout, WS_TABSTOP), (std::vector<int>{104, 105, 106, IDOK, 109, IDCANCEL}));
+    EXPECT_EQ(IdsWith(*layout, WS_BORDER), (std::vector<int>{104, 105, 106}));
+    EXPECT_TRUE(IdsWith(*layout, ES_AUTOHSCROLL).empty()) << "the fields never scroll";
+}
+
+TEST(DialogTemplates, SetupOrderTabStopsAndGroups)
+{
+    const DialogTemplate* layout = FindDialogTemplate(dialog_ids::Setup);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->x, 34);
+    EXPECT_EQ(layout->y, 32);
+    EXPECT_EQ(layout->cx, 287);
+    EXPECT_EQ(layout->cy, 134);
+    EXPECT_STREQ(layout->caption, "Orvane Setup");
+    EXPECT_STREQ(layout->fontName, "Helv");
+    EXPECT_EQ(layout->pointSize, 8);
+    EXPECT_EQ(layout->style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE),
+              WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE);
+    const DWORD box = ES_LEFT;  // the border and the disabling are checked below
+    const ItemRow rows[] = {
+        {"EDIT", 102, 152, 32, 26, 12, box, ""},
+        {"EDIT", 103, 152, 48, 26, 12, box, ""},
+        {"EDIT", 1005, 152, 64, 26, 12, ES_AUTOHSCROLL, ""},
+        {"BUTTON", IDOK, 239, 6, 46, 21, BS_DEFPUSHBUTTON, "OK"},
+        {"BUTTON", IDCANCEL, 239, 36, 46, 21, BS_PUSHBUTTON, "Cancel"},
+        {"SCROLLBAR", 1007, 70, 32, 78, 12, SBS_HORZ, ""},
+        {"SCROLLBAR", 1008, 70, 48, 78, 12, SBS_HORZ, ""},
+        {"SCROLLBAR", 1009, 70, 64, 78, 12, SBS_HORZ, ""},
+        {"STATIC", 0xFFFF, 6, 17, 60, 12, SS_RIGHT, "Number of Waves"},
+        {"STATIC", 0xFFFF, 6, 33, 60, 12, SS_RIGHT, "Animation Rate"},
+        {"STATIC", 0xFFFF, 6, 49, 60, 12, SS_RIGHT, "Pattern Type"},
+        {"STATIC", 0xFFFF, 6, 65, 60, 12, SS_RIGHT, "Image Duration"},
+        {"BUTTON", 0xFFFF, 3, 2, 181, 96, BS_GROUPBOX, "Control Settings"},
+        {"BUTTON", 0xFFFF, 3, 98, 181, 34, BS_GROUPBOX, "Password Options"},
+        {"BUTTON", 109, 95, 111, 84, 16, BS_PUSHBUTTON, "&Set Password..."},
+        {"BUTTON", 108, 11, 112, 77, 16, BS_AUTOCHECKBOX, "&Password Protected"},
+        {"EDIT", 104, 152, 16, 26, 12, box, ""},
+        {"SCROLLBAR", 1010, 70, 16, 78, 12, SBS_HORZ, ""},
+        {"EDIT", 1006, 152, 80, 26, 12, ES_AUTOHSCROLL, ""},
+        {"SCROLLBAR", 1011, 70, 80, 78, 12, SBS_HORZ, ""},
+        {"STATIC", 0xFFFF, 6, 81, 60, 12, SS_RIGHT, "Palette Duration"},
+        {"BUTTON", 0xFFFF, 188, 2, 48, 130, BS_GROUPBOX, "Effects"},
+        {"BUTTON", 1012, 194, 15, 40, 16, BS_AUTORADIOBUTTON, "Bugify"},
+        {"BUTTON", 1013, 194, 34, 40, 16, BS_AUTORADIOBUTTON, "Striped"},
+        {"BUTTON", 1014, 194, 91, 40, 16, BS_AUTORADIOBUTTON, "Random"},
+        {"BUTTON", 1016, 194, 53, 40, 16, BS_AUTORADIOBUTTON, "Smooth"},
+        {"BUTTON", 1017, 194, 72, 40, 16, BS_AUTORADIOBUTTON, "Course"},
+        {"BUTTON", 1018, 194, 110, 38, 13, BS_AUTOCHECKBOX, "Shifted"},
+    };
+    ExpectItems(*layout, rows);
+    EXPECT_EQ(IdsWith(*layout, WS_TABSTOP), (std::vector<int>{IDOK, IDCANCEL, 109, 108, 1018}));
+    // The groups start at OK, "Image Duration" and "Palette Duration".
+    std::vector<size_t> groups;
+    for (size_t i = 0; i < layout->items.size(); ++i) {
+        if ((layout->items[i].style & WS_GROUP) != 0) groups.push_back(i);
+    }
+    EXPECT_EQ(groups, (std::vector<size_t>{3, 11, 20}));
+    // Every value box is disabled and bordered.
+    for (const DialogItemTemplate& item : layout->items) {
+        if (std::string(item.className) != "EDIT") continue;
+        EXPECT_EQ(item.style & (WS_DISABLED | WS_BORDER), WS_DISABLED | WS_BORDER) << item.id;
+    }
 }
 
 TEST(DialogUnits, ConvertWithSixByThirteenBaseUnits)
@@ -546,6 +671,38 @@ TEST_F(DialogRun, MnemonicsReachButtonsAndLabelledFields)
         EXPECT_EQ(Ids(), c.ids) << c.steps.size();
     }
     EXPECT_EQ(log.textAtOk, "z") << "Alt+N gave the focus to the field after the label";
+}
+
+TEST_F(DialogRun, NewTemplatesBuildInTemplateOrder)
+{
+    for (UINT id : {dialog_ids::ChangePassword, dialog_ids::Setup}) {
+        const DialogTemplate* layout = FindDialogTemplate(id);
+        ASSERT_NE(layout, nullptr);
+        const HWND window = dialog::Create(*layout, owner, nullptr, 0);
+        ASSERT_NE(window, 0) << id;
+        const std::vector<HWND> children = window_table::Children(window);
+        ASSERT_EQ(children.size(), layout->items.size()) << id << ": every class is known";
+        for (size_t i = 0; i < children.size(); ++i) {
+            const controls::Control* control = controls::Find(children[i]);
+            ASSERT_NE(control, nullptr) << id << " " << i;
+            EXPECT_EQ(control->id, layout->items[i].id) << id << " " << i;
+            EXPECT_TRUE(IsWindowVisible(children[i])) << id << " " << i;
+            EXPECT_EQ(IsWindowEnabled(children[i]) != 0, (layout->items[i].style & WS_DISABLED) == 0)
+                << id << " " << i;
+            if (layout->items[i].id != 0xFFFF) {
+                EXPECT_EQ(GetDlgItem(window, layout->items[i].id), children[i]) << id << " " << i;
+            }
+        }
+        DestroyWindow(window);
+    }
+
+    // The five effects and Shifted share the group "Palette Duration" starts.
+    const HWND setup = dialog::Create(*FindDialogTemplate(dialog_ids::Setup), owner, nullptr, 0);
+    std::vector<WORD> group;
+    for (HWND member : controls::GroupOf(GetDlgItem(setup, 1016))) group.push_back(controls::Find(member)->id);
+    EXPECT_EQ(group, (std::vector<WORD>{0xFFFF, 0xFFFF, 1012, 1013, 1014, 1016, 1017, 1018}));
+    EXPECT_EQ(controls::GroupOf(GetDlgItem(setup, IDCANCEL)).size(), 8u) << "OK up to \"Image Duration\"";
+    DestroyWindow(setup);
 }
 
 TEST_F(DialogRun, MessageBoxRunsTheSameLoop)

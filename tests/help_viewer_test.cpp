@@ -1,0 +1,205 @@
+// WinHelp and the help window on the headless layer: which files and
+// contexts open it, bringing it back, closing it by call, key and button, and
+// that it stays usable (and outlives the dialog) while a modal dialog runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backends/headless/headless.h"
+#include "platform/dialog.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/help_viewer.h"
+#include "resources/dialogs.h"
+
+namespace {
+
+constexpr DWORD PasswordContext = 9000;
+
+class HelpViewer : public ::testing::Test {
+protected:
+    void SetUp() override { headless::Open(800, 600, display::DeviceKind::Palette, 1000); }
+    void TearDown() override { WinHelp(0, nullptr, HELP_QUIT, 0); }
+
+    static std::string ShownText()
+    {
+        std::string all;
+        for (const std::string& line : help::ShownLines()) all += line + ' ';
+        return all;
+    }
+    static void Press(WPARAM key, bool alt = false)
+    {
+        const uint64_t at = headless::Elapsed() + 10;
+        headless::Script({headless::KeyDown(at, key, alt), headless::KeyUp(at + 1, key, alt)});
+        headless::RunUntil(at + 10);
+    }
+};
+
+TEST_F(HelpViewer, FilesAndContextsThatOpenIt)
+{
+    struct Case {
+        const char* file;
+        UINT command;
+        DWORD data;
+        BOOL result;
+    };
+    const Case cases[] = {
+        {"control.hlp", HELP_CONTEXT, PasswordContext, TRUE},
+        {"CONTROL.HLP", HELP_CONTEXT, PasswordContext, TRUE},
+        {"C:\\WINDOWS\\Control.Hlp", HELP_CONTEXT, PasswordContext, TRUE},
+        {"/usr/share/orvane/control.hlp", HELP_CONTEXT, PasswordContext, TRUE},
+        {"other.hlp", HELP_CONTEXT, PasswordContext, FALSE},
+        {"control.hlp.bak", HELP_CONTEXT, PasswordContext, FALSE},
+        {"", HELP_CONTEXT, PasswordContext, FALSE},
+        {nullptr, HELP_CONTEXT, PasswordContext, FALSE},
+        {"control.hlp", HELP_CONTEXT, 1234, FALSE},
+        {"control.hlp", 0x0003, PasswordContext, FALSE},  // a command it does not do
+    };
+    for (const Case& c : cases) {
+        WinHelp(0, nullptr, HELP_QUIT, 0);
+        const std::string name = c.file != nullptr ? c.file : "(none)";
+        EXPECT_EQ(WinHelp(0, c.file, c.command, c.data), c.result) << name;
+        EXPECT_EQ(help::Window() != 0, c.result == TRUE) << name << ": a window only when TRUE";
+        EXPECT_EQ(help::ShownContext(), c.result ? PasswordContext : 0u) << name;
+    }
+}
+
+TEST_F(HelpViewer, ShowsThePasswordTopicWrappedUnderItsCaption)
+{
+    ASSERT_TRUE(WinHelp(0, "control.hlp", HELP_CONTEXT, PasswordContext));
+    const HWND window = help::Window();
+    char caption[64] = "";
+    GetWindowText(window, caption, sizeof caption);
+    EXPECT_TRUE(std::string(caption) == "Screen Saver Password Help" || std::string(caption) == "Orvane Help")
+        << caption;
+    EXPECT_EQ(GetActiveWindow(), window);
+    EXPECT_EQ(window_table::StackingOrder().back(), window);
+    EXPECT_EQ(GetParent(window), 0) << "nobody owns it";
+
+    const std::vector<std::string> lines = help::ShownLines();
+    EXPECT_GT(lines.size(), 10u) << "word-wrapped";
+    const std::string text = ShownText();
+    for (const char* needed : {"Password Protected", "Set Password...", "Old Password", "20 characters",
+                               "control.ini", "owner", "case"}) {
+        EXPECT_NE(text.find(needed), std::string::npos) << needed;
+    }
+    // It is on the screen: the caption band of an active window.
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    display::Compose();
+    int captionBand = 0;
+    for (int x = rect.left; x < rect.right; ++x) {
+        captionBand += display::Pixels()[static_cast<size_t>(rect.top + dialog::FrameWidth + 2) * 800 +
+                                         static_cast<size_t>(x)] == draw::colour::Caption;
+    }
+    EXPECT_GT(captionBand, 100);
+}
+
+TEST_F(HelpViewer, ASecondCallBringsTheSameWindowBack)
+{
+    ASSERT_TRUE(WinHelp(0, "control.hlp", HELP_CONTEXT, PasswordContext));
+    const HWND window = help::Window();
+    WNDCLASS c{};
+    c.lpfnWndProc = DefWindowProc;
+    c.lpszClassName = "Other";
+    RegisterClass(&c);
+    const HWND other = CreateWindowEx(0, "Other", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+    ASSERT_EQ(window_table::StackingOrder().back(), other);
+    EXPECT_TRUE(WinHelp(other, "control.hlp", HELP_CONTEXT, PasswordContext));
+    EXPECT_EQ(help::Window(), window);
+    EXPECT_EQ(window_table::StackingOrder().back(), window);
+    EXPECT_EQ(GetActiveWindow(), window);
+    EXPECT_TRUE(IsWindowEnabled(other)) << "help is not modal";
+}
+
+TEST_F(HelpViewer, ClosedByQuitKeysAndTheCloseButton)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"HELP_QUIT", [] { EXPECT_TRUE(WinHelp(0, "control.hlp", HELP_QUIT, 0)); }},
+        {"Esc", [] { Press(VK_ESCAPE); }},
+        {"Alt+F4", [] { Press(0x73, true); }},
+        {"the Close button",
+         [] {
+             RECT window{};
+             GetWindowRect(help::Window(), &window);
+             const RECT button = help::CloseButtonRect();
+             const int16_t x = static_cast<int16_t>(window.left + (button.left + button.right) / 2);
+             const int16_t y = static_cast<int16_t>(window.top + (button.top + button.bottom) / 2);
+             const uint64_t at = headless::Elapsed() + 10;
+             headless::Script({headless::MoveTo(at, x, y), headless::Press(at, 1), headless::Release(at + 5, 1)});
+             headless::RunUntil(at + 20);
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WinHelp(0, "control.hlp", HELP_CONTEXT, PasswordContext)) << c.what;
+        const HWND window = help::Window();
+        c.close();
+        headless::RunUntil(headless::Elapsed() + 10);
+        EXPECT_FALSE(IsWindow(window)) << c.what;
+        EXPECT_EQ(help::Window(), 0) << c.what;
+    }
+    EXPECT_TRUE(WinHelp(0, "control.hlp", HELP_QUIT, 0)) << "nothing to close is fine";
+
+    // A press on the button that is released elsewhere closes nothing.
+    ASSERT_TRUE(WinHelp(0, "control.hlp", HELP_CONTEXT, PasswordContext));
+    RECT window{};
+    GetWindowRect(help::Window(), &window);
+    const RECT button = help::CloseButtonRect();
+    const uint64_t at = headless::Elapsed() + 10;
+    headless::Script({headless::MoveTo(at, static_cast<int16_t>(window.left + button.left + 5),
+                                       static_cast<int16_t>(window.top + button.top + 5)),
+                      headless::Press(at, 1), headless::MoveTo(at + 2, window.left + 5, window.top + 60),
+                      headless::Release(at + 4, 1)});
+    headless::RunUntil(at + 20);
+    EXPECT_NE(help::Window(), 0);
+}
+
+// Help from the change-password dialog's Help button, as the program asks for it.
+BOOL AskingDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message != WM_COMMAND) return FALSE;
+    if (wParam == change_password_ids::Help) {
+        WinHelp(dialog, "control.hlp", HELP_CONTEXT, PasswordContext);
+        return TRUE;
+    }
+    if (wParam == IDOK || wParam == IDCANCEL) EndDialog(dialog, wParam);
+    return TRUE;
+}
+
+TEST_F(HelpViewer, WorksBesideAModalDialogAndOutlivesIt)
+{
+    HWND helpWindow = 0;
+    bool dialogActiveAndEnabled = false;
+    const uint64_t at = headless::Elapsed();
+    headless::Script({headless::KeyDown(at + 10, 'H', true), headless::KeyUp(at + 11, 'H', true),
+                      // Esc in the help window closes the help, not the dialog.
+                      headless::KeyDown(at + 30, VK_ESCAPE), headless::KeyUp(at + 31, VK_ESCAPE),
+                      headless::KeyDown(at + 50, 'H', true), headless::KeyUp(at + 51, 'H', true),
+                      // Back to the dialog with a click, then Esc ends it.
+                      headless::MoveTo(at + 70, 20, 40), headless::Press(at + 70, 1), headless::Release(at + 71, 1),
+                      headless::KeyDown(at + 90, VK_ESCAPE), headless::KeyUp(at + 91, VK_ESCAPE)});
+    std::vector<bool> open;
+    headless::Snapshots({at + 20, at + 40, at + 60, at + 80}, [&](uint64_t moment) {
+        open.push_back(help::Window() != 0);
+        if (help::Window() != 0) helpWindow = help::Window();
+        if (moment == at + 80) {
+            const HWND active = GetActiveWindow();
+            dialogActiveAndEnabled = active != 0 && active != helpWindow && IsWindowEnabled(active);
+        }
+    });
+    EXPECT_EQ(DialogBox(0, dialog_ids::ChangePassword, 0, AskingDialog), IDCANCEL);
+    EXPECT_EQ(open, (std::vector<bool>{true, false, true, true}));
+    EXPECT_TRUE(dialogActiveAndEnabled) << "the click went to the dialog";
+    EXPECT_NE(helpWindow, 0);
+    EXPECT_TRUE(IsWindow(helpWindow)) << "the help stays after the dialog";
+    EXPECT_EQ(help::Window(), helpWindow);
+}
+
+}  // namespace
