@@ -119,6 +119,22 @@ TEST(EditRules, LimitAndWidthDecideWhatItTakes)
     EXPECT_TRUE(controls::EditTakes(scrolling, 'W'));
 }
 
+TEST(EditPaint, ScrollingFieldKeepsTheCaretsEndInView)
+{
+    // Two fields that differ only in their first characters look the same once
+    // the text is long enough to slide; the end of the text stays in view.
+    const std::string tail(40, 'W');
+    Control a = Make(Kind::Edit, ES_AUTOHSCROLL | WS_BORDER, "abc" + tail + "xyz", 60, 22);
+    Control b = Make(Kind::Edit, ES_AUTOHSCROLL | WS_BORDER, "pqr" + tail + "xyz", 60, 22);
+    EXPECT_EQ(Painted(a).Pixels(), Painted(b).Pixels());
+    Control c = Make(Kind::Edit, ES_AUTOHSCROLL | WS_BORDER, "abc" + tail + "xyW", 60, 22);
+    EXPECT_NE(Painted(a).Pixels(), Painted(c).Pixels());
+    // Without the style the start stays.
+    Control d = Make(Kind::Edit, WS_BORDER, "abc" + tail + "xyz", 60, 22);
+    Control e = Make(Kind::Edit, WS_BORDER, "pqr" + tail + "xyz", 60, 22);
+    EXPECT_NE(Painted(d).Pixels(), Painted(e).Pixels());
+}
+
 TEST(StaticPaint, AlignmentAndDisabledGrey)
 {
     struct Case {

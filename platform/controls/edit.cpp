@@ -1,6 +1,7 @@
 // EDIT: a single line of text with a border and a caret. Masked fields show
 // '*' for every character. Without ES_AUTOHSCROLL the text never scrolls, so
-// the field takes only what fits its width; EM_LIMITTEXT caps the length.
+// the field takes only what fits its width; with it the text slides left to
+// keep the caret in view. EM_LIMITTEXT caps the length.
 #include "platform/backend.h"
 #include "platform/controls/controls.h"
 #include "platform/text.h"
@@ -31,10 +32,23 @@ void PaintEdit(const Control& edit, draw::Canvas& canvas)
     text::Layout layout;
     layout.wrap = false;
     layout.prefix = false;
-    const std::string shown = Shown(edit);
+    const std::string everything = Shown(edit);
+    // A scrolling field leaves out as many characters at its start as it takes
+    // to keep the caret inside.
+    size_t start = 0;
+    if ((edit.style & ES_AUTOHSCROLL) != 0) {
+        const int room = edit.width - 2 * EditMargin;
+        const size_t caret = std::min(edit.caret, everything.size());
+        while (start < caret &&
+               text::Width(font, std::string_view(everything).substr(start, caret - start)) > room) {
+            ++start;
+        }
+    }
+    const std::string shown = everything.substr(start);
     text::DrawInRect(font, canvas, textRect, shown, layout, edit.enabled ? Text : GreyText);
     if (edit.focused && edit.enabled) {
-        const int x = EditMargin + text::Width(font, std::string_view(shown).substr(0, edit.caret));
+        const size_t caret = edit.caret >= start ? edit.caret - start : 0;
+        const int x = EditMargin + text::Width(font, std::string_view(shown).substr(0, caret));
         canvas.VLine(std::min(x, edit.width - 2), textRect.top, textRect.bottom, Text);
     }
 }
