@@ -8,13 +8,13 @@
 
 #include "engine/settings.h"
 #include "frame/entry.h"
+#include "frame/program_state.h"
 #include "frame/saver_frame.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/profile.h"
 #include "platform/user.h"
-#include "saver/saver_state.h"
 #include "test_support.h"
 
 namespace {
@@ -34,9 +34,7 @@ protected:
     {
         setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
         profile::Bind(profile::Binding::ConfigFolder);
-        ResetSaverState();
-        ResetSaverFrame();
-        ResetPasswordPrompt();
+        ResetProgramState();
         headless::Open(640, 480, display::DeviceKind::Palette, 1000);
     }
     void TearDown() override { unsetenv("ORVANE_CONFIG_DIR"); }

@@ -13,6 +13,7 @@
 
 #include "engine/settings.h"
 #include "frame/entry.h"
+#include "frame/program_state.h"
 #include "frame/saver_frame.h"
 #include "password/change_password_dialog.h"
 #include "password/password_prompt.h"
@@ -20,7 +21,6 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/profile.h"
 #include "platform/user.h"
-#include "saver/saver_state.h"
 #include "setup/setup_dialog.h"
 #include "test_support.h"
 
@@ -42,10 +42,7 @@ protected:
     {
         setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
         profile::Bind(profile::Binding::ConfigFolder);
-        ResetSaverState();
-        ResetSaverFrame();
-        ResetPasswordPrompt();
-        ResetChangePasswordDialog();
+        ResetProgramState();
         headless::Open(800, 600, display::DeviceKind::Palette, 1000);
     }
     void TearDown() override { unsetenv("ORVANE_CONFIG_DIR"); }

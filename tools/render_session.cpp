@@ -2,13 +2,11 @@
 
 #include "engine/settings.h"
 #include "frame/entry.h"
-#include "frame/help_filter.h"
+#include "frame/program_state.h"
 #include "frame/saver_frame.h"
-#include "password/password_prompt.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/profile.h"
 #include "platform/user.h"
-#include "saver/saver_state.h"
 
 namespace {
 
@@ -17,9 +15,7 @@ bool running = false;
 void Prepare(const RenderSetup& setup)
 {
     EndRender();
-    ResetSaverState();
-    ResetSaverFrame();
-    ResetPasswordPrompt();
+    ResetProgramState();
     if (setup.iniFile.empty()) {
         profile::Bind(profile::Binding::NoFile);
     } else {

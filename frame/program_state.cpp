@@ -1,0 +1,14 @@
+#include "frame/program_state.h"
+
+#include "frame/saver_frame.h"
+#include "password/change_password_dialog.h"
+#include "password/password_prompt.h"
+#include "saver/saver_state.h"
+
+void ResetProgramState()
+{
+    ResetSaverState();
+    ResetSaverFrame();
+    ResetPasswordPrompt();
+    ResetChangePasswordDialog();
+}
