@@ -13,6 +13,7 @@
 #include "password/password_prompt.h"
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/gdi.h"
 #include "platform/profile.h"
 #include "platform/user.h"
 #include "test_support.h"
@@ -206,8 +207,14 @@ TEST_F(SaverRun, InputWhileThePromptIsOpenOpensNoSecondPrompt)
     std::vector<Step> script{KeyDown(300, 'K'), MoveBy(400, 30, 30), Press(450, 1), MoveBy(500, -40, 10)};
     for (Step s : headless::Text(600, "abc")) script.push_back(s);
     script.push_back(KeyDown(700, VK_RETURN));
+    // The picture keeps moving behind the prompt: the palette is handed to
+    // the display between two moments while it is open.
+    std::vector<int> animations;
+    headless::Snapshots({350, 650}, [&animations](uint64_t) { animations.push_back(gdi::GetCounts().animateCalls); });
     EXPECT_EQ(Run(script), 0);
     EXPECT_EQ(endedAt, 700u) << "one prompt, answered once";
+    ASSERT_EQ(animations.size(), 2u);
+    EXPECT_GT(animations[1], animations[0]);
 }
 
 TEST_F(SaverRun, ProtectionWithoutAStoredPasswordTakesAnEmptyOk)
