@@ -190,6 +190,31 @@ TEST_F(SetupRun, ArrowAndTroughClicksMoveTheImageDurationByOne)
     EXPECT_NE(Ini().find("Delay=499\n"), std::string::npos) << Ini();
 }
 
+TEST_F(SetupRun, DraggingTheThumbShowsTheValueOnlyOnRelease)
+{
+    At(100, [](HWND dialog, uint64_t now) {
+        // Waves at 2: the thumb sits right after the left arrow, which is as
+        // wide as the bar is high.
+        const RECT bar = RectOf(dialog, IDC_WAVES_BAR);
+        const int16_t y = static_cast<int16_t>((bar.top + bar.bottom) / 2);
+        const int16_t x = static_cast<int16_t>(bar.left + (bar.bottom - bar.top) + 3);
+        headless::Script({headless::MoveTo(now + 1, x, y), headless::Press(now + 2, 1),
+                          headless::MoveTo(now + 10, static_cast<int16_t>(x + 40), y)});
+    });
+    At(200, [](HWND dialog, uint64_t now) {
+        EXPECT_EQ(BoxText(dialog, IDC_WAVES_BOX), "2") << "the box does not follow the drag";
+        headless::Script({headless::Release(now + 1, 1)});
+    });
+    At(300, [](HWND dialog, uint64_t now) {
+        const int shown = std::atoi(BoxText(dialog, IDC_WAVES_BOX).c_str());
+        EXPECT_GT(shown, 2) << "the thumb's place is taken on release";
+        EXPECT_LE(shown, 30);
+        Key(VK_RETURN, now);
+    });
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(Ini().find("Waves=2\n"), std::string::npos) << Ini();
+}
+
 TEST_F(SetupRun, CancelAfterMovingEveryBarLeavesTheFileAsItWas)
 {
     const std::string before = "; mine\r\n[Screen Saver.Orvane]\r\nWaves=7\r\n";
