@@ -43,10 +43,20 @@ struct Press {
     int16_t y = 0;
 };
 
+// The key held down last and the window its WM_KEYDOWN went to: the
+// characters that key types go to that window too, as if translated from its
+// key-down, even when the key-down's handling has moved the focus meanwhile
+// (a key that opens the password prompt must not type into its field).
+struct HeldKey {
+    WPARAM key = 0;
+    HWND window = 0;
+};
+
 struct InputState {
     std::array<bool, 256> keys{};
     WPARAM buttons = 0;  // MK_ bits
     Press lastPress;
+    HeldKey typing;
     std::vector<EraseContext> eraseContexts;
 };
 
@@ -122,12 +132,26 @@ void DestroyAllTopLevel()
     for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) DestroyWindow(*it);
 }
 
+// Whether the character is one the key types (letters in either case, digits, the blank).
+bool Types(WPARAM key, char character)
+{
+    const BYTE c = static_cast<BYTE>(character);
+    const BYTE upper = c >= 'a' && c <= 'z' ? static_cast<BYTE>(c - 32) : c;
+    return key != 0 && upper == key;
+}
+
 bool KeyMessage(const InputEvent& event, MSG* msg)
 {
     using Kind = InputEvent::Kind;
     if (event.kind != Kind::Char) input.keys[event.key & 0xFF] = event.kind == Kind::KeyDown;
     State& s = S();
-    const HWND target = s.focus != 0 ? s.focus : s.active;
+    HWND target = s.focus != 0 ? s.focus : s.active;
+    if (event.kind == Kind::KeyDown) input.typing = HeldKey{event.key, target};
+    if (event.kind == Kind::KeyUp && event.key == input.typing.key) input.typing = HeldKey{};
+    if (event.kind == Kind::Char && Types(input.typing.key, event.character) &&
+        FindAlive(input.typing.window) != nullptr) {
+        target = input.typing.window;
+    }
     if (target == 0 || !AcceptsInput(target)) return false;
     UINT message = 0;
     LPARAM lParam = 1;  // one stroke
