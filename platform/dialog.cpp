@@ -402,8 +402,10 @@ HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM 
         controls::Kind kind{};
         if (!controls::KindOfClass(item.className, &kind)) continue;  // a class still to come
         int cx = dialog_units::ToPixelsX(item.cx), cy = dialog_units::ToPixelsY(item.cy);
-        if (kind == controls::Kind::Static && (item.style & SS_TYPEMASK) == SS_ICON && cx == 0 && cy == 0) {
-            cx = cy = system_icons::Size;  // an icon picture takes the icon's size
+        if (kind == controls::Kind::Static && (item.style & SS_TYPEMASK) == SS_ICON) {
+            // An icon picture takes the icon's size, whatever the template says:
+            // the prompt's 32 x 32 units would cover the start of its text.
+            cx = cy = system_icons::Size;
         }
         const DWORD itemStyle = (item.style & ~WS_POPUP) | WS_CHILD;
         const HWND control = CreateWindowEx(
