@@ -132,12 +132,18 @@ void DestroyAllTopLevel()
     for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) DestroyWindow(*it);
 }
 
-// Whether the character is one the key types (letters in either case, digits, the blank).
+// Whether the character is one the key types: a letter in either case, a
+// digit or the blank by their codes; the punctuation and keypad keys, whose
+// characters depend on the keyboard's layout, type whatever comes with them.
 bool Types(WPARAM key, char character)
 {
+    if (key == 0) return false;
+    const bool punctuation = (key >= 0xBA && key <= 0xC0) || (key >= 0xDB && key <= 0xDF) || key == 0xE2;
+    const bool keypad = key >= 0x60 && key <= 0x6F;
+    if (punctuation || keypad) return true;
     const BYTE c = static_cast<BYTE>(character);
     const BYTE upper = c >= 'a' && c <= 'z' ? static_cast<BYTE>(c - 32) : c;
-    return key != 0 && upper == key;
+    return upper == key;
 }
 
 bool KeyMessage(const InputEvent& event, MSG* msg)

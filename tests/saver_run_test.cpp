@@ -196,15 +196,19 @@ TEST_F(SaverRun, WrongPasswordShowsTheBoxThenTheSaverGoesOn)
 
 TEST_F(SaverRun, TheKeyThatOpensThePromptTypesNothingIntoIt)
 {
-    ProtectWith("abc");
-    // A real keyboard sends the key's character right after its key-down.
-    std::vector<Step> script{KeyDown(300, 'A')};
-    for (Step s : headless::Text(300, "a")) script.push_back(s);
-    script.push_back(headless::KeyUp(310, 'A'));
-    for (Step s : headless::Text(600, "abc")) script.push_back(s);
-    script.push_back(KeyDown(700, VK_RETURN));
-    EXPECT_EQ(Run(script), 0);
-    EXPECT_EQ(endedAt, 700u) << "the field held only what was typed into the prompt";
+    // A real keyboard sends the key's character right after its key-down; a
+    // punctuation key's character depends on the layout.
+    for (auto [key, character] : {std::pair<WPARAM, const char*>{'A', "a"}, {0xBE, "."}, {VK_SPACE, " "}}) {
+        SetUp();
+        ProtectWith("abc");
+        std::vector<Step> script{KeyDown(300, key)};
+        for (Step s : headless::Text(300, character)) script.push_back(s);
+        script.push_back(headless::KeyUp(310, key));
+        for (Step s : headless::Text(600, "abc")) script.push_back(s);
+        script.push_back(KeyDown(700, VK_RETURN));
+        EXPECT_EQ(Run(script), 0);
+        EXPECT_EQ(endedAt, 700u) << "the field held only what was typed into the prompt: " << character;
+    }
 }
 
 TEST_F(SaverRun, CancelLetsTheSaverGoOn)
