@@ -136,6 +136,10 @@ if start --rotate-ms 0; then
         sleep 0.2
     done
     xh_check "pointer and keyboard grabbed ($XH_TOOL_OUT)" test -n "$got"
+    if command -v xprop >/dev/null; then
+        state=$(DISPLAY=$XH_DISPLAY timeout 5 xprop -id "$XH_WID" _NET_WM_STATE 2>/dev/null)
+        xh_check "above other windows ($state)" eval '[[ $state == *_NET_WM_STATE_ABOVE* ]]'
+    fi
     xh_key a
     xh_check "keys reach the grabbing window: exits 0" exits_with 0 2
     xh_tool grab
@@ -147,6 +151,14 @@ if start --rotate-ms 0 --no-saver; then
     xh_check "control, saver mode off: cursor visible ($cur)" eval '[[ $cur != *" opaque=0 "* ]]'
     xh_tool grab
     xh_check "control, saver mode off: no grabs ($XH_TOOL_OUT)" test "$XH_TOOL_OUT" = "pointer=Success keyboard=Success"
+    # The probe has no windows of the layer to frame: the whole screen is shown,
+    # in an ordinary window.
+    xh_check "saver mode off, nothing to frame: the window shows the whole screen ($XH_WIN_X,$XH_WIN_Y ${XH_WIN_W}x$XH_WIN_H)" \
+        test "$XH_WIN_X,$XH_WIN_Y,${XH_WIN_W}x$XH_WIN_H" = "0,0,${W}x$H"
+    if command -v xprop >/dev/null; then
+        state=$(DISPLAY=$XH_DISPLAY timeout 5 xprop -id "$XH_WID" _NET_WM_STATE 2>/dev/null)
+        xh_check "saver mode off: not above other windows ($state)" eval '[[ $state != *_NET_WM_STATE_ABOVE* ]]'
+    fi
 else xh_fail "start without saver mode"; fi
 finish
 

@@ -2,9 +2,12 @@
 // display, with real keyboard and mouse input.
 //
 // Needs SDL2 (video only) and a running display server. Implements every
-// BackendOps entry: the screen is the bounding box of all monitors, covered by
-// one borderless always-on-top window; presents are paced to the display's
-// refresh rate; saver mode hides the cursor and grabs keyboard and mouse.
+// BackendOps entry: the screen is the bounding box of all monitors. In saver
+// mode one borderless always-on-top window covers it, the cursor is hidden and
+// keyboard and mouse are grabbed; otherwise an ordinary desktop window shows
+// just the part holding the layer's visible top-level windows, titled with the
+// active one's caption, and its close button closes that window. Presents are
+// paced to the display's refresh rate.
 // Not implemented: monitors added or removed while running, a window per
 // monitor, audio, game controllers.
 //

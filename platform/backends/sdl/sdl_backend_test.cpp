@@ -1,5 +1,6 @@
 // Unit tests of the SDL backend's display-free parts: key and text
-// translation, event translation with its warp handling, and pixel conversion.
+// translation, event translation with its warp handling, pixel conversion,
+// and what the window frames of the layer's windows (on the headless layer).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +8,9 @@
 
 #include "platform/backends/sdl/sdl_convert.h"
 #include "platform/backends/sdl/sdl_events.h"
+#include "platform/backends/sdl/sdl_frame.h"
 #include "platform/backends/sdl/sdl_keys.h"
+#include "tests/window_fixture.h"
 
 namespace sdl_backend {
 namespace {
@@ -79,6 +82,20 @@ TEST(TypedText, KeepsWhatLatin1CanHold)
         std::string out;
         AppendLatin1(c.utf8, out);
         EXPECT_EQ(out, c.expected) << c.utf8;
+    }
+}
+
+TEST(TypedText, TitlesGoBackToUtf8)
+{
+    EXPECT_EQ(Utf8FromLatin1("Orvane Setup"), "Orvane Setup");
+    EXPECT_EQ(Utf8FromLatin1("Caf\xE9"), "Caf\xC3\xA9");
+    EXPECT_EQ(Utf8FromLatin1("\x80\xFF"), "\xC2\x80\xC3\xBF");
+    // Every one-byte character survives the way out and back in.
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        std::string back;
+        AppendLatin1(Utf8FromLatin1(one).c_str(), back);
+        EXPECT_EQ(back, one) << byte;
     }
 }
 
@@ -254,6 +271,142 @@ TEST(Conversion, LooksUpEveryPixelAndHonoursStrideAndPitch)
             }
         }
     }
+}
+
+TEST(Conversion, ARegionTakesWhatIsOnTheScreenAndFillsTheRest)
+{
+    // Wide enough for the eight-pixel steps inside a row.
+    constexpr int ScreenW = 21, ScreenH = 6;
+    std::vector<uint8_t> screen(ScreenW * ScreenH);
+    for (size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<uint8_t>(i * 7 + 3);
+    PixelTable table{};
+    for (int i = 0; i < 256; ++i) table[i] = 0xFF000000u | (static_cast<uint32_t>(i) * 0x010203u);
+    constexpr uint32_t Outside = 0x00ABCDEFu, Untouched = 0xDEADBEEFu;
+    struct Case {
+        const char* what;
+        int left, top, width, height;
+    };
+    const Case cases[] = {
+        {"the whole screen", 0, 0, ScreenW, ScreenH},
+        {"inside", 2, 1, 17, 3},
+        {"over the top-left corner", -2, -1, 12, 4},
+        {"over the bottom-right corner", 9, 3, 15, 5},
+        {"larger than the screen on every side", -3, -2, ScreenW + 7, ScreenH + 5},
+        {"right of the screen", ScreenW, 0, 4, 3},
+        {"above the screen", 0, -4, 9, 3},
+        {"one pixel", ScreenW - 1, ScreenH - 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const int pitchPixels = c.width + 3;  // a pitch wider than the block
+        std::vector<uint32_t> dst(static_cast<size_t>(pitchPixels) * c.height, Untouched);
+        ConvertRegion(screen.data(), ScreenW, ScreenH, c.left, c.top, table, Outside, dst.data(),
+                      pitchPixels * 4, c.width, c.height);
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < pitchPixels; ++x) {
+                const int sx = c.left + x, sy = c.top + y;
+                uint32_t expected = Untouched;
+                if (x < c.width) {
+                    expected = sx >= 0 && sx < ScreenW && sy >= 0 && sy < ScreenH
+                                   ? table[screen[static_cast<size_t>(sy) * ScreenW + sx]]
+                                   : Outside;
+                }
+                if (dst[static_cast<size_t>(y) * pitchPixels + x] != expected && wrong++ < 3)
+                    ADD_FAILURE() << c.what << ": pixel " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.what;
+    }
+}
+
+TEST(Framing, TheBoundingBoxOfTheWindowsOnTheScreen)
+{
+    constexpr int W = 640, H = 480;
+    struct Case {
+        const char* what;
+        std::vector<RECT> windows;
+        std::optional<Area> previous;
+        Area expected;
+    };
+    const Case cases[] = {
+        {"one window", {{50, 60, 488, 304}}, std::nullopt, {50, 60, 438, 244}},
+        {"a window opened inside another", {{50, 60, 488, 304}, {70, 80, 300, 200}}, std::nullopt,
+         {50, 60, 438, 244}},
+        {"a window reaching past another", {{50, 60, 488, 304}, {400, 200, 600, 450}}, std::nullopt,
+         {50, 60, 550, 390}},
+        {"clipped to the screen", {{-20, -10, 100, 100}, {600, 400, 700, 500}}, std::nullopt,
+         {0, 0, W, H}},
+        {"a window off the screen counts for nothing", {{50, 60, 150, 160}, {700, 10, 800, 20}},
+         std::nullopt, {50, 60, 100, 100}},
+        {"an empty window counts for nothing", {{50, 60, 150, 160}, {300, 300, 300, 400}}, std::nullopt,
+         {50, 60, 100, 100}},
+        {"nothing shown: what was framed stays", {}, Area{5, 6, 7, 8}, {5, 6, 7, 8}},
+        {"nothing shown ever: the whole screen", {}, std::nullopt, {0, 0, W, H}},
+        {"only off the screen: what was framed stays", {{-100, 0, -1, 50}}, Area{5, 6, 7, 8},
+         {5, 6, 7, 8}},
+        {"an empty previous frame is not kept", {}, Area{5, 6, 0, 8}, {0, 0, W, H}},
+    };
+    for (const Case& c : cases) {
+        const Area got = FramingArea(c.windows, W, H, c.previous);
+        EXPECT_EQ(got, c.expected) << c.what << ": got " << got.x << "," << got.y << " " << got.w << "x"
+                                   << got.h;
+    }
+}
+
+class LayerWindows : public window_fixture::WindowTest {};
+
+TEST_F(LayerWindows, OnlyVisibleTopLevelWindowsAreFramed)
+{
+    const HWND setup = Popup(10, 20, 100, 50);
+    Child(setup, 1, 5, 5, 400, 300);  // a child reaching out of its window is clipped by it
+    const HWND dialog = Popup(200, 30, 40, 40, setup);
+    Popup(0, 0, 300, 190, 0, 0, "Plain", WS_POPUP);  // never shown
+    const HWND gone = Popup(250, 150, 50, 40);
+    ShowWindow(gone, SW_HIDE);
+    const std::vector<RECT> rects = VisibleTopLevelRects();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0].left, 10);
+    EXPECT_EQ(rects[0].bottom, 70);
+    EXPECT_EQ(rects[1].left, 200);
+    EXPECT_EQ(rects[1].right, 240);
+    EXPECT_EQ(FramingArea(rects, Width, Height, std::nullopt), (Area{10, 20, 230, 50}));
+    ShowWindow(dialog, SW_HIDE);
+    EXPECT_EQ(FramingArea(VisibleTopLevelRects(), Width, Height, std::nullopt), (Area{10, 20, 100, 50}));
+}
+
+TEST_F(LayerWindows, TheTitleIsTheActiveWindowsCaption)
+{
+    const HWND setup = Popup(10, 20, 100, 50);
+    SetWindowText(setup, "Orvane Setup");
+    EXPECT_EQ(ActiveCaption("Orvane"), "Orvane Setup");
+    const HWND dialog = Popup(20, 30, 40, 40, setup);
+    SetWindowText(dialog, "Change Password");
+    SetActiveWindow(dialog);
+    EXPECT_EQ(ActiveCaption("Orvane"), "Change Password");
+    SetWindowText(dialog, "");
+    EXPECT_EQ(ActiveCaption("Orvane"), "Orvane") << "a window without a caption";
+    SetActiveWindow(0);
+    EXPECT_EQ(GetActiveWindow(), HWND{0});
+    EXPECT_EQ(ActiveCaption("Orvane"), "Orvane") << "no active window";
+}
+
+TEST_F(LayerWindows, CloseGoesToTheActiveWindowAsTheSystemMenusClose)
+{
+    const HWND setup = Popup(10, 20, 100, 50);
+    const HWND dialog = Popup(20, 30, 40, 40, setup);
+    SetActiveWindow(dialog);
+    window_fixture::seen.clear();
+    ASSERT_TRUE(CloseActiveWindow());
+    EXPECT_TRUE(Only(WM_SYSCOMMAND).empty()) << "posted, not sent: the layer takes it in its loop";
+    Drain();
+    const std::vector<window_fixture::Seen> commands = Only(WM_SYSCOMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].window, dialog);
+    EXPECT_EQ(commands[0].wParam & 0xFFF0, SC_CLOSE);
+    EXPECT_FALSE(IsWindow(dialog)) << "the default handling closes it";
+    EXPECT_TRUE(IsWindow(setup));
+    SetActiveWindow(0);
+    EXPECT_FALSE(CloseActiveWindow()) << "nothing to close";
 }
 
 }  // namespace

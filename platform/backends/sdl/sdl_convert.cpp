@@ -1,5 +1,6 @@
 #include "platform/backends/sdl/sdl_convert.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #if defined(__SSE2__)
@@ -60,6 +61,31 @@ void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
 #if defined(__SSE2__)
     _mm_sfence();  // streamed stores are visible before the frame is handed on
 #endif
+}
+
+void ConvertRegion(const uint8_t* screen, int screenWidth, int screenHeight, int left, int top,
+                   const PixelTable& table, uint32_t outside, void* dst, int dstPitch, int width,
+                   int height)
+{
+    // The block's columns and rows that lie on the screen, in block coordinates.
+    const int x0 = std::clamp(-left, 0, width), x1 = std::clamp(screenWidth - left, x0, width);
+    const int y0 = std::clamp(-top, 0, height), y1 = std::clamp(screenHeight - top, y0, height);
+    auto row = [&](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + static_cast<std::ptrdiff_t>(y) * dstPitch);
+    };
+    if (x0 < x1 && y0 < y1) {
+        const uint8_t* from = screen + static_cast<std::ptrdiff_t>(top + y0) * screenWidth + (left + x0);
+        ConvertIndexed(from, screenWidth, x1 - x0, y1 - y0, table, row(y0) + x0, dstPitch);
+    }
+    for (int y = 0; y < height; ++y) {
+        uint32_t* out = row(y);
+        if (y < y0 || y >= y1 || x0 >= x1) {
+            std::fill(out, out + width, outside);
+            continue;
+        }
+        std::fill(out, out + x0, outside);
+        std::fill(out + x1, out + width, outside);
+    }
 }
 
 }  // namespace sdl_backend

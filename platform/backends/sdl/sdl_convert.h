@@ -19,4 +19,12 @@ using PixelTable = std::array<uint32_t, 256>;
 void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
                     const PixelTable& table, void* dst, int dstPitch);
 
+// Writes a width x height block of pixels (dst row y at dst + y * dstPitch
+// bytes): the part of a screenWidth x screenHeight screen of indices (rows
+// screenWidth bytes apart) whose top-left corner is at left, top. Whatever of
+// the block lies off the screen becomes `outside`.
+void ConvertRegion(const uint8_t* screen, int screenWidth, int screenHeight, int left, int top,
+                   const PixelTable& table, uint32_t outside, void* dst, int dstPitch, int width,
+                   int height);
+
 }  // namespace sdl_backend

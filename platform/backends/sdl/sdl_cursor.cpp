@@ -18,8 +18,16 @@ POINT CursorPos()
     // Before any motion: the global state, which works before the window
     // exists (the corner check at start).
     SDL_GetGlobalMouseState(&x, &y);
-    return POINT{static_cast<int16_t>(std::clamp(x - s.bounds.x, -32768, 32767)),
-                 static_cast<int16_t>(std::clamp(y - s.bounds.y, -32768, 32767))};
+    // An ordinary window shows the screen from the shown part's corner on,
+    // wherever a window manager put it.
+    int fromX = s.bounds.x, fromY = s.bounds.y;
+    if (s.window && s.kind == State::Kind::Ordinary) {
+        SDL_GetWindowPosition(s.window, &fromX, &fromY);
+        fromX -= s.shown.x;
+        fromY -= s.shown.y;
+    }
+    return POINT{static_cast<int16_t>(std::clamp(x - fromX, -32768, 32767)),
+                 static_cast<int16_t>(std::clamp(y - fromY, -32768, 32767))};
 }
 
 void SetCursorPos(int16_t x, int16_t y)
@@ -30,7 +38,10 @@ void SetCursorPos(int16_t x, int16_t y)
     // Motion from before the warp must be reported before the warp's own move,
     // or the program would measure it from the new place.
     TakePendingEvents();
-    SDL_WarpMouseGlobal(s.bounds.x + cx, s.bounds.y + cy);
+    if (s.window && s.kind == State::Kind::Ordinary)
+        SDL_WarpMouseInWindow(s.window, cx - s.shown.x, cy - s.shown.y);
+    else
+        SDL_WarpMouseGlobal(s.bounds.x + cx, s.bounds.y + cy);
     s.translator.Warped(cx, cy, s.queue);
 }
 

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_events.h"
+#include "platform/backends/sdl/sdl_frame.h"
 
 namespace sdl_backend::detail {
 
@@ -20,7 +22,15 @@ struct State {
     int displayCount = 0;
     double refreshHz = 60.0;
     SDL_Window* window = nullptr;
+    // Cover: borderless, above all, over every monitor (saver mode).
+    // Ordinary: a desktop window framing the layer's visible windows.
+    enum class Kind { Cover, Ordinary } kind = Kind::Cover;  // the window's, while there is one
+    Area shown{};       // the part of the layer's screen the window shows
+    std::string title;  // the window's title, UTF-8
     bool saverMode = false;
+    // A message was posted to the layer (the window's close button): the wait
+    // for input returns, so that the layer takes it.
+    bool layerPosted = false;
     EventTranslator translator;
     std::deque<InputEvent> queue;  // one SDL event can stand for several InputEvents
 };
@@ -30,6 +40,8 @@ State& Get();
 uint64_t NowMicros();
 
 // sdl_video.cpp
+// Makes the window, or remakes, moves and resizes it, to what the mode and
+// the layer's windows call for.
 bool EnsureWindow();
 void Present();
 std::optional<uint64_t> OwedPresentAt();  // NowMicros time an owed present may be done

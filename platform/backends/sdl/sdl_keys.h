@@ -1,5 +1,5 @@
-// SDL key codes to the layer's virtual-key codes, and typed text to the
-// layer's one-byte characters.
+// SDL key codes to the layer's virtual-key codes, and text between SDL's
+// UTF-8 and the layer's one-byte characters.
 //
 // Needs SDL's key definitions only (no display). Letters and digits become
 // their upper-case ASCII codes, function keys F1..F24 0x70.., the keypad
@@ -25,5 +25,8 @@ WPARAM VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode);
 // Appends one byte per character of UTF-8 `text` that Latin-1 can hold; other
 // characters and malformed bytes are dropped.
 void AppendLatin1(const char* text, std::string& out);
+
+// The layer's one-byte (Latin-1) text as UTF-8, for what SDL shows (titles).
+std::string Utf8FromLatin1(const std::string& text);
 
 }  // namespace sdl_backend

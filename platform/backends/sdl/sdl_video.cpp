@@ -1,6 +1,12 @@
 // The window and presenting: the layer's screen of system-palette indices
 // converted into the window once per change, at most once per refresh.
 //
+// Which window: in saver mode one borderless window above all others covers
+// every monitor; otherwise an ordinary desktop window frames the layer's
+// visible top-level windows, follows them as they come, go and grow, and
+// takes the active one's caption as its title. Changing between the two
+// makes the window again, as most of what differs is fixed at creation.
+//
 // Two ways to the screen. The window's own surface (shared-memory images on
 // X11) is the default: with no GPU, SDL's renderers go through a software GL
 // that costs most of a core at 1080p. An accelerated renderer with a streaming
@@ -15,6 +21,7 @@
 
 #include "platform/backends/sdl/sdl_convert.h"
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_keys.h"
 #include "platform/debug_output.h"
 #include "platform/display.h"
 
@@ -45,6 +52,7 @@ struct Video {
     uint64_t shownPalette = 0;
     bool presented = false;
     bool exposed = false;
+    bool fresh = false;  // the window is new, moved or resized: draw it all
     bool owed = false;
     bool windowFailed = false;
     uint64_t lastPresent = 0;
@@ -106,23 +114,17 @@ void BuildTable(const SDL_PixelFormat* format)
     video.tableValid = true;
 }
 
-// Converts the screen into 32-bit pixels of `format`; what the screen does not
-// cover (it should cover all) is black.
+// Converts the shown part of the screen into 32-bit pixels of `format`; what
+// lies off the screen (a window made larger than asked) is black.
 void Convert(const SDL_PixelFormat* format, void* pixels, int pitch, int width, int height)
 {
     if (!video.tableValid || video.tableFormat != format->format ||
         video.tablePalette != display::PaletteVersion())
         BuildTable(format);
     const uint64_t start = NowMicros();
-    const int screenWidth = display::Width();
-    const int w = std::min(width, screenWidth);
-    const int h = std::min(height, static_cast<int>(display::Height()));
-    ConvertIndexed(display::Pixels().data(), screenWidth, w, h, video.table, pixels, pitch);
-    const uint32_t black = SDL_MapRGB(format, 0, 0, 0);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = (y < h ? w : 0); x < width; ++x) row[x] = black;
-    }
+    const Area& shown = Get().shown;
+    ConvertRegion(display::Pixels().data(), display::Width(), display::Height(), shown.x, shown.y,
+                  video.table, SDL_MapRGB(format, 0, 0, 0), pixels, pitch, width, height);
     video.stats.convertMicros += NowMicros() - start;
 }
 
@@ -160,8 +162,8 @@ bool ShowThroughSurface(SDL_Window* window, bool changed)
 
 bool ShowThroughTexture(bool changed)
 {
-    const int w = display::Width();
-    const int h = display::Height();
+    const int w = Get().shown.w;
+    const int h = Get().shown.h;
     if (!video.texture || video.textureWidth != w || video.textureHeight != h) {
         if (video.texture) SDL_DestroyTexture(video.texture);
         video.texture = SDL_CreateTexture(video.renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -197,13 +199,94 @@ void SignalReady()
     [[maybe_unused]] const ssize_t written = write(static_cast<int>(number), Line, sizeof Line - 1);
 }
 
-void Show(uint64_t now)
+// What the window should be now.
+struct Frame {
+    State::Kind kind;
+    Area area;
+    std::string title;  // UTF-8
+};
+
+Frame WantedFrame()
+{
+    const State& s = Get();
+    const Area screen{0, 0, s.bounds.w, s.bounds.h};
+    if (s.saverMode) return Frame{State::Kind::Cover, screen, "Orvane"};
+    std::optional<Area> previous;
+    if (s.window && s.kind == State::Kind::Ordinary) previous = s.shown;
+    return Frame{State::Kind::Ordinary, FramingArea(VisibleTopLevelRects(), screen.w, screen.h, previous),
+                 Utf8FromLatin1(ActiveCaption("Orvane"))};
+}
+
+// The window goes with what was made for it; the counts and the first-frame
+// state stay, so READY is still written once.
+void DropWindow()
+{
+    State& s = Get();
+    if (video.texture) SDL_DestroyTexture(video.texture);
+    if (video.renderer) SDL_DestroyRenderer(video.renderer);
+    if (video.textureFormat) SDL_FreeFormat(video.textureFormat);
+    SDL_FreeSurface(video.staging);
+    video.texture = nullptr;
+    video.renderer = nullptr;
+    video.textureFormat = nullptr;
+    video.textureWidth = video.textureHeight = 0;
+    video.staging = nullptr;
+    video.target = nullptr;
+    video.path = Path::Surface;
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+}
+
+bool Place(const Frame& frame)
+{
+    State& s = Get();
+    if (s.window && s.kind != frame.kind) DropWindow();
+    if (!s.window) {
+        if (video.windowFailed || !s.open) return false;
+        Uint32 flags = 0;
+        if (frame.kind == State::Kind::Cover) {
+            flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+            if (s.displayCount == 1) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        s.window = SDL_CreateWindow(frame.title.c_str(), s.bounds.x + frame.area.x,
+                                    s.bounds.y + frame.area.y, frame.area.w, frame.area.h, flags);
+        if (!s.window) {
+            video.windowFailed = true;
+            Report(std::string("cannot create the window: ") + SDL_GetError());
+            return false;
+        }
+        s.kind = frame.kind;
+        s.shown = frame.area;
+        s.title = frame.title;
+        video.fresh = true;
+        video.interval = static_cast<uint64_t>(1e6 / s.refreshHz);
+        ChoosePath(s.window);
+        // A window made while the cursor is hidden must not show it either.
+        if (s.saverMode) SDL_SetCursor(nullptr);
+        return true;
+    }
+    if (frame.area != s.shown) {
+        SDL_SetWindowSize(s.window, frame.area.w, frame.area.h);
+        SDL_SetWindowPosition(s.window, s.bounds.x + frame.area.x, s.bounds.y + frame.area.y);
+        s.shown = frame.area;
+        video.fresh = true;
+    }
+    if (frame.title != s.title) {
+        SDL_SetWindowTitle(s.window, frame.title.c_str());
+        s.title = frame.title;
+    }
+    return true;
+}
+
+void Show(uint64_t now, const Frame& frame)
 {
     video.owed = false;
     video.lastPresent = now;
-    if (!EnsureWindow()) return;
+    if (!Place(frame)) return;
     const bool changed = display::PixelVersion() != video.shownPixels ||
-                         display::PaletteVersion() != video.shownPalette || !video.presented;
+                         display::PaletteVersion() != video.shownPalette || !video.presented ||
+                         video.fresh;
+    video.fresh = false;
     const bool shown = video.path == Path::Texture ? ShowThroughTexture(changed)
                                                    : ShowThroughSurface(Get().window, changed);
     video.shownPixels = display::PixelVersion();
@@ -219,35 +302,25 @@ void Show(uint64_t now)
 
 }  // namespace
 
-bool EnsureWindow()
-{
-    State& s = Get();
-    if (s.window) return true;
-    if (video.windowFailed || !s.open) return false;
-    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
-    if (s.displayCount == 1) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    s.window = SDL_CreateWindow("Orvane", s.bounds.x, s.bounds.y, s.bounds.w, s.bounds.h, flags);
-    if (!s.window) {
-        video.windowFailed = true;
-        Report(std::string("cannot create the window: ") + SDL_GetError());
-        return false;
-    }
-    video.interval = static_cast<uint64_t>(1e6 / s.refreshHz);
-    ChoosePath(s.window);
-    // A window made while the cursor is hidden must not show it either.
-    if (s.saverMode) SDL_SetCursor(nullptr);
-    return true;
-}
+bool EnsureWindow() { return Place(WantedFrame()); }
 
 void Present()
 {
-    if (!Get().open) return;
+    State& s = Get();
+    if (!s.open) return;
     // Top-level windows draw into surfaces of their own; this builds the
     // screen from them (and does nothing when none changed).
     display::Compose();
+    const Frame wanted = WantedFrame();
+    // A new title needs no frame: it need not wait for the next refresh.
+    if (s.window && wanted.title != s.title) {
+        SDL_SetWindowTitle(s.window, wanted.title.c_str());
+        s.title = wanted.title;
+    }
+    const bool reshaped = !s.window || wanted.kind != s.kind || wanted.area != s.shown;
     const bool changed = display::PixelVersion() != video.shownPixels ||
                          display::PaletteVersion() != video.shownPalette || video.exposed ||
-                         !video.presented;
+                         !video.presented || video.fresh || reshaped;
     if (!changed) {
         video.owed = false;
         return;
@@ -258,7 +331,7 @@ void Present()
         video.owed = true;
         return;
     }
-    Show(now);
+    Show(now, wanted);
 }
 
 std::optional<uint64_t> OwedPresentAt()
@@ -291,13 +364,7 @@ PresentStats VideoStats()
 
 void CloseVideo()
 {
-    State& s = Get();
-    if (video.texture) SDL_DestroyTexture(video.texture);
-    if (video.renderer) SDL_DestroyRenderer(video.renderer);
-    if (video.textureFormat) SDL_FreeFormat(video.textureFormat);
-    SDL_FreeSurface(video.staging);
-    if (s.window) SDL_DestroyWindow(s.window);
-    s.window = nullptr;
+    DropWindow();
     video = Video{};
 }
 

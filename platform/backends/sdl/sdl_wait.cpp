@@ -1,5 +1,9 @@
 // Waiting for input: SDL's event queue up to the layer's deadline, paying any
 // present that was deferred to the next display refresh on the way.
+//
+// The close button of the ordinary window closes the layer's active window, as
+// its system menu's Close would; only SDL_QUIT (a signal, the session ending)
+// quits the program.
 #include <algorithm>
 
 #include "platform/backends/sdl/sdl_internal.h"
@@ -17,15 +21,20 @@ void Handle(const SDL_Event& event)
         case SDL_WINDOWEVENT_FOCUS_GAINED: FocusGained(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: Exposed(); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (s.window && s.kind == State::Kind::Ordinary && !s.saverMode &&
+                event.window.windowID == SDL_GetWindowID(s.window) && CloseActiveWindow()) {
+                s.layerPosted = true;
+                return;
+            }
+            break;
         default: break;
         }
     }
+    // Event positions are in the window, which shows the screen from the
+    // shown part's corner on, wherever a window manager put it.
     WindowOrigin origin;
-    if (s.window) {
-        SDL_GetWindowPosition(s.window, &origin.x, &origin.y);
-        origin.x -= s.bounds.x;
-        origin.y -= s.bounds.y;
-    }
+    if (s.window) origin = WindowOrigin{s.shown.x, s.shown.y};
     s.translator.Translate(event, origin, s.queue);
 }
 
@@ -53,6 +62,12 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
             const InputEvent next = s.queue.front();
             s.queue.pop_front();
             return next;
+        }
+        // Back to the layer before the deadline: it takes posted messages
+        // only between waits.
+        if (s.layerPosted) {
+            s.layerPosted = false;
+            return std::nullopt;
         }
         PayOwedPresent();
         int timeout = MillisecondsLeft(deadline);

@@ -1,0 +1,56 @@
+#include "platform/backends/sdl/sdl_frame.h"
+
+#include <algorithm>
+
+#include "platform/user.h"
+#include "platform/window.h"
+
+namespace sdl_backend {
+
+Area FramingArea(const std::vector<RECT>& windows, int screenWidth, int screenHeight,
+                 std::optional<Area> previous)
+{
+    int left = screenWidth, top = screenHeight, right = 0, bottom = 0;
+    for (const RECT& r : windows) {
+        // Only what lies on the screen can be shown: the screen is all that is composed.
+        const int l = std::max<int>(r.left, 0), t = std::max<int>(r.top, 0);
+        const int rr = std::min<int>(r.right, screenWidth), b = std::min<int>(r.bottom, screenHeight);
+        if (l >= rr || t >= b) continue;
+        left = std::min(left, l);
+        top = std::min(top, t);
+        right = std::max(right, rr);
+        bottom = std::max(bottom, b);
+    }
+    if (left < right && top < bottom) return Area{left, top, right - left, bottom - top};
+    if (previous && previous->w > 0 && previous->h > 0) return *previous;
+    return Area{0, 0, screenWidth, screenHeight};
+}
+
+std::vector<RECT> VisibleTopLevelRects()
+{
+    std::vector<RECT> rects;
+    for (HWND window : window_table::StackingOrder()) {
+        RECT rect{};
+        if (IsWindowVisible(window) && GetWindowRect(window, &rect)) rects.push_back(rect);
+    }
+    return rects;
+}
+
+std::string ActiveCaption(const char* fallback)
+{
+    const HWND active = GetActiveWindow();
+    if (active != 0) {
+        char caption[256] = {};
+        if (GetWindowText(active, caption, sizeof caption) > 0 && caption[0] != '\0') return caption;
+    }
+    return fallback;
+}
+
+bool CloseActiveWindow()
+{
+    const HWND active = GetActiveWindow();
+    if (active == 0) return false;
+    return PostMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE;
+}
+
+}  // namespace sdl_backend
