@@ -64,10 +64,11 @@ xh_group "pacing: presents at most once per refresh, owed presents paid"
 if start --rotate-ms 2 --seconds 2; then
     xh_wait_exit p 5
     presents=$(stat_field presents) deferred=$(stat_field deferred)
-    # 2 s at 60 Hz: at most ~121 frames; the palette changes 1000 times, so a
-    # frame must still go out at nearly every refresh.
-    xh_check "palette changed every 2 ms for 2 s: $presents frames (80..125), $deferred deferred" \
-        eval '[ "${presents:-0}" -ge 80 ] && [ "${presents:-0}" -le 125 ] && [ "${deferred:-0}" -gt 0 ]'
+    # Frames that differ only in their colours go out at most 30 times a
+    # second: 2 s give about 60; the palette changes 1000 times, so a frame
+    # must still go out at nearly every chance.
+    xh_check "palette changed every 2 ms for 2 s: $presents frames (45..65), $deferred deferred" \
+        eval '[ "${presents:-0}" -ge 45 ] && [ "${presents:-0}" -le 65 ] && [ "${deferred:-0}" -gt 0 ]'
     xh_check "--seconds runs out: exit 3 (got $XH_RC)" test "$XH_RC" = 3
 else xh_fail "start for pacing"; fi
 finish

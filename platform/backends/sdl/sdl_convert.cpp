@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -36,10 +37,12 @@ void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
             ++x;
         }
         for (; x + 8 <= width; x += 8) {
-            const __m128i low = _mm_set_epi32(static_cast<int>(lut[in[x + 3]]), static_cast<int>(lut[in[x + 2]]),
-                                              static_cast<int>(lut[in[x + 1]]), static_cast<int>(lut[in[x + 0]]));
-            const __m128i high = _mm_set_epi32(static_cast<int>(lut[in[x + 7]]), static_cast<int>(lut[in[x + 6]]),
-                                               static_cast<int>(lut[in[x + 5]]), static_cast<int>(lut[in[x + 4]]));
+            // Eight indices in one load; the shifts cost less than seven more loads.
+            uint64_t eight;
+            std::memcpy(&eight, in + x, sizeof eight);
+            auto at = [&](int i) { return static_cast<int>(lut[(eight >> (8 * i)) & 0xFF]); };
+            const __m128i low = _mm_set_epi32(at(3), at(2), at(1), at(0));
+            const __m128i high = _mm_set_epi32(at(7), at(6), at(5), at(4));
             _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), low);
             _mm_stream_si128(reinterpret_cast<__m128i*>(out + x + 4), high);
         }

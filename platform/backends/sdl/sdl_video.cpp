@@ -57,10 +57,14 @@ struct Video {
     bool windowFailed = false;
     uint64_t lastPresent = 0;
     uint64_t interval = 16667;
+    uint64_t owedWait = 16667;  // how long after the last frame the owed one may come
     PresentStats stats;
 };
 
 Video video;
+
+// The shortest time between two frames that differ only in their colours.
+constexpr uint64_t ColoursOnlyMicros = 33333;
 
 void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
 
@@ -325,10 +329,16 @@ void Present()
         video.owed = false;
         return;
     }
+    // When only the colours moved, every pixel still has to be converted; the
+    // flow of a palette reads the same at 30 frames a second, for half the work.
+    const bool coloursOnly = video.presented && !video.exposed && !video.fresh && !reshaped &&
+                             display::PixelVersion() == video.shownPixels;
+    const uint64_t wait = coloursOnly ? std::max(video.interval, ColoursOnlyMicros) : video.interval;
     const uint64_t now = NowMicros();
-    if (video.presented && now - video.lastPresent < video.interval) {
+    if (video.presented && now - video.lastPresent < wait) {
         if (!video.owed) ++video.stats.deferred;
         video.owed = true;
+        video.owedWait = wait;
         return;
     }
     Show(now, wanted);
@@ -337,12 +347,12 @@ void Present()
 std::optional<uint64_t> OwedPresentAt()
 {
     if (!video.owed) return std::nullopt;
-    return video.lastPresent + video.interval;
+    return video.lastPresent + video.owedWait;
 }
 
 void PayOwedPresent()
 {
-    if (video.owed && NowMicros() - video.lastPresent >= video.interval) Present();
+    if (video.owed && NowMicros() - video.lastPresent >= video.owedWait) Present();
 }
 
 void Exposed()
@@ -351,6 +361,7 @@ void Exposed()
     if (!video.presented) return;
     video.exposed = true;
     video.owed = true;
+    video.owedWait = video.interval;
 }
 
 bool FramePresented() { return video.presented; }

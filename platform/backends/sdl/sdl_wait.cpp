@@ -38,6 +38,13 @@ void Handle(const SDL_Event& event)
     s.translator.Translate(event, origin, s.queue);
 }
 
+// The shortest wait: a deadline nearer than this is met this much later. The
+// saver asks for a timer every millisecond, "as often as the platform will
+// deliver"; waking a thousand times a second would cost more than the whole
+// picture, and after a late WM_TIMER the next is due a period after it, so
+// the timer simply comes every few milliseconds. Input is never held back.
+constexpr int ShortestWaitMs = 4;
+
 // Milliseconds until the deadline, 0 if it has come; -1 for no deadline.
 int MillisecondsLeft(std::optional<DWORD> deadline)
 {
@@ -76,6 +83,7 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
             const int untilDue = *due > now ? static_cast<int>((*due - now + 999) / 1000) : 0;
             timeout = timeout < 0 ? untilDue : std::min(timeout, untilDue);
         }
+        if (timeout > 0 && timeout < ShortestWaitMs && !OwedPresentAt()) timeout = ShortestWaitMs;
         SDL_Event event;
         int got;
         if (timeout < 0) got = SDL_WaitEvent(&event);
