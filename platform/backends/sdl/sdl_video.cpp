@@ -250,7 +250,9 @@ bool Place(const Frame& frame)
         Uint32 flags = 0;
         if (frame.kind == State::Kind::Cover) {
             flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
-            if (s.displayCount == 1) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            // Not FULLSCREEN_DESKTOP: a borderless window at the bounds covers the
+            // screen as well, without SDL waiting ~100 ms for a window manager that
+            // may not be there to confirm the change.
         }
         s.window = SDL_CreateWindow(frame.title.c_str(), s.bounds.x + frame.area.x,
                                     s.bounds.y + frame.area.y, frame.area.w, frame.area.h, flags);
