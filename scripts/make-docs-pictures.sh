@@ -17,7 +17,7 @@ xh_start_x 640 400 || exit 1
 config=$(mktemp -d)
 xh_run setup env ORVANE_CONFIG_DIR="$config" build/orvane
 sleep 1.5
-xh_screenshot docs/setup-dialog.png
+xh_window setup 5 && xh_screenshot docs/setup-dialog.png "$XH_WID"
 xh_stop setup
 rm -rf "$config"
 echo "docs/saver.png and docs/setup-dialog.png written"
