@@ -18,6 +18,10 @@ struct TimerRecord {
 std::vector<TimerRecord> timerList;
 bool refuseNew = false;
 
+// The token SetTimer gives for a timer: its id, except that id 0 gives 1,
+// since a token of 0 means that no timer was made.
+UINT TokenOf(UINT id) { return id == 0 ? 1 : id; }
+
 }  // namespace
 
 UINT SetTimer(HWND window, UINT id, UINT period, TIMERPROC callback)
@@ -28,17 +32,18 @@ UINT SetTimer(HWND window, UINT id, UINT period, TIMERPROC callback)
     for (TimerRecord& timer : timerList) {
         if (timer.window == window && timer.id == id) {
             timer = TimerRecord{window, id, period, now + period, now, callback};
-            return id == 0 ? 1 : id;
+            return TokenOf(id);
         }
     }
     timerList.push_back(TimerRecord{window, id, period, now + period, now, callback});
-    return id == 0 ? 1 : id;
+    return TokenOf(id);
 }
 
 BOOL KillTimer(HWND window, UINT id)
 {
     for (auto it = timerList.begin(); it != timerList.end(); ++it) {
-        if (it->window == window && (it->id == id || (id == 1 && it->id == 0))) {
+        // Killed by its id or by the token SetTimer gave for it.
+        if (it->window == window && (it->id == id || TokenOf(it->id) == id)) {
             timerList.erase(it);
             return TRUE;
         }
