@@ -11,7 +11,10 @@ scripts/install-deps.sh
 scripts/build.sh
 
 echo "== tests (Release)"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" -LE xvfb
+# The real display's tests time input and frames: one at a time, on a quiet machine.
+echo "== tests on a real display (Xvfb)"
+ctest --test-dir build --output-on-failure -L xvfb
 
 echo "== tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF > /dev/null

@@ -33,7 +33,9 @@ start() {
     xh_wait_line p '^READY' 10 || return 1
     xh__now_us; READY_MS=$(((XH__NOW - T0) / 1000))
     xh_window p 5 || return 1
-    sleep 0.1
+    # The window's own first motion (the pointer resting under it) must have
+    # come before the test moves the pointer; on a loaded machine it can lag.
+    sleep 0.3
 }
 exits_with() { xh_wait_exit p "$2" && [ "$XH_RC" = "$1" ]; }
 finish() { xh_running p && xh_stop p 2; return 0; }

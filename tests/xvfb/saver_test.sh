@@ -61,7 +61,9 @@ start() {
     xh__now_us; READY_MS=$(((XH__NOW - t0) / 1000))
     WHY="no window"
     xh_window s 5 || return 1
-    sleep 0.1
+    # The window's own first motion (the pointer resting under it) must have
+    # come before the test moves the pointer; on a loaded machine it can lag.
+    sleep 0.3
 }
 exits_with() { xh_wait_exit "${3:-s}" "$2" && [ "$XH_RC" = "$1" ]; }
 finish() { xh_running s && xh_stop s 2; return 0; }
