@@ -101,6 +101,24 @@ protected:
     uint64_t endedAt = 0;
 };
 
+// The whole command line, compared as it stands: only the saver switches in
+// any letter case start the saver (exit 0); everything else is the setup (1).
+TEST_F(SetupRun, CommandLineChoosesTheRunMode)
+{
+    struct Case {
+        const char* commandLine;
+        int exitCode;
+    };
+    for (Case c : {Case{"/s", 0}, Case{"-S", 0}, Case{"s", 0}, Case{"/s ", 1}, Case{"/s extra", 1},
+                   Case{"", 1}, Case{"/c", 1}, Case{"C", 1}, Case{"/x", 1}}) {
+        SetUp();
+        headless::PlaceCursor(0, 0);
+        headless::EndAt(50);
+        EXPECT_EQ(WinMain(1, 0, c.commandLine, 1), c.exitCode) << "'" << c.commandLine << "'";
+        EXPECT_EQ(SaverWindowHandle != 0, c.exitCode == 0) << "'" << c.commandLine << "'";
+    }
+}
+
 TEST_F(SetupRun, OpensWithTheDefaultsAndOkWritesTheEightLines)
 {
     folder.Write("control.ini", "[Other]\nWaves=9\n");
