@@ -13,20 +13,7 @@
 # shellcheck disable=SC2086,SC2016
 
 ORVANE=${1:?usage: dialogs_test.sh ORVANE}
-. "$(dirname "${BASH_SOURCE[0]}")/xh.sh"
-trap xh_cleanup EXIT
-trap 'exit 130' INT TERM
-
-for tool in Xvfb xdotool import convert xdpyinfo; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool is not installed"; xh_skip "everything: $tool missing"; xh_summary; exit 0
-    fi
-done
-xh__ensure_dir || exit 1
-SHOTS=$XH_DIR/shots; mkdir -p "$SHOTS"
-# The one-copy lock lives in XDG_RUNTIME_DIR: a private one keeps a copy the
-# user may be running out of the way.
-RUNTIME=$XH_DIR/runtime; mkdir -p "$RUNTIME"; chmod 700 "$RUNTIME"
+. "$(dirname "${BASH_SOURCE[0]}")/begin.sh" convert xdpyinfo
 W=1024 H=768
 xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
 # Where the pointer rests between actions: off every dialog.

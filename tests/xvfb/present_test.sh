@@ -8,17 +8,7 @@
 
 PROBE=${1:?usage: present_test.sh PROBE}
 CPU_SECS=${CPU_SECS:-10}
-. "$(dirname "${BASH_SOURCE[0]}")/xh.sh"
-trap xh_cleanup EXIT
-trap 'exit 130' INT TERM
-
-for tool in Xvfb xdotool import xdpyinfo; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool is not installed"; xh_skip "everything: $tool missing"; xh_summary; exit 0
-    fi
-done
-xh__ensure_dir || exit 1
-SHOTS=$XH_DIR/shots; mkdir -p "$SHOTS"
+. "$(dirname "${BASH_SOURCE[0]}")/begin.sh" xdpyinfo
 W=1280 H=720
 xh_start_x -f $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
 CX=$((W / 2)) CY=$((H / 2))
@@ -33,6 +23,7 @@ start() {
     xh_wait_line p '^READY' 10 || return 1
     xh__now_us; READY_MS=$(((XH__NOW - T0) / 1000))
     xh_window p 5 || return 1
+    xvfb_wait_focus 2 || true  # keys are checked by the tests themselves
     # The window's own first motion (the pointer resting under it) must have
     # come before the test moves the pointer; on a loaded machine it can lag.
     sleep 0.3

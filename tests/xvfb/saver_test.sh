@@ -11,20 +11,7 @@
 ORVANE=${1:?usage: saver_test.sh ORVANE STORE_PASSWORD}
 STORE=${2:?usage: saver_test.sh ORVANE STORE_PASSWORD}
 CPU_SECS=${CPU_SECS:-20}
-. "$(dirname "${BASH_SOURCE[0]}")/xh.sh"
-trap xh_cleanup EXIT
-trap 'exit 130' INT TERM
-
-for tool in Xvfb xdotool import xdpyinfo; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool is not installed"; xh_skip "everything: $tool missing"; xh_summary; exit 0
-    fi
-done
-xh__ensure_dir || exit 1
-SHOTS=$XH_DIR/shots; mkdir -p "$SHOTS"
-# The one-copy lock lives in XDG_RUNTIME_DIR: a private one keeps a saver the
-# user may be running out of the way, and ours out of theirs.
-RUNTIME=$XH_DIR/runtime; mkdir -p "$RUNTIME"; chmod 700 "$RUNTIME"
+. "$(dirname "${BASH_SOURCE[0]}")/begin.sh" xdpyinfo
 W=1280 H=720
 xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
 CX=$((W / 2)) CY=$((H / 2))
@@ -61,6 +48,7 @@ start() {
     xh__now_us; READY_MS=$(((XH__NOW - t0) / 1000))
     WHY="no window"
     xh_window s 5 || return 1
+    xvfb_wait_focus 2 || true  # keys are checked by the tests themselves
     # The window's own first motion (the pointer resting under it) must have
     # come before the test moves the pointer; on a loaded machine it can lag.
     sleep 0.3

@@ -9,20 +9,7 @@
 # skips (exit 0) when Xvfb, xdotool, xprop or ImageMagick is missing.
 
 ORVANE=${1:?usage: setup_window_test.sh ORVANE}
-. "$(dirname "${BASH_SOURCE[0]}")/xh.sh"
-trap xh_cleanup EXIT
-trap 'exit 130' INT TERM
-
-for tool in Xvfb xdotool import convert xprop; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool is not installed"; xh_skip "everything: $tool missing"; xh_summary; exit 0
-    fi
-done
-xh__ensure_dir || exit 1
-SHOTS=$XH_DIR/shots; mkdir -p "$SHOTS"
-# The one-copy lock lives in XDG_RUNTIME_DIR: a private one keeps a copy the
-# user may be running out of the way.
-RUNTIME=$XH_DIR/runtime; mkdir -p "$RUNTIME"; chmod 700 "$RUNTIME"
+. "$(dirname "${BASH_SOURCE[0]}")/begin.sh" convert xprop
 W=1280 H=720
 xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
 
