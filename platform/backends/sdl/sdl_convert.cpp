@@ -17,6 +17,18 @@ inline void Plain(const uint8_t* in, uint32_t* out, int count, const uint32_t* l
     for (int x = 0; x < count; ++x) out[x] = lut[in[x]];
 }
 
+#if defined(__SSE2__)
+// The pixels of the four indices packed in `four`, lowest byte first, written
+// to 16-byte aligned `out` with a streaming store.
+inline void StreamFour(uint32_t* out, const uint32_t* lut, uint32_t four)
+{
+    auto pixel = [&](int i) { return _mm_cvtsi32_si128(static_cast<int>(lut[(four >> (8 * i)) & 0xFF])); };
+    const __m128i low = _mm_unpacklo_epi32(pixel(0), pixel(1));
+    const __m128i high = _mm_unpacklo_epi32(pixel(2), pixel(3));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(low, high));
+}
+#endif
+
 }  // namespace
 
 void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
@@ -36,15 +48,17 @@ void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
             out[x] = lut[in[x]];
             ++x;
         }
-        for (; x + 8 <= width; x += 8) {
-            // Eight indices in one load; the shifts cost less than seven more loads.
-            uint64_t eight;
-            std::memcpy(&eight, in + x, sizeof eight);
-            auto at = [&](int i) { return static_cast<int>(lut[(eight >> (8 * i)) & 0xFF]); };
-            const __m128i low = _mm_set_epi32(at(3), at(2), at(1), at(0));
-            const __m128i high = _mm_set_epi32(at(7), at(6), at(5), at(4));
-            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), low);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x + 4), high);
+        for (; x + 16 <= width; x += 16) {
+            // Sixteen indices in two loads, taken four at a time from 32-bit
+            // halves; each pixel goes straight from the table into a vector
+            // lane, which costs fewer instructions than inserting lanes.
+            uint64_t first, second;
+            std::memcpy(&first, in + x, sizeof first);
+            std::memcpy(&second, in + x + 8, sizeof second);
+            StreamFour(out + x, lut, static_cast<uint32_t>(first));
+            StreamFour(out + x + 4, lut, static_cast<uint32_t>(first >> 32));
+            StreamFour(out + x + 8, lut, static_cast<uint32_t>(second));
+            StreamFour(out + x + 12, lut, static_cast<uint32_t>(second >> 32));
         }
 #else
         // Eight at a time: the table loads are independent, so the CPU overlaps them.

@@ -57,6 +57,19 @@ void SetCursorPos(int16_t x, int16_t y);
 void SetSaverMode(bool on);
 void FocusGained();
 
+// sdl_connection.cpp
+enum class ConnectionWait {
+    Unwatched,  // the connection cannot be watched (not X11, no window): SDL waits itself
+    Quiet,      // the whole timeout passed with nothing for SDL
+    Ready,      // SDL should look now: something may have come
+};
+// Waits up to timeoutMs (-1: no limit; 0: only looks) for something SDL
+// should look at.
+ConnectionWait WaitOnConnection(int timeoutMs);
+// SDL has just taken everything the connection had.
+void SdlLooked();
+void ForgetConnection();  // the video subsystem closes
+
 // sdl_wait.cpp
 std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline);
 // Translates every event SDL already has into the queue.

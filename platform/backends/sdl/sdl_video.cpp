@@ -378,6 +378,7 @@ PresentStats VideoStats()
 void CloseVideo()
 {
     DropWindow();
+    ForgetConnection();
     video = Video{};
 }
 

@@ -38,12 +38,15 @@ void Handle(const SDL_Event& event)
     s.translator.Translate(event, origin, s.queue);
 }
 
-// The shortest wait: a deadline nearer than this is met this much later. The
-// saver asks for a timer every millisecond, "as often as the platform will
-// deliver"; waking a thousand times a second would cost more than the whole
-// picture, and after a late WM_TIMER the next is due a period after it, so
-// the timer simply comes every few milliseconds. Input is never held back.
-constexpr int ShortestWaitMs = 4;
+// The shortest wait: a deadline nearer than this is met this much later, so
+// a timer of a shorter period comes every 8 ms (after a late WM_TIMER the
+// next is due a period after it). The saver asks for one every millisecond,
+// as often as the platform will deliver; each wake costs about 0.1 ms of CPU
+// here, which at 4 ms was a third of what holding a picture costs. At 8 ms a
+// 1080p picture is painted in about two seconds, and the default palette
+// step of 64 ms is kept exactly (faster steps become multiples of 8 ms).
+// Input is never held back: it ends a wait at once.
+constexpr int ShortestWaitMs = 8;
 
 // Milliseconds until the deadline, 0 if it has come; -1 for no deadline.
 int MillisecondsLeft(std::optional<DWORD> deadline)
@@ -59,6 +62,7 @@ void TakePendingEvents()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
+    SdlLooked();
 }
 
 std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
@@ -78,21 +82,26 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         }
         PayOwedPresent();
         int timeout = MillisecondsLeft(deadline);
+        if (timeout > 0 && timeout < ShortestWaitMs) timeout = ShortestWaitMs;
         if (const std::optional<uint64_t> due = OwedPresentAt()) {
             const uint64_t now = NowMicros();
             const int untilDue = *due > now ? static_cast<int>((*due - now + 999) / 1000) : 0;
             timeout = timeout < 0 ? untilDue : std::min(timeout, untilDue);
         }
-        if (timeout > 0 && timeout < ShortestWaitMs && !OwedPresentAt()) timeout = ShortestWaitMs;
         SDL_Event event;
-        int got;
-        if (timeout < 0) got = SDL_WaitEvent(&event);
-        else if (timeout == 0) got = SDL_PollEvent(&event);
-        else got = SDL_WaitEventTimeout(&event, timeout);
+        int got = 0;
+        const ConnectionWait waited = WaitOnConnection(timeout);
+        if (waited == ConnectionWait::Ready || (waited == ConnectionWait::Unwatched && timeout == 0))
+            got = SDL_PollEvent(&event);
+        else if (waited == ConnectionWait::Unwatched)
+            got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
         if (got) {
             Handle(event);
             continue;
         }
+        if (waited != ConnectionWait::Quiet) SdlLooked();
+        // SDL took what came, none of it for us: wait on for what is left.
+        if (waited == ConnectionWait::Ready && timeout != 0) continue;
         if (deadline && MillisecondsLeft(deadline) == 0) {
             PayOwedPresent();
             if (s.queue.empty()) return std::nullopt;

@@ -1,0 +1,95 @@
+// Waiting on the X connection ourselves. Every SDL wait pumps its events
+// first, and on X11 one pump costs a dozen system calls even when nothing
+// came; the saver's timer wakes the program every few milliseconds, so those
+// pumps cost more than the picture. A wait that only has to outlast a timer
+// sleeps on the connection's socket instead, and SDL looks only when
+// something may be there for it.
+//
+// Something may be there when SDL's queue or Xlib's holds an event, when
+// Xlib has read replies since SDL last looked (events that came with them
+// wait inside Xlib's connection, where the socket no longer shows them), when
+// the socket is readable, when a signal cut the sleep short, or when SDL has
+// not looked for a while (it finishes focus changes and the like in its pump).
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <SDL_syswm.h>
+
+#include "platform/backends/sdl/sdl_internal.h"
+
+namespace sdl_backend::detail {
+
+namespace {
+
+// SDL looks at least this often, whatever the connection says.
+constexpr uint64_t LongestQuietMicros = 50000;
+// A look without waiting, this soon after a wait found the socket quiet,
+// takes that answer instead of asking the kernel again.
+constexpr uint64_t TrustQuietMicros = 1000;
+
+struct Watch {
+    bool asked = false;               // whether a window was asked for its connection
+    Display* display = nullptr;       // null: not X11, so SDL waits itself
+    unsigned long requestsSeen = 0;   // Xlib's last processed request when SDL last looked
+    unsigned long flushedBefore = 0;  // Xlib's next request number at our last flush
+    uint64_t lookedAt = 0;            // when SDL last looked
+    uint64_t quietAt = 0;             // when a wait last found the socket quiet
+};
+
+Watch watch;
+
+// SDL tells the connection only through a window; it is the same for them all.
+Display* Connection()
+{
+    SDL_Window* window = Get().window;
+    if (watch.asked || !window) return watch.display;
+    watch.asked = true;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        watch.display = info.info.x11.display;
+    return watch.display;
+}
+
+bool SdlMayHaveInput(Display* display, uint64_t now)
+{
+    // (SDL's marker of a finished poll is no event.)
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) || XEventsQueued(display, QueuedAlready) > 0 ||
+           LastKnownRequestProcessed(display) != watch.requestsSeen ||
+           now - watch.lookedAt >= LongestQuietMicros;
+}
+
+}  // namespace
+
+ConnectionWait WaitOnConnection(int timeoutMs)
+{
+    Display* display = Connection();
+    if (!display) return ConnectionWait::Unwatched;
+    const uint64_t now = NowMicros();
+    if (SdlMayHaveInput(display, now)) return ConnectionWait::Ready;
+    // Requests still buffered might be what an answer waits for. Xlib's flush
+    // reads the socket too, so only when a request was made since the last.
+    if (NextRequest(display) != watch.flushedBefore) {
+        XFlush(display);
+        watch.flushedBefore = NextRequest(display);
+    } else if (timeoutMs == 0 && now - watch.quietAt < TrustQuietMicros) {
+        return ConnectionWait::Quiet;
+    }
+    const uint64_t untilLook = watch.lookedAt + LongestQuietMicros - now;
+    const int lookMs = static_cast<int>((untilLook + 999) / 1000);
+    const bool whole = timeoutMs >= 0 && timeoutMs <= lookMs;
+    pollfd socket{ConnectionNumber(display), POLLIN, 0};
+    const int ready = poll(&socket, 1, whole ? timeoutMs : lookMs);
+    if (ready != 0 || !whole) return ConnectionWait::Ready;
+    watch.quietAt = NowMicros();
+    return ConnectionWait::Quiet;
+}
+
+void ForgetConnection() { watch = Watch{}; }
+
+void SdlLooked()
+{
+    watch.lookedAt = NowMicros();
+    if (watch.display) watch.requestsSeen = LastKnownRequestProcessed(watch.display);
+}
+
+}  // namespace sdl_backend::detail
