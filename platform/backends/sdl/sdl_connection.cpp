@@ -21,7 +21,8 @@ namespace sdl_backend::detail {
 namespace {
 
 // SDL looks at least this often, whatever the connection says.
-constexpr uint64_t LongestQuietMicros = 50000;
+constexpr int LongestQuietMs = 50;
+constexpr uint64_t LongestQuietMicros = LongestQuietMs * 1000;
 // A look without waiting, this soon after a wait found the socket quiet,
 // takes that answer instead of asking the kernel again.
 constexpr uint64_t TrustQuietMicros = 1000;
@@ -74,11 +75,11 @@ ConnectionWait WaitOnConnection(int timeoutMs)
     } else if (timeoutMs == 0 && now - watch.quietAt < TrustQuietMicros) {
         return ConnectionWait::Quiet;
     }
-    const uint64_t untilLook = watch.lookedAt + LongestQuietMicros - now;
-    const int lookMs = static_cast<int>((untilLook + 999) / 1000);
-    const bool whole = timeoutMs >= 0 && timeoutMs <= lookMs;
+    // A look that falls due during the wait waits for its end, unless the
+    // wait is a long one: no wake of its own.
+    const bool whole = timeoutMs >= 0 && timeoutMs <= LongestQuietMs;
     pollfd socket{ConnectionNumber(display), POLLIN, 0};
-    const int ready = poll(&socket, 1, whole ? timeoutMs : lookMs);
+    const int ready = poll(&socket, 1, whole ? timeoutMs : LongestQuietMs);
     if (ready != 0 || !whole) return ConnectionWait::Ready;
     watch.quietAt = NowMicros();
     return ConnectionWait::Quiet;
