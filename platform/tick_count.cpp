@@ -7,14 +7,14 @@ namespace {
 bool virtualClock = false;
 DWORD virtualNow = 0;
 
-DWORD BootTimeMilliseconds()
+uint64_t BootTimeMicroseconds()
 {
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
-    const uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u +
-                        static_cast<uint64_t>(now.tv_nsec) / 1000000u;
-    return static_cast<DWORD>(ms);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
 }
+
+DWORD BootTimeMilliseconds() { return static_cast<DWORD>(BootTimeMicroseconds() / 1000u); }
 
 }  // namespace
 
@@ -36,5 +36,14 @@ void SetVirtual(DWORD now) { virtualNow = now; }
 void UseRealClock() { virtualClock = false; }
 
 bool IsVirtual() { return virtualClock; }
+
+uint64_t MicrosUntil(DWORD tick)
+{
+    const uint64_t micros = virtualClock ? 0 : BootTimeMicroseconds();
+    const DWORD now = virtualClock ? virtualNow : static_cast<DWORD>(micros / 1000u);
+    const auto ahead = static_cast<int32_t>(tick - now);
+    if (ahead <= 0) return 0;
+    return static_cast<uint64_t>(ahead) * 1000u - micros % 1000u;
+}
 
 }  // namespace tick_count

@@ -20,4 +20,9 @@ void SetVirtual(DWORD now);
 void UseRealClock();
 bool IsVirtual();
 
+// Microseconds until GetTickCount() reaches `tick`, 0 if it has (ticks that
+// lie more than 2^31 ms ahead count as passed). The real clock is read once,
+// to the microsecond, so a wait of this long ends just after the tick begins.
+uint64_t MicrosUntil(DWORD tick);
+
 }  // namespace tick_count

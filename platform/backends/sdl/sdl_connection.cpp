@@ -12,6 +12,7 @@
 // not looked for a while (it finishes focus changes and the like in its pump).
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <ctime>
 #include <SDL_syswm.h>
 
 #include "platform/backends/sdl/sdl_internal.h"
@@ -21,8 +22,7 @@ namespace sdl_backend::detail {
 namespace {
 
 // SDL looks at least this often, whatever the connection says.
-constexpr int LongestQuietMs = 50;
-constexpr uint64_t LongestQuietMicros = LongestQuietMs * 1000;
+constexpr uint64_t LongestQuietMicros = 50000;
 // A look without waiting, this soon after a wait found the socket quiet,
 // takes that answer instead of asking the kernel again.
 constexpr uint64_t TrustQuietMicros = 1000;
@@ -61,7 +61,7 @@ bool SdlMayHaveInput(Display* display, uint64_t now)
 
 }  // namespace
 
-ConnectionWait WaitOnConnection(int timeoutMs)
+ConnectionWait WaitOnConnection(int64_t timeoutMicros)
 {
     Display* display = Connection();
     if (!display) return ConnectionWait::Unwatched;
@@ -72,14 +72,16 @@ ConnectionWait WaitOnConnection(int timeoutMs)
     if (NextRequest(display) != watch.flushedBefore) {
         XFlush(display);
         watch.flushedBefore = NextRequest(display);
-    } else if (timeoutMs == 0 && now - watch.quietAt < TrustQuietMicros) {
+    } else if (timeoutMicros == 0 && now - watch.quietAt < TrustQuietMicros) {
         return ConnectionWait::Quiet;
     }
     // A look that falls due during the wait waits for its end, unless the
     // wait is a long one: no wake of its own.
-    const bool whole = timeoutMs >= 0 && timeoutMs <= LongestQuietMs;
+    const bool whole = timeoutMicros >= 0 && static_cast<uint64_t>(timeoutMicros) <= LongestQuietMicros;
+    const uint64_t wait = whole ? static_cast<uint64_t>(timeoutMicros) : LongestQuietMicros;
+    const timespec span{static_cast<time_t>(wait / 1000000), static_cast<long>(wait % 1000000 * 1000)};
     pollfd socket{ConnectionNumber(display), POLLIN, 0};
-    const int ready = poll(&socket, 1, whole ? timeoutMs : LongestQuietMs);
+    const int ready = ppoll(&socket, 1, &span, nullptr);
     if (ready != 0 || !whole) return ConnectionWait::Ready;
     watch.quietAt = NowMicros();
     return ConnectionWait::Quiet;

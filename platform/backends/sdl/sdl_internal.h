@@ -63,9 +63,9 @@ enum class ConnectionWait {
     Quiet,      // the whole timeout passed with nothing for SDL
     Ready,      // SDL should look now: something may have come
 };
-// Waits up to timeoutMs (-1: no limit; 0: only looks) for something SDL
+// Waits up to timeoutMicros (-1: no limit; 0: only looks) for something SDL
 // should look at.
-ConnectionWait WaitOnConnection(int timeoutMs);
+ConnectionWait WaitOnConnection(int64_t timeoutMicros);
 // SDL has just taken everything the connection had.
 void SdlLooked();
 void ForgetConnection();  // the video subsystem closes

@@ -38,22 +38,28 @@ void Handle(const SDL_Event& event)
     s.translator.Translate(event, origin, s.queue);
 }
 
-// The shortest wait: a deadline nearer than this is met this much later, so
-// a timer of a shorter period comes every 8 ms (after a late WM_TIMER the
-// next is due a period after it). The saver asks for one every millisecond,
-// as often as the platform will deliver; each wake costs about 0.1 ms of CPU
-// here, which at 4 ms was a third of what holding a picture costs. At 8 ms a
-// 1080p picture is painted in about two seconds, and the default palette
-// step of 64 ms is kept exactly (faster steps become multiples of 8 ms).
-// Input is never held back: it ends a wait at once.
-constexpr int ShortestWaitMs = 8;
+// Timers come on the platform's tick: a deadline still ahead is met at the
+// first multiple of TimerTickMs of the tick count at or after it, as a
+// system clock tick would, and the wait ends just after that tick begins. The
+// saver asks for a timer every millisecond, as often as the platform will
+// deliver. Each wake costs 0.1 to 0.2 ms of CPU here, and holding a 1080p
+// picture at the default rate costs about 2.3 ms for each of its 15.6 palette
+// steps a second, so ticks of 4 ms made the program cost 7 % of a core, 8 ms
+// about 5 %, 16 ms about 4 %. On this tick the default palette step of 64 ms
+// is kept exactly (a wait of a whole period after each delivery drifts, as
+// every wake comes a little late), faster steps become multiples of 16 ms,
+// and a 1080p picture is painted in about four seconds. Input is never held
+// back: it ends a wait at once.
+constexpr DWORD TimerTickMs = 16;
 
-// Milliseconds until the deadline, 0 if it has come; -1 for no deadline.
-int MillisecondsLeft(std::optional<DWORD> deadline)
+// Microseconds until the deadline's tick, 0 if the deadline has come; -1
+// for no deadline.
+int64_t MicrosLeft(std::optional<DWORD> deadline)
 {
     if (!deadline) return -1;
-    const auto left = static_cast<int32_t>(*deadline - GetTickCount());
-    return std::max<int32_t>(left, 0);
+    if (static_cast<int32_t>(*deadline - GetTickCount()) <= 0) return 0;
+    const DWORD onTick = *deadline + (TimerTickMs - *deadline % TimerTickMs) % TimerTickMs;
+    return static_cast<int64_t>(tick_count::MicrosUntil(onTick));
 }
 
 }  // namespace
@@ -81,11 +87,10 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
             return std::nullopt;
         }
         PayOwedPresent();
-        int timeout = MillisecondsLeft(deadline);
-        if (timeout > 0 && timeout < ShortestWaitMs) timeout = ShortestWaitMs;
+        int64_t timeout = MicrosLeft(deadline);
         if (const std::optional<uint64_t> due = OwedPresentAt()) {
             const uint64_t now = NowMicros();
-            const int untilDue = *due > now ? static_cast<int>((*due - now + 999) / 1000) : 0;
+            const int64_t untilDue = *due > now ? static_cast<int64_t>(*due - now) : 0;
             timeout = timeout < 0 ? untilDue : std::min(timeout, untilDue);
         }
         SDL_Event event;
@@ -94,7 +99,8 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         if (waited == ConnectionWait::Ready || (waited == ConnectionWait::Unwatched && timeout == 0))
             got = SDL_PollEvent(&event);
         else if (waited == ConnectionWait::Unwatched)
-            got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
+            got = timeout < 0 ? SDL_WaitEvent(&event)
+                              : SDL_WaitEventTimeout(&event, static_cast<int>((timeout + 999) / 1000));
         if (got) {
             Handle(event);
             continue;
@@ -102,7 +108,7 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         if (waited != ConnectionWait::Quiet) SdlLooked();
         // SDL took what came, none of it for us: wait on for what is left.
         if (waited == ConnectionWait::Ready && timeout != 0) continue;
-        if (deadline && MillisecondsLeft(deadline) == 0) {
+        if (deadline && MicrosLeft(deadline) == 0) {
             PayOwedPresent();
             if (s.queue.empty()) return std::nullopt;
             continue;
