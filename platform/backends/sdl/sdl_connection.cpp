@@ -1,6 +1,6 @@
 // Waiting on the X connection ourselves. Every SDL wait pumps its events
 // first, and on X11 one pump costs a dozen system calls even when nothing
-// came; the saver's timer wakes the program every few milliseconds, so those
+// came; the saver's timer wakes the program 62 times a second, so those
 // pumps cost more than the picture. A wait that only has to outlast a timer
 // sleeps on the connection's socket instead, and SDL looks only when
 // something may be there for it.
