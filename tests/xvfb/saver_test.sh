@@ -102,9 +102,9 @@ if start; then
     xh_ok "READY after the first frame (${READY_MS} ms from launch)"
     xh_check "one window covers the screen ($XH_WIN_X,$XH_WIN_Y ${XH_WIN_W}x$XH_WIN_H)" \
         test "$XH_WIN_X,$XH_WIN_Y,${XH_WIN_W}x$XH_WIN_H" = "0,0,${W}x$H"
-    # The first image is painted by then (720 rows take about 2.7 s); from
-    # there on only the colours move.
-    sleep 3
+    # The first image is painted by then (in about 0.7 s); from there on
+    # only the colours move.
+    sleep 1
     xh_screenshot "$SHOTS/s1.png"; sleep 0.5; xh_screenshot "$SHOTS/s2.png"
     colors=$(xh_img_colors "$SHOTS/s1.png")
     xh_check "256 colours at most ($colors)" eval '[ "$colors" -ge 2 ] && [ "$colors" -le 256 ]'
@@ -323,9 +323,9 @@ if xh_start_x 1920 1080; then
         config "rate$rate" "Rate=$rate" Delay=1000
         if start "$CFG"; then
             ready=$READY_MS
-            # 1080 rows take about 1283 frame steps, 5 per timer tick, and a
-            # 1 ms timer ticks every 16 ms: the first image is done in about 4 s.
-            sleep 5
+            # The first image is done in about 0.6 s; the palette steps of
+            # the hold are what is measured.
+            sleep 3
             if xh_cpu "$CPU_SECS" s >/dev/null; then
                 cpu=$XH_CPU
                 xh_pid s

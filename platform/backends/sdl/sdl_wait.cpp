@@ -47,9 +47,10 @@ void Handle(const SDL_Event& event)
 // steps a second, so ticks of 4 ms made the program cost 7 % of a core, 8 ms
 // about 5 %, 16 ms about 4 %. On this tick the default palette step of 64 ms
 // is kept exactly (a wait of a whole period after each delivery drifts, as
-// every wake comes a little late), faster steps become multiples of 16 ms,
-// and a 1080p picture is painted in about four seconds. Input is never held
-// back: it ends a wait at once.
+// every wake comes a little late) and faster steps become multiples of 16 ms.
+// Painting is not slowed: a tick that paints outlasts the 1 ms period, so the
+// next is due at once, and a picture is done in under a second. Input is
+// never held back: it ends a wait at once.
 constexpr DWORD TimerTickMs = 16;
 
 // Microseconds until the deadline's tick, 0 if the deadline has come; -1
