@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config clang libclang-rt-14-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
-    libsdl2-dev libx11-dev libxfixes-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
+    libsdl2-dev libx11-dev libxfixes-dev ffmpeg
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
 )
 

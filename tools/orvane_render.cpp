@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "tools/picture_files.h"
+#include "tools/progress_bar.h"
+#include "tools/recording.h"
 #include "tools/render_options.h"
 #include "tools/render_session.h"
 
@@ -33,6 +35,60 @@ bool Readable(const std::string& path, std::string& reason)
     return true;
 }
 
+RenderSetup SetupFor(const RenderOptions& options)
+{
+    RenderSetup setup;
+    setup.width = options.width;
+    setup.height = options.height;
+    setup.start = options.start;
+    setup.device = options.device;
+    setup.iniFile = options.iniFile.value_or("");
+    if (options.cursor) {
+        // Kept inside the screen, as the platform keeps the cursor.
+        setup.cursorX = std::min<int16_t>(options.cursor->first, static_cast<int16_t>(options.width - 1));
+        setup.cursorY = std::min<int16_t>(options.cursor->second, static_cast<int16_t>(options.height - 1));
+    }
+    return setup;
+}
+
+// The pictures of the moments --at names; with a progress bar, more moments
+// in between only to report how far the run has come.
+std::string WritePictures(const RenderOptions& options, const RenderSetup& setup, ProgressBar& progress)
+{
+    const char* extension = options.format == PictureFormat::Png ? "png" : "ppm";
+    const std::vector<uint64_t> wanted(options.at.begin(), options.at.end());
+    std::vector<uint64_t> moments = wanted;
+    const uint64_t last = wanted.back();
+    if (progress.Enabled()) {
+        const std::vector<uint64_t> between = ProgressMoments(last);
+        moments.insert(moments.end(), between.begin(), between.end());
+        std::sort(moments.begin(), moments.end());
+        moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+    }
+    std::vector<uint8_t> rgb;
+    std::string writeError;
+    RunSaverProgram(setup, moments, [&](uint64_t moment) {
+        if (!writeError.empty()) return;
+        progress.Show(last == 0 ? 1.0 : static_cast<double>(moment) / static_cast<double>(last));
+        if (!std::binary_search(wanted.begin(), wanted.end(), moment)) return;
+        ScreenRgb(rgb);
+        const std::string path = options.outDir + "/frame-" + std::to_string(moment) + "." + extension;
+        WritePicture(path, options.format, options.width, options.height, rgb, writeError);
+    });
+    progress.Clear();
+    return writeError;
+}
+
+int SaverRefused(const RenderSetup& setup)
+{
+    std::fprintf(stderr,
+                 "orvane-render: the saver did not start: the cursor at (%d, %d) rests in the "
+                 "bottom-right corner of the screen\n",
+                 setup.cursorX < 0 ? setup.width / 2 : setup.cursorX,
+                 setup.cursorY < 0 ? setup.height / 2 : setup.cursorY);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -45,43 +101,27 @@ int main(int argc, char** argv)
         std::fputs(RenderUsage, stdout);
         return 0;
     }
+    if (options->version) {
+        std::printf("orvane-render %s\n", ORVANE_VERSION);
+        return 0;
+    }
     if (options->iniFile && !Readable(*options->iniFile, error)) {
         return Fail("cannot read settings file '" + *options->iniFile + "': " + error);
     }
+
+    const RenderSetup setup = SetupFor(*options);
+    ProgressBar progress;
+    if (options->record.kind != RecordOptions::Kind::None) {
+        const int status = RecordSpan(setup, options->record, progress, error);
+        if (status == 2) return Fail(error);
+        return status == 1 ? SaverRefused(setup) : status;
+    }
+
     if (access(options->outDir.c_str(), W_OK | X_OK) != 0) {
         return Fail("cannot write to output folder '" + options->outDir + "': " + std::strerror(errno));
     }
-
-    RenderSetup setup;
-    setup.width = options->width;
-    setup.height = options->height;
-    setup.start = options->start;
-    setup.device = options->device;
-    setup.iniFile = options->iniFile.value_or("");
-    if (options->cursor) {
-        // Kept inside the screen, as the platform keeps the cursor.
-        setup.cursorX = std::min<int16_t>(options->cursor->first, static_cast<int16_t>(options->width - 1));
-        setup.cursorY = std::min<int16_t>(options->cursor->second, static_cast<int16_t>(options->height - 1));
-    }
-
-    const char* extension = options->format == PictureFormat::Png ? "png" : "ppm";
-    const std::vector<uint64_t> moments(options->at.begin(), options->at.end());
-    std::vector<uint8_t> rgb;
-    std::string writeError;
-    RunSaverProgram(setup, moments, [&](uint64_t moment) {
-        if (!writeError.empty()) return;
-        ScreenRgb(rgb);
-        const std::string path = options->outDir + "/frame-" + std::to_string(moment) + "." + extension;
-        WritePicture(path, options->format, options->width, options->height, rgb, writeError);
-    });
+    const std::string writeError = WritePictures(*options, setup, progress);
     if (!writeError.empty()) return Fail(writeError);
-    if (!SaverStarted()) {
-        std::fprintf(stderr,
-                     "orvane-render: the saver did not start: the cursor at (%d, %d) rests in the "
-                     "bottom-right corner of the screen\n",
-                     setup.cursorX < 0 ? options->width / 2 : setup.cursorX,
-                     setup.cursorY < 0 ? options->height / 2 : setup.cursorY);
-        return 1;
-    }
+    if (!SaverStarted()) return SaverRefused(setup);
     return 0;
 }

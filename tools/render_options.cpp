@@ -6,7 +6,36 @@
 const char* const RenderUsage =
     "usage: orvane-render [--size WxH] [--start MS] [--ini FILE] [--at T1,T2,...] [--out DIR]\n"
     "                     [--format png|ppm] [--device palette|truecolor|lowcolour]\n"
-    "                     [--cursor X,Y]\n";
+    "                     [--cursor X,Y]\n"
+    "       orvane-render --record FILE.gif|FILE.y4m|- [--from T0] --to T1 [--fps N] [...]\n"
+    "       orvane-render --help | --version\n"
+    "\n"
+    "The saver on a headless display with a virtual clock; times are milliseconds\n"
+    "after the start. The same arguments always give the same bytes.\n"
+    "\n"
+    "  --size WxH       the screen, default 640x480 (1 to 32767 each way)\n"
+    "  --start MS       the tick count when the program starts (0 to 4294967295, default 0)\n"
+    "  --ini FILE       a settings file to read, never written (default: every setting\n"
+    "                   at its default)\n"
+    "  --at T1,T2,...   write DIR/frame-T.png (or .ppm) for each moment T (default 1000)\n"
+    "  --out DIR        the folder for the pictures (default .)\n"
+    "  --format FORMAT  png (default) or ppm (binary P6)\n"
+    "  --device KIND    palette (default), truecolor (no hardware palette) or lowcolour\n"
+    "                   (4 bits per pixel)\n"
+    "  --cursor X,Y     where the cursor rests at the start (default the centre); in the\n"
+    "                   bottom-right 30x30 corner the saver does not start (exit status 1)\n"
+    "  --record FILE    record from T0 to T1: FILE.gif an animated GIF, lossless, a frame\n"
+    "                   whenever the screen changed, at most N a second; FILE.y4m or -\n"
+    "                   (standard output) a YUV4MPEG2 stream of N frames a second, 4:4:4,\n"
+    "                   BT.601 full range\n"
+    "  --from T0        where the recording starts (default 0)\n"
+    "  --to T1          where it ends (T1 >= T0)\n"
+    "  --fps N          frames a second, 1 to 50 (default 30)\n"
+    "  --help           this text\n"
+    "  --version        the program's version\n"
+    "\n"
+    "A bad argument, an unreadable settings file or an unwritable output gets one line\n"
+    "on standard error and exit status 2.\n";
 
 namespace {
 
@@ -63,16 +92,98 @@ bool Cursor(const std::string& text, RenderOptions& options)
     return true;
 }
 
+// ---- Recording a span ----------------------------------------------------------
+
+bool IsRecordOption(const std::string& name)
+{
+    return name == "--record" || name == "--from" || name == "--to" || name == "--fps";
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    if (text.size() < end.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i) {
+        const char c = text[text.size() - end.size() + i];
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != end[i]) return false;
+    }
+    return true;
+}
+
+// One of --record, --from, --to, --fps; false with what was expected when the value is bad.
+bool RecordOption(const std::string& name, const std::string& value, RecordOptions& record,
+                  std::string& expected)
+{
+    if (name == "--record") {
+        expected = "a file name ending in .gif or .y4m, or - for standard output";
+        record.file = value;
+        if (value == "-" || (EndsWith(value, ".y4m") && value.size() > 4)) {
+            record.kind = RecordOptions::Kind::Y4m;
+        } else if (EndsWith(value, ".gif") && value.size() > 4) {
+            record.kind = RecordOptions::Kind::Gif;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (name == "--fps") {
+        expected = "frames a second from 1 to 50";
+        const std::optional<uint64_t> fps = Number(value, 50);
+        if (!fps || *fps == 0) return false;
+        record.fps = static_cast<int>(*fps);
+        return true;
+    }
+    expected = "milliseconds from 0 to 4294967295";
+    const std::optional<uint64_t> moment = Number(value, UINT32_MAX);
+    if (!moment) return false;
+    (name == "--from" ? record.from : record.to.emplace()) = static_cast<uint32_t>(*moment);
+    return true;
+}
+
+// The options that belong together: a recording has an end after its start and
+// takes no options of pictures; the span's options need --record.
+bool CheckRecording(const RenderOptions& options, const std::vector<std::string>& given,
+                    std::string& error)
+{
+    const RecordOptions& record = options.record;
+    for (const std::string& name : given) {
+        const bool forPictures = name == "--at" || name == "--out" || name == "--format";
+        if (record.kind != RecordOptions::Kind::None && forPictures) {
+            error = name + " writes pictures and cannot be used with --record";
+            return false;
+        }
+        if (record.kind == RecordOptions::Kind::None && IsRecordOption(name)) {
+            error = name + " needs --record FILE";
+            return false;
+        }
+    }
+    if (record.kind == RecordOptions::Kind::None) return true;
+    if (!record.to) {
+        error = "--record needs --to T1, the end of the recording";
+        return false;
+    }
+    if (*record.to < record.from) {
+        error = "--to " + std::to_string(*record.to) + " is before --from " +
+                std::to_string(record.from);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& error)
 {
     RenderOptions options;
+    std::vector<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (name == "--help" || name == "-h") {
             options.help = true;
+            continue;
+        }
+        if (name == "--version") {
+            options.version = true;
             continue;
         }
         if (name.rfind("--", 0) != 0 || name.size() == 2) {
@@ -84,6 +195,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
         const std::string& value = args[++i];
+        given.push_back(name);
         bool good = true;
         std::string expected;
         if (name == "--size") {
@@ -120,6 +232,8 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         } else if (name == "--cursor") {
             good = Cursor(value, options);
             expected = "X,Y with X and Y from 0 to 32767";
+        } else if (IsRecordOption(name)) {
+            good = RecordOption(name, value, options.record, expected);
         } else {
             error = "unknown option '" + name + "' (see --help)";
             return std::nullopt;
@@ -129,5 +243,6 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
+    if (!CheckRecording(options, given, error)) return std::nullopt;
     return options;
 }

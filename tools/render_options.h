@@ -10,6 +10,16 @@
 #include "platform/display.h"
 #include "tools/picture_files.h"
 
+// A recording of a span instead of pictures of moments.
+struct RecordOptions {
+    enum class Kind { None, Gif, Y4m };
+    Kind kind = Kind::None;
+    std::string file;  // "-": standard output (a Y4m stream)
+    uint32_t from = 0;
+    std::optional<uint32_t> to;
+    int fps = 30;  // the most frames a second
+};
+
 struct RenderOptions {
     int16_t width = 640;
     int16_t height = 480;
@@ -22,6 +32,8 @@ struct RenderOptions {
     // Where the cursor rests at the start; none: the screen's centre.
     std::optional<std::pair<int16_t, int16_t>> cursor;
     bool help = false;
+    bool version = false;
+    RecordOptions record;
 };
 
 // Parses the arguments (without the program name). On a bad argument returns
@@ -29,4 +41,4 @@ struct RenderOptions {
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& error);
 
-extern const char* const RenderUsage;
+extern const char* const RenderUsage;  // the --help text
