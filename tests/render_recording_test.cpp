@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,13 +31,15 @@ Outcome Shell(const std::string& folder, const std::string& command)
 {
     const ScratchFolder scratch;
     const std::string out = scratch.File("stdout"), errors = scratch.File("stderr");
-    const std::string whole = "cd '" + folder + "' && { " + command + " ; } > '" + out + "' 2> '" + errors + "'";
+    const std::string whole =
+        "cd '" + folder + "' && { " + command + " ; } > '" + out + "' 2> '" + errors + "'";
     const int status = std::system(whole.c_str());
     return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(errors)};
 }
 
 // The tool with the arguments, after `before` (shell words).
-Outcome Tool(const std::string& folder, const std::string& arguments, const std::string& before = "")
+Outcome Tool(const std::string& folder, const std::string& arguments,
+             const std::string& before = "")
 {
     return Shell(folder, before + " '" ORVANE_RENDER_TOOL "' " + arguments);
 }
@@ -63,7 +66,8 @@ std::vector<std::string> Listing(const std::string& folder)
 std::string PpmPixels(const std::string& path, int width, int height)
 {
     const std::string ppm = ReadFile(path);
-    const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    const std::string header =
+        "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
     EXPECT_EQ(ppm.substr(0, header.size()), header) << path;
     return ppm.size() > header.size() ? ppm.substr(header.size()) : std::string();
 }
@@ -86,7 +90,8 @@ Animation Play(const std::string& path)
 {
     Animation animation;
     const std::string bytes = ReadFile(path);
-    animation.loops = bytes.find(std::string("NETSCAPE2.0\x03\x01\x00\x00", 16)) != std::string::npos;
+    animation.loops =
+        bytes.find(std::string("NETSCAPE2.0\x03\x01\x00\x00", 16)) != std::string::npos;
     int status = 0;
     GifFileType* gif = DGifOpenFileName(path.c_str(), &status);
     if (gif == nullptr) {
@@ -103,7 +108,8 @@ Animation Play(const std::string& path)
         control.TransparentColor = NO_TRANSPARENT_COLOR;
         DGifSavedExtensionToGCB(gif, i, &control);
         EXPECT_EQ(control.DisposalMode, DISPOSE_DO_NOT);
-        const ColorMapObject* map = image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
+        const ColorMapObject* map =
+            image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
         EXPECT_NE(map, nullptr);
         if (map == nullptr) break;
         const GifImageDesc& rect = image.ImageDesc;
@@ -112,7 +118,8 @@ Animation Play(const std::string& path)
                 const int entry = image.RasterBits[y * rect.Width + x];
                 if (entry == control.TransparentColor) continue;
                 const GifColorType colour = map->Colors[entry];
-                const size_t at = (static_cast<size_t>(rect.Top + y) * gif->SWidth + rect.Left + x) * 3;
+                const size_t at =
+                    (static_cast<size_t>(rect.Top + y) * gif->SWidth + rect.Left + x) * 3;
                 canvas[at] = static_cast<char>(colour.Red);
                 canvas[at + 1] = static_cast<char>(colour.Green);
                 canvas[at + 2] = static_cast<char>(colour.Blue);
@@ -128,11 +135,17 @@ Animation Play(const std::string& path)
 struct GifCase {
     const char* name;
     int width, height;
-    const char* settings;  // more arguments
+    const char* arguments;  // more of them
+    const char* settings;   // lines of the settings file
     uint32_t from, to;
     int fps;
     bool someFramesPartial;  // a frame stores less than the whole screen
 };
+
+void PrintTo(const GifCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class GifRecordings : public ::testing::TestWithParam<GifCase> {};
 
@@ -140,8 +153,10 @@ TEST_P(GifRecordings, ShowWhatTheStillsShowInStepWithTheClock)
 {
     const GifCase& c = GetParam();
     ScratchFolder folder;
-    const std::string screen = "--size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
-                               " --cursor 0,0 " + c.settings;
+    folder.Write("control.ini", std::string("[Screen Saver.Orvane]\n") + c.settings);
+    const std::string screen = "--size " + std::to_string(c.width) + "x" +
+                               std::to_string(c.height) + " --cursor 0,0 --ini control.ini " +
+                               c.arguments;
     const std::string record = screen + " --record r.gif --from " + std::to_string(c.from) +
                                " --to " + std::to_string(c.to) + " --fps " + std::to_string(c.fps);
     const Outcome run = Tool(folder.Path(), record);
@@ -154,11 +169,20 @@ TEST_P(GifRecordings, ShowWhatTheStillsShowInStepWithTheClock)
     EXPECT_TRUE(gif.loops);
 
     // Each frame starts at a sampled moment, which its rounded start names
-    // within 5 ms (the samples lie at least 20 ms apart).
-    std::vector<uint64_t> moments;
+    // within 5 ms (the samples lie at least 20 ms apart), or holds the picture
+    // before it on for longer than one delay can say.
+    std::vector<uint64_t> moments;  // one a frame
+    std::string at;
     int64_t centiseconds = 0;
-    for (const ShownFrame& frame : gif.frames) {
+    for (size_t i = 0; i < gif.frames.size(); ++i) {
+        const bool holding = i > 0 && gif.frames[i - 1].delay == 65535;
         const int64_t estimate = c.from + centiseconds * 10;
+        centiseconds += gif.frames[i].delay;
+        if (holding) {
+            EXPECT_TRUE(gif.frames[i].rgb == gif.frames[i - 1].rgb) << "frame " << i;
+            moments.push_back(moments.back());
+            continue;
+        }
         uint64_t nearest = c.from;
         for (uint64_t k = 0;; ++k) {
             const uint64_t moment = c.from + k * 1000 / c.fps;
@@ -168,24 +192,23 @@ TEST_P(GifRecordings, ShowWhatTheStillsShowInStepWithTheClock)
             }
             if (static_cast<int64_t>(moment) > estimate + 1000) break;
         }
-        EXPECT_LE(std::llabs(static_cast<int64_t>(nearest) - estimate), 5) << "frame " << moments.size();
-        EXPECT_TRUE(moments.empty() || nearest > moments.back()) << "frame " << moments.size();
-        moments.push_back(nearest);
-        centiseconds += frame.delay;
-    }
-    EXPECT_LE(std::llabs(centiseconds * 10 - static_cast<int64_t>(c.to - c.from)), 10);
-
-    std::string at;
-    for (uint64_t moment : moments) at += (at.empty() ? "" : ",") + std::to_string(moment);
-    ASSERT_EQ(Tool(folder.Path(), screen + " --format ppm --at " + at).status, 0);
-    bool partial = false;
-    for (size_t i = 0; i < gif.frames.size(); ++i) {
-        const std::string still = PpmPixels(folder.File("frame-" + std::to_string(moments[i]) + ".ppm"), c.width, c.height);
-        EXPECT_TRUE(gif.frames[i].rgb == still) << "frame " << i << " at " << moments[i];
+        EXPECT_LE(std::llabs(static_cast<int64_t>(nearest) - estimate), 5) << "frame " << i;
+        EXPECT_TRUE(moments.empty() || nearest > moments.back()) << "frame " << i;
         // A frame is there because the picture changed.
         if (i > 0) {
             EXPECT_FALSE(gif.frames[i].rgb == gif.frames[i - 1].rgb) << "frame " << i;
         }
+        moments.push_back(nearest);
+        at += (at.empty() ? "" : ",") + std::to_string(nearest);
+    }
+    EXPECT_LE(std::llabs(centiseconds * 10 - static_cast<int64_t>(c.to - c.from)), 10);
+
+    ASSERT_EQ(Tool(folder.Path(), screen + " --format ppm --at " + at).status, 0);
+    bool partial = false;
+    for (size_t i = 0; i < gif.frames.size(); ++i) {
+        const std::string still = PpmPixels(
+            folder.File("frame-" + std::to_string(moments[i]) + ".ppm"), c.width, c.height);
+        EXPECT_TRUE(gif.frames[i].rgb == still) << "frame " << i << " at " << moments[i];
         partial = partial || !gif.frames[i].whole;
     }
     EXPECT_TRUE(gif.frames[0].whole);
@@ -194,22 +217,28 @@ TEST_P(GifRecordings, ShowWhatTheStillsShowInStepWithTheClock)
     const std::string first = ReadFile(folder.File("r.gif"));
     ASSERT_EQ(Tool(folder.Path(), record).status, 0);
     EXPECT_TRUE(ReadFile(folder.File("r.gif")) == first) << "the same arguments, other bytes";
-    EXPECT_EQ(Listing(folder.Path()).size(), moments.size() + 1) << "a temporary file is left";
+    EXPECT_EQ(Listing(folder.Path()).size(),
+              std::set<uint64_t>(moments.begin(), moments.end()).size() + 2)
+        << "a temporary file is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Spans, GifRecordings,
-    ::testing::Values(GifCase{"FirstPassesAndPalette", 37, 21, "", 0, 700, 30, false},
-                      GifCase{"AcrossTheTickWrap", 64, 40, "--start 4294967000", 250, 1250, 50, false},
-                      GifCase{"FixedColoursOnlyNewPixels", 320, 200, "--device truecolor", 0, 1000, 50, true},
-                      GifCase{"OddRate", 43, 9, "", 1000, 2000, 7, false},
-                      GifCase{"EmptySpan", 40, 12, "", 500, 500, 30, false}),
+    ::testing::Values(
+        GifCase{"FirstPassesAndPalette", 37, 21, "", "", 0, 700, 30, false},
+        GifCase{"AcrossTheTickWrap", 64, 40, "--start 4294967000", "", 250, 1250, 50, false},
+        GifCase{"FixedColoursOnlyNewPixels", 320, 200, "--device truecolor", "", 0, 1000, 50, true},
+        GifCase{"OddRate", 43, 9, "", "Type=6\nEffect=1\n", 1000, 2000, 7, false},
+        GifCase{"HeldLongerThanOneDelay", 40, 32, "--device truecolor", "Delay=1000\n", 0, 700000,
+                1, false},
+        GifCase{"EmptySpan", 40, 12, "", "", 500, 500, 30, false}),
     [](const ::testing::TestParamInfo<GifCase>& info) { return std::string(info.param.name); });
 
 // ---- The YUV4MPEG2 stream ---------------------------------------------------------
 
 // BT.601 full range, within one step of rounding.
-void ExpectFrameIs(const std::string& planes, const std::string& rgb, int area, const std::string& what)
+void ExpectFrameIs(const std::string& planes, const std::string& rgb, int area,
+                   const std::string& what)
 {
     int worst = 0;
     for (int i = 0; i < area; ++i) {
@@ -220,7 +249,8 @@ void ExpectFrameIs(const std::string& planes, const std::string& rgb, int area, 
                                     128 + 0.5 * r - 0.418688 * g - 0.081312 * b};
         for (int plane = 0; plane < 3; ++plane) {
             const double got = static_cast<uint8_t>(planes[plane * area + i]);
-            worst = std::max(worst, static_cast<int>(std::ceil(std::abs(got - std::min(expected[plane], 255.0)) - 0.5)));
+            worst = std::max(worst, static_cast<int>(std::ceil(
+                                        std::abs(got - std::min(expected[plane], 255.0)) - 0.5)));
         }
     }
     EXPECT_LE(worst, 1) << what;
@@ -232,7 +262,8 @@ TEST(Y4mStream, HeaderFramesAndColoursMatchTheStills)
     const std::string screen = "--size 33x17 --cursor 0,0";
     const Outcome run = Tool(folder.Path(), screen + " --record - --from 100 --to 1100 --fps 25");
     ASSERT_EQ(run.status, 0) << run.errors;
-    const std::string header = "YUV4MPEG2 W33 H17 F25:1 Ip A1:1 C444 XCOLORRANGE=FULL XMATRIX=BT601\n";
+    const std::string header =
+        "YUV4MPEG2 W33 H17 F25:1 Ip A1:1 C444 XCOLORRANGE=FULL XMATRIX=BT601\n";
     ASSERT_EQ(run.out.substr(0, header.size()), header);
     const size_t area = 33 * 17, frameSize = 6 + area * 3;
     ASSERT_EQ((run.out.size() - header.size()) % frameSize, 0u);
@@ -243,11 +274,12 @@ TEST(Y4mStream, HeaderFramesAndColoursMatchTheStills)
         const std::string frame = run.out.substr(header.size() + k * frameSize, frameSize);
         ASSERT_EQ(frame.substr(0, 6), "FRAME\n");
         const std::string moment = std::to_string(100 + k * 40);
-        ExpectFrameIs(frame.substr(6), PpmPixels(folder.File("frame-" + moment + ".ppm"), 33, 17), area,
-                      "frame " + std::to_string(k));
+        ExpectFrameIs(frame.substr(6), PpmPixels(folder.File("frame-" + moment + ".ppm"), 33, 17),
+                      area, "frame " + std::to_string(k));
     }
 
-    ASSERT_EQ(Tool(folder.Path(), screen + " --record v.y4m --from 100 --to 1100 --fps 25").status, 0);
+    ASSERT_EQ(Tool(folder.Path(), screen + " --record v.y4m --from 100 --to 1100 --fps 25").status,
+              0);
     EXPECT_TRUE(ReadFile(folder.File("v.y4m")) == run.out);
 }
 
@@ -266,25 +298,29 @@ TEST(Y4mStream, FramesFallOnTheClocksMillisecond)
     ASSERT_EQ(Tool(folder.Path(), screen + " --format ppm --at " + at).status, 0);
     for (int k = 0; k < 7; ++k) {
         ExpectFrameIs(run.out.substr(header + k * frameSize + 6, area * 3),
-                      PpmPixels(folder.File("frame-" + std::to_string(moments[k]) + ".ppm"), 32, 5), area,
-                      "frame " + std::to_string(k));
+                      PpmPixels(folder.File("frame-" + std::to_string(moments[k]) + ".ppm"), 32, 5),
+                      area, "frame " + std::to_string(k));
     }
 }
 
 TEST(Y4mStream, AVideoToolReadsIt)
 {
-    if (std::system("command -v ffmpeg > /dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+    if (std::system("command -v ffmpeg > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "ffmpeg is not installed";
+    }
     ScratchFolder folder;
     const std::string screen = "--size 48x30 --cursor 0,0";
     ASSERT_EQ(Tool(folder.Path(), screen + " --record v.y4m --to 2000 --fps 10").status, 0);
-    const Outcome decoded = Shell(folder.Path(), "ffmpeg -v error -i v.y4m -f rawvideo -pix_fmt rgb24 -");
+    const Outcome decoded =
+        Shell(folder.Path(), "ffmpeg -v error -i v.y4m -f rawvideo -pix_fmt rgb24 -");
     ASSERT_EQ(decoded.errors, "");
     const size_t frameSize = 48 * 30 * 3;
     ASSERT_EQ(decoded.out.size(), 20 * frameSize);
 
     ASSERT_EQ(Tool(folder.Path(), screen + " --format ppm --at 0,1500").status, 0);
     for (int k : {0, 15}) {
-        const std::string still = PpmPixels(folder.File("frame-" + std::to_string(k * 100) + ".ppm"), 48, 30);
+        const std::string still =
+            PpmPixels(folder.File("frame-" + std::to_string(k * 100) + ".ppm"), 48, 30);
         int worst = 0;
         for (size_t i = 0; i < frameSize; ++i) {
             worst = std::max(worst, std::abs(static_cast<uint8_t>(decoded.out[k * frameSize + i]) -
@@ -346,7 +382,9 @@ TEST(Recording, CursorInTheCornerWritesNothing)
 
 TEST(Progress, ABarOnATerminalIsClearedAndChangesNothing)
 {
-    if (std::system("command -v script > /dev/null 2>&1") != 0) GTEST_SKIP() << "script is not installed";
+    if (std::system("command -v script > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "script is not installed";
+    }
     struct Case {
         const char* arguments;
         const char* output;
@@ -368,7 +406,8 @@ TEST(Progress, ABarOnATerminalIsClearedAndChangesNothing)
         const std::string cleared = "\r\033[K";
         ASSERT_GE(shown.out.size(), cleared.size());
         EXPECT_EQ(shown.out.substr(shown.out.size() - cleared.size()), cleared) << c.arguments;
-        EXPECT_TRUE(ReadFile(terminal.File(c.output)) == ReadFile(plain.File(c.output))) << c.arguments;
+        EXPECT_TRUE(ReadFile(terminal.File(c.output)) == ReadFile(plain.File(c.output)))
+            << c.arguments;
     }
 }
 
@@ -384,12 +423,13 @@ TEST(RenderHelp, HelpManPageAndReadmeNameEveryOption)
     EXPECT_EQ(version.out.rfind("orvane-render ", 0), 0u) << version.out;
     EXPECT_EQ(LineCount(version.out), 1u);
 
-    const std::filesystem::path source = std::filesystem::path(ORVANE_TEST_DATA).parent_path().parent_path();
+    const std::filesystem::path source =
+        std::filesystem::path(ORVANE_TEST_DATA).parent_path().parent_path();
     const std::string manual = ReadFile((source / "docs" / "orvane-render.1").string());
     const std::string readme = ReadFile((source / "README.md").string());
     ASSERT_FALSE(manual.empty());
-    for (const char* option : {"size", "start", "ini", "at", "out", "format", "device", "cursor", "record",
-                               "from", "to", "fps", "help", "version"}) {
+    for (const char* option : {"size", "start", "ini", "at", "out", "format", "device", "cursor",
+                               "record", "from", "to", "fps", "help", "version"}) {
         EXPECT_NE(help.out.find(std::string("--") + option + " "), std::string::npos) << option;
         EXPECT_NE(manual.find(std::string("\\-\\-") + option), std::string::npos) << option;
         EXPECT_NE(readme.find(std::string("--") + option), std::string::npos) << option;

@@ -11,8 +11,8 @@ constexpr int LongestDelay = 65535;  // centiseconds a frame's delay field holds
 
 int Collect(GifFileType* gif, const GifByteType* bytes, int length)
 {
-    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes),
-                                                     static_cast<size_t>(length));
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
     return length;
 }
 
@@ -75,13 +75,16 @@ bool GifRecording::Begin()
     }
     EGifSetGifVersion(gif_, true);
     // No global colour table: every frame brings the screen's own.
-    if (EGifPutScreenDesc(gif_, width_, height_, 8, 0, nullptr) == GIF_ERROR) return Failed("GIF screen");
+    if (EGifPutScreenDesc(gif_, width_, height_, 8, 0, nullptr) == GIF_ERROR) {
+        return Failed("GIF screen");
+    }
     // Loop for ever.
     static const GifByteType application[] = "NETSCAPE2.0";
     static const GifByteType loop[3] = {1, 0, 0};
     if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
         EGifPutExtensionBlock(gif_, 11, application) == GIF_ERROR ||
-        EGifPutExtensionBlock(gif_, 3, loop) == GIF_ERROR || EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
+        EGifPutExtensionBlock(gif_, 3, loop) == GIF_ERROR ||
+        EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
         return Failed("GIF loop");
     }
     return Flush();
@@ -148,7 +151,9 @@ bool GifRecording::WriteHeld(uint64_t until)
 // changed rectangle as it is and with its unchanged pixels transparent.
 bool GifRecording::WriteChange(int delay)
 {
-    if (shown_.empty()) return WriteFrame(0, 0, width_, height_, picture_.pixels, NO_TRANSPARENT_COLOR, delay);
+    if (shown_.empty()) {
+        return WriteFrame(0, 0, width_, height_, picture_.pixels, NO_TRANSPARENT_COLOR, delay);
+    }
 
     int left = width_, right = -1, top = height_, bottom = -1;
     for (int y = 0; y < height_; ++y) {
@@ -217,18 +222,70 @@ bool GifRecording::WriteFrame(int left, int top, int width, int height,
     control.TransparentColor = transparent;
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR) return Failed("GIF frame");
 
     std::array<GifColorType, display::SystemPaletteSize> colours;
     for (int i = 0; i < display::SystemPaletteSize; ++i) {
-        colours[i] = GifColorType{picture_.palette[i].red, picture_.palette[i].green, picture_.palette[i].blue};
+        colours[i] = GifColorType{picture_.palette[i].red, picture_.palette[i].green,
+                                  picture_.palette[i].blue};
+    }
+    if (Reuse(left, top, width, height, pixels, extension, colours)) return true;
+
+    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR) {
+        return Failed("GIF frame");
     }
     ColorMapObject map{display::SystemPaletteSize, 8, false, colours.data()};
-    if (EGifPutImageDesc(gif_, left, top, width, height, false, &map) == GIF_ERROR) return Failed("GIF frame");
+    const size_t descriptor = bytes_.size();
+    if (EGifPutImageDesc(gif_, left, top, width, height, false, &map) == GIF_ERROR) {
+        return Failed("GIF frame");
+    }
     std::vector<GifPixelType> row(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {
         std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(y) * width, width, row.begin());
         if (EGifPutLine(gif_, row.data(), width) == GIF_ERROR) return Failed("GIF frame");
     }
+    // Kept only when laid out as Reuse writes it: the descriptor, the table, then the data.
+    const size_t data = descriptor + 10 + 3 * display::SystemPaletteSize;
+    if (bytes_.size() <= data || bytes_[descriptor] != '\x2C' || bytes_[descriptor + 9] != '\x87') {
+        return true;
+    }
+    Encoded& kept = encoded_[nextEncoded_];
+    nextEncoded_ = (nextEncoded_ + 1) % encoded_.size();
+    kept.pixels.assign(pixels.begin(), pixels.begin() + static_cast<ptrdiff_t>(width) * height);
+    kept.data.assign(bytes_, data);
+    return true;
+}
+
+// Writes the frame with the compressed data of the same pixels encoded before,
+// if there is such: the blocks around it are laid out as giflib lays them out.
+bool GifRecording::Reuse(int left, int top, int width, int height,
+                         const std::vector<uint8_t>& pixels, const GifByteType* control,
+                         const std::array<GifColorType, display::SystemPaletteSize>& colours)
+{
+    const size_t count = static_cast<size_t>(width) * height;
+    const auto same = [&](const Encoded& e) {
+        return e.pixels.size() == count &&
+               std::equal(e.pixels.begin(), e.pixels.end(), pixels.begin());
+    };
+    const auto found = std::find_if(encoded_.begin(), encoded_.end(), same);
+    if (found == encoded_.end()) return false;
+
+    const auto little = [this](int value) {
+        bytes_ += static_cast<char>(value & 0xFF);
+        bytes_ += static_cast<char>(value >> 8 & 0xFF);
+    };
+    bytes_ += {'\x21', static_cast<char>(GRAPHICS_EXT_FUNC_CODE), 4};
+    bytes_.append(reinterpret_cast<const char*>(control), 4);
+    bytes_ += '\0';
+    bytes_ += '\x2C';  // image descriptor
+    little(left);
+    little(top);
+    little(width);
+    little(height);
+    bytes_ += '\x87';  // a local colour table of 2^(7+1) entries, not interlaced
+    for (const GifColorType& colour : colours) {
+        bytes_ += {static_cast<char>(colour.Red), static_cast<char>(colour.Green),
+                   static_cast<char>(colour.Blue)};
+    }
+    bytes_ += found->data;
     return true;
 }

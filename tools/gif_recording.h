@@ -8,6 +8,7 @@
 
 #include <gif_lib.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ private:
     bool WriteFrame(int left, int top, int width, int height, const std::vector<uint8_t>& pixels,
                     int transparent, int delay);
     bool WriteChange(int delay);
+    bool Reuse(int left, int top, int width, int height, const std::vector<uint8_t>& pixels,
+               const GifByteType* control,
+               const std::array<GifColorType, display::SystemPaletteSize>& colours);
     bool Flush();
     bool Failed(const char* what);
     int Centiseconds(uint64_t moment) const;
@@ -46,11 +50,19 @@ private:
     int height_;
     uint64_t start_;
     GifFileType* gif_ = nullptr;
-    std::string bytes_;         // encoded, not yet in the file
+    std::string bytes_;  // encoded, not yet in the file
     bool begun_ = false;
-    bool held_ = false;         // a picture waits for its delay
-    Picture picture_;           // the last picture added
+    bool held_ = false;            // a picture waits for its delay
+    Picture picture_;              // the last picture added
     std::vector<uint32_t> shown_;  // what the frames written so far show
     std::vector<uint8_t> rect_;
+    // The last two pixel sequences encoded and their compressed data: a palette
+    // step leaves the pixels as they were, and the data depends on them alone.
+    struct Encoded {
+        std::vector<uint8_t> pixels;
+        std::string data;
+    };
+    std::array<Encoded, 2> encoded_;
+    size_t nextEncoded_ = 0;
     std::string error_;
 };

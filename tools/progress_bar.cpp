@@ -36,7 +36,8 @@ std::string Duration(double seconds)
     const long total = static_cast<long>(seconds + 0.5);
     char text[32];
     if (total >= 3600) {
-        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60,
+                      total % 60);
     } else {
         std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
     }
@@ -53,7 +54,10 @@ ProgressBar::ProgressBar()
 {
 }
 
-ProgressBar::~ProgressBar() { Clear(); }
+ProgressBar::~ProgressBar()
+{
+    Clear();
+}
 
 void ProgressBar::Show(double share)
 {
@@ -66,11 +70,14 @@ void ProgressBar::Show(double share)
     const std::string left =
         share > 0 ? Duration(elapsed * (1 - share) / share) + " left" : std::string("--:-- left");
     char figures[48];
-    std::snprintf(figures, sizeof figures, " %3d%% %s", static_cast<int>(share * 100), left.c_str());
+    std::snprintf(figures, sizeof figures, " %3d%% %s", static_cast<int>(share * 100),
+                  left.c_str());
     // The line stays one column short of the terminal's width so that it never wraps.
-    const int width = std::clamp(TerminalColumns() - 1 - static_cast<int>(std::string(figures).size()) - 2, 0, 50);
+    const int width = std::clamp(
+        TerminalColumns() - 1 - static_cast<int>(std::string(figures).size()) - 2, 0, 50);
     const int filled = static_cast<int>(share * width);
-    std::string line = "\r[" + std::string(filled, '#') + std::string(width - filled, '.') + "]" + figures;
+    std::string line =
+        "\r[" + std::string(filled, '#') + std::string(width - filled, '.') + "]" + figures;
     line += "\033[K";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
@@ -89,7 +96,8 @@ std::vector<uint64_t> ProgressMoments(uint64_t last)
 {
     constexpr uint64_t Steps = 100;
     std::vector<uint64_t> moments;
-    for (uint64_t k = 1; k < Steps; ++k) moments.push_back(last / Steps * k + last % Steps * k / Steps);
+    for (uint64_t k = 1; k < Steps; ++k)
+        moments.push_back(last / Steps * k + last % Steps * k / Steps);
     moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
     return moments;
 }

@@ -24,7 +24,9 @@ public:
         }
         temporary_ = path_ + ".part";
         file_ = std::fopen(temporary_.c_str(), "wb");
-        if (file_ == nullptr) error_ = "cannot create '" + temporary_ + "': " + std::strerror(errno);
+        if (file_ == nullptr) {
+            error_ = "cannot create '" + temporary_ + "': " + std::strerror(errno);
+        }
     }
     ~Output()
     {
@@ -93,7 +95,8 @@ int RecordSpan(const RenderSetup& setup, const RecordOptions& record, ProgressBa
     }
     std::unique_ptr<FrameSink> sink;
     if (record.kind == RecordOptions::Kind::Gif) {
-        sink = std::make_unique<GifRecording>(output.File(), setup.width, setup.height, record.from);
+        sink =
+            std::make_unique<GifRecording>(output.File(), setup.width, setup.height, record.from);
     } else {
         sink = std::make_unique<Y4mStream>(output.File(), setup.width, setup.height, record.fps);
     }
