@@ -178,6 +178,8 @@ TEST_P(GifRecordings, ShowWhatTheStillsShowInStepWithTheClock)
         const bool holding = i > 0 && gif.frames[i - 1].delay == 65535;
         const int64_t estimate = c.from + centiseconds * 10;
         centiseconds += gif.frames[i].delay;
+        // Players show shorter delays as 10 centiseconds.
+        EXPECT_TRUE(gif.frames.size() == 1 || gif.frames[i].delay >= 2) << "frame " << i;
         if (holding) {
             EXPECT_TRUE(gif.frames[i].rgb == gif.frames[i - 1].rgb) << "frame " << i;
             moments.push_back(moments.back());
@@ -231,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         GifCase{"OddRate", 43, 9, "", "Type=6\nEffect=1\n", 1000, 2000, 7, false},
         GifCase{"HeldLongerThanOneDelay", 40, 32, "--device truecolor", "Delay=1000\n", 0, 700000,
                 1, false},
+        GifCase{"ChangeJustBeforeTheEnd", 37, 21, "", "", 0, 1054, 50, false},
         GifCase{"EmptySpan", 40, 12, "", "", 500, 500, 30, false}),
     [](const ::testing::TestParamInfo<GifCase>& info) { return std::string(info.param.name); });
 

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int LongestDelay = 65535;  // centiseconds a frame's delay field holds
+constexpr int ShortestDelay = 2;     // players show shorter delays as 10
 
 int Collect(GifFileType* gif, const GifByteType* bytes, int length)
 {
@@ -29,8 +30,8 @@ void FrameColours(const ScreenFrame& frame, std::vector<uint32_t>& colours)
     for (size_t i = 0; i < frame.pixels.size(); ++i) colours[i] = packed[frame.pixels[i]];
 }
 
-GifRecording::GifRecording(FILE* file, int width, int height, uint64_t start)
-    : file_(file), width_(width), height_(height), start_(start)
+GifRecording::GifRecording(FILE* file, int width, int height, uint64_t start, uint64_t end)
+    : file_(file), width_(width), height_(height), start_(start), end_(end)
 {
 }
 
@@ -96,6 +97,9 @@ bool GifRecording::Add(const ScreenFrame& frame)
     if (!begun_ && !Begin()) return false;
     if (held_) {
         if (!frame.maybeChanged) return true;
+        // A change too close to the end to be shown as briefly as it lasts:
+        // the picture before it lasts to the end instead.
+        if (Centiseconds(end_) - Centiseconds(frame.moment) < ShortestDelay) return true;
         std::vector<uint32_t> colours;
         FrameColours(frame, colours);
         if (colours == picture_.colours) return true;
@@ -130,18 +134,17 @@ bool GifRecording::Finish(uint64_t end)
 // Writes the held picture to last until `until`.
 bool GifRecording::WriteHeld(uint64_t until)
 {
+    // Longer than one delay holds: the same pixel again for the rest, in parts
+    // none of which is too short to show.
+    const auto part = [](int left) {
+        const int part = std::min(left, LongestDelay);
+        return left - part > 0 && left - part < ShortestDelay ? part - ShortestDelay : part;
+    };
     int delay = Centiseconds(until) - Centiseconds(picture_.moment);
-    // A last picture that would show for under 5 ms is left out: a player shows
-    // a zero delay as a long one.
-    if (delay == 0 && !shown_.empty()) return true;
-    const int first = std::min(delay, LongestDelay);
-    if (!WriteChange(first)) return false;
-    // Longer than one delay holds: the same pixel again, for the rest.
-    for (delay -= first; delay > 0; delay -= std::min(delay, LongestDelay)) {
+    if (!WriteChange(part(delay))) return false;
+    for (delay -= part(delay); delay > 0; delay -= part(delay)) {
         rect_.assign(1, picture_.pixels[0]);
-        if (!WriteFrame(0, 0, 1, 1, rect_, NO_TRANSPARENT_COLOR, std::min(delay, LongestDelay))) {
-            return false;
-        }
+        if (!WriteFrame(0, 0, 1, 1, rect_, NO_TRANSPARENT_COLOR, part(delay))) return false;
     }
     shown_ = picture_.colours;
     return Flush();

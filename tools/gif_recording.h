@@ -17,8 +17,9 @@
 
 class GifRecording : public FrameSink {
 public:
-    // Writes to `file` (kept open); `start` is the moment of the first frame.
-    GifRecording(FILE* file, int width, int height, uint64_t start);
+    // Writes to `file` (kept open); `start` is the moment of the first frame,
+    // `end` the one Finish will be given.
+    GifRecording(FILE* file, int width, int height, uint64_t start, uint64_t end);
     ~GifRecording() override;
 
     bool Add(const ScreenFrame& frame) override;
@@ -49,6 +50,7 @@ private:
     int width_;
     int height_;
     uint64_t start_;
+    uint64_t end_;
     GifFileType* gif_ = nullptr;
     std::string bytes_;  // encoded, not yet in the file
     bool begun_ = false;

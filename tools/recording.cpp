@@ -96,7 +96,8 @@ int RecordSpan(const RenderSetup& setup, const RecordOptions& record, ProgressBa
     std::unique_ptr<FrameSink> sink;
     if (record.kind == RecordOptions::Kind::Gif) {
         sink =
-            std::make_unique<GifRecording>(output.File(), setup.width, setup.height, record.from);
+            std::make_unique<GifRecording>(output.File(), setup.width, setup.height, record.from,
+                                              *record.to);
     } else {
         sink = std::make_unique<Y4mStream>(output.File(), setup.width, setup.height, record.fps);
     }
