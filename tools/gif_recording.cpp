@@ -10,6 +10,12 @@ namespace {
 constexpr int LongestDelay = 65535;  // centiseconds a frame's delay field holds
 constexpr int ShortestDelay = 2;     // players show shorter delays as 10
 
+const char* Reason(int code)
+{
+    const char* text = GifErrorString(code);
+    return text != nullptr ? text : "unknown error";
+}
+
 int Collect(GifFileType* gif, const GifByteType* bytes, int length)
 {
     static_cast<std::string*>(gif->UserData)
@@ -50,7 +56,7 @@ int GifRecording::Centiseconds(uint64_t moment) const
 bool GifRecording::Failed(const char* what)
 {
     if (error_.empty()) {
-        error_ = std::string(what) + ": " + GifErrorString(gif_ != nullptr ? gif_->Error : 0);
+        error_ = std::string(what) + ": " + Reason(gif_ != nullptr ? gif_->Error : 0);
     }
     return false;
 }
@@ -71,7 +77,7 @@ bool GifRecording::Begin()
     int status = 0;
     gif_ = EGifOpen(&bytes_, Collect, &status);
     if (gif_ == nullptr) {
-        error_ = std::string("cannot start the GIF: ") + GifErrorString(status);
+        error_ = std::string("cannot start the GIF: ") + Reason(status);
         return false;
     }
     EGifSetGifVersion(gif_, true);
@@ -125,7 +131,7 @@ bool GifRecording::Finish(uint64_t end)
     const int closed = EGifCloseFile(gif_, &status);
     gif_ = nullptr;
     if (closed == GIF_ERROR) {
-        error_ = std::string("GIF end: ") + GifErrorString(status);
+        error_ = std::string("GIF end: ") + Reason(status);
         return false;
     }
     return Flush();
