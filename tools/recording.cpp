@@ -1,5 +1,8 @@
 #include "tools/recording.h"
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +14,28 @@
 #include "tools/y4m_stream.h"
 
 namespace {
+
+// A recording ended by a signal removes its temporary too. The handler reads
+// only this pointer, set while the temporary exists.
+const char* volatile unfinished = nullptr;
+
+void RemoveUnfinished(int signal)
+{
+    if (unfinished != nullptr) unlink(unfinished);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void RemoveOnSignals()
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction before {};
+        // A signal the caller ignores stays ignored.
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
+            std::signal(signal, RemoveUnfinished);
+        }
+    }
+}
 
 // The recording's file: a temporary beside the target until Commit, or
 // standard output for "-".
@@ -26,7 +51,10 @@ public:
         file_ = std::fopen(temporary_.c_str(), "wb");
         if (file_ == nullptr) {
             error_ = "cannot create '" + temporary_ + "': " + std::strerror(errno);
+            return;
         }
+        unfinished = temporary_.c_str();
+        RemoveOnSignals();
     }
     ~Output()
     {
@@ -34,6 +62,7 @@ public:
             std::fclose(file_);
             std::remove(temporary_.c_str());
         }
+        unfinished = nullptr;
     }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
@@ -47,6 +76,7 @@ public:
         if (file_ == stdout) return std::fflush(stdout) == 0 || Failed();
         FILE* file = file_;
         file_ = nullptr;
+        unfinished = nullptr;
         if (std::fclose(file) != 0) {
             std::remove(temporary_.c_str());
             return Failed();
