@@ -76,10 +76,7 @@ void LoadSaverTitle()
 BOOL PasswordGate(HWND saverWindow)
 {
     const HINSTANCE instance = static_cast<HINSTANCE>(GetWindowWord(saverWindow, GWW_HINSTANCE));
-    if (GetPrivateProfileInt(SaverStrings.SectionName, SaverStrings.ProtectKeyName, 0,
-                             SaverStrings.IniFileName) == 0) {
-        return TRUE;
-    }
+    if (!ProtectionIsOn()) return TRUE;
     FARPROC procedure = MakeProcInstance(reinterpret_cast<FARPROC>(DLGGETPASSWORD), instance);
     if (procedure == nullptr) return FALSE;
     LoadSaverTitle();
