@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "platform/profile.h"
 #include "tools/picture_files.h"
 #include "tools/render_options.h"
 #include "tools/render_session.h"
@@ -20,17 +21,6 @@ int Fail(const std::string& message)
 {
     std::fprintf(stderr, "orvane-render: %s\n", message.c_str());
     return 2;
-}
-
-bool Readable(const std::string& path, std::string& reason)
-{
-    std::ifstream file(path, std::ios::binary);
-    char byte;
-    if (!file || (!file.read(&byte, 1) && file.bad())) {
-        reason = std::strerror(errno != 0 ? errno : EIO);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -45,7 +35,9 @@ int main(int argc, char** argv)
         std::fputs(RenderUsage, stdout);
         return 0;
     }
-    if (options->iniFile && !Readable(*options->iniFile, error)) {
+    // The reader's own verdict: a FIFO, a device or an oversized file would
+    // otherwise hang the run or give every setting its default.
+    if (options->iniFile && !profile::CheckReadable(*options->iniFile, error)) {
         return Fail("cannot read settings file '" + *options->iniFile + "': " + error);
     }
     if (access(options->outDir.c_str(), W_OK | X_OK) != 0) {
@@ -68,12 +60,17 @@ int main(int argc, char** argv)
     const std::vector<uint64_t> moments(options->at.begin(), options->at.end());
     std::vector<uint8_t> rgb;
     std::string writeError;
-    RunSaverProgram(setup, moments, [&](uint64_t moment) {
-        if (!writeError.empty()) return;
-        ScreenRgb(rgb);
-        const std::string path = options->outDir + "/frame-" + std::to_string(moment) + "." + extension;
-        WritePicture(path, options->format, options->width, options->height, rgb, writeError);
-    });
+    try {
+        RunSaverProgram(setup, moments, [&](uint64_t moment) {
+            if (!writeError.empty()) return;
+            ScreenRgb(rgb);
+            const std::string path = options->outDir + "/frame-" + std::to_string(moment) + "." + extension;
+            WritePicture(path, options->format, options->width, options->height, rgb, writeError);
+        });
+    } catch (const std::bad_alloc&) {
+        return Fail("not enough memory for a " + std::to_string(options->width) + "x" +
+                    std::to_string(options->height) + " screen");
+    }
     if (!writeError.empty()) return Fail(writeError);
     if (!SaverStarted()) {
         std::fprintf(stderr,
