@@ -69,15 +69,17 @@ else
         settings "$CFG" "$OLD" $B
         setup b "$CFG" || { failed=$((failed + 1)); stop a b; continue; }
         B_WID=$XH_WID
-        # Return is OK in both; the password goes in at the same moment. (The
-        # key's release finds the window gone: that error is no news.)
-        xh_xdotool key --window "$A_WID" Return 2>/dev/null & p1=$!
-        xh_xdotool key --window "$B_WID" Return 2>/dev/null & p2=$!
-        ORVANE_CONFIG_DIR=$CFG "$STORE" second & p3=$!
-        wait "$p1" "$p2" "$p3"
+        # Return is OK in both, one right after the other (each to the window
+        # that has the focus); the password goes in at the same moment.
+        ORVANE_CONFIG_DIR=$CFG "$STORE" second & store=$!
+        xh_xdotool windowfocus --sync "$A_WID" key Return windowfocus --sync "$B_WID" key Return
+        wait "$store"
         if ! exits_with 1 5 a || ! exits_with 1 5 b; then
             failed=$((failed + 1))
-            echo "  round $round: a setup did not end with OK"
+            for n in a b; do
+                xh_running "$n" && xh_window "$n" 1 &&
+                    echo "  round $round: setup $n still shows \"$(xh_xdotool getwindowname "$XH_WID")\""
+            done
             stop a b
             continue
         fi
