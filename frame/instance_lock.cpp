@@ -27,8 +27,8 @@ std::string FileNamePart(const std::string& text)
 {
     std::string part = text;
     for (char& c : part) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '-' || c == '_' || c == ':';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_' || c == ':';
         if (!plain) c = '_';
     }
     return part;
@@ -68,15 +68,18 @@ HINSTANCE ClaimInstanceLock()
 {
     std::string name = "orvane-";
     name.append(std::to_string(getuid())).append("-");
-    name.append(InstanceLockKey(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))).append(".lock");
+    name.append(InstanceLockKey(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
+    name.append(".lock");
     Claim claim = ClaimIn(Environment("XDG_RUNTIME_DIR"), name);
     if (claim == Claim::Unusable) {
         const std::string folder = profile::ConfigFolder();
-        claim = !folder.empty() && profile::MakeFolders(folder) ? ClaimIn(folder, name) : Claim::Unusable;
+        const bool made = !folder.empty() && profile::MakeFolders(folder);
+        claim = made ? ClaimIn(folder, name) : Claim::Unusable;
     }
     if (claim == Claim::Unusable) {
         // Covering the screen matters more than keeping to one copy.
-        std::fprintf(stderr, "orvane: no folder for the one-copy lock %s can be used; running anyway\n",
+        std::fprintf(stderr,
+                     "orvane: no folder for the one-copy lock %s can be used; running anyway\n",
                      name.c_str());
     }
     return claim == Claim::Another ? 1 : 0;

@@ -33,8 +33,10 @@ void RefreshSwitch()
 void RefreshPassword()
 {
     char stored[PasswordCapacity];
-    if (profile::ReadString(SaverStrings.PasswordSection, SaverStrings.PasswordKeyName, "", stored,
-                            PasswordCapacity, SaverStrings.IniFileName) == profile::ReadStatus::Read) {
+    const profile::ReadStatus status =
+        profile::ReadString(SaverStrings.PasswordSection, SaverStrings.PasswordKeyName, "", stored,
+                            PasswordCapacity, SaverStrings.IniFileName);
+    if (status == profile::ReadStatus::Read) {
         std::memcpy(KnownPassword, stored, sizeof stored);
     }
     std::memset(stored, 0, sizeof stored);

@@ -81,7 +81,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string
     }
 
     struct stat info {};
-    const bool usable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestFile;
+    const bool usable =
+        fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestFile;
     if (!usable) {
         close(fd);
         return Failure(reason, S_ISREG(info.st_mode) ? "larger than 64 MiB" : "not a regular file");
@@ -191,7 +192,8 @@ public:
         if (fd_ < 0) return;
         const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
         while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
+            const bool waiting = errno == EWOULDBLOCK || errno == EINTR;
+            if (!waiting || std::chrono::steady_clock::now() >= giveUp) {
                 close(fd_);
                 fd_ = -1;
                 return;
@@ -292,8 +294,8 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName)
 {
-    const bool acceptable =
-        section != nullptr && key != nullptr && value != nullptr && ini::CanWrite(section, key, value);
+    const bool acceptable = section != nullptr && key != nullptr && value != nullptr &&
+                            ini::CanWrite(section, key, value);
     Batch& batch = CurrentBatch;
     if (batch.open && fileName != nullptr && batch.fileName == fileName) {
         if (!acceptable) {

@@ -835,8 +835,10 @@ TEST_F(ProfileTest, ABatchReachesTheFileWholeOrNotAtAll)
          {{"S", "a", "1"}, {"S", "c", "2"}, {"T", "b", "3"}, {"U", "d", "4"}, {"S", "a", "5"}},
          noTrouble,
          "[S]\r\na=5\r\n; keep\r\nc=2\r\n[T]\r\nb=3\r\n[U]\r\nd=4\r\n"},
-        {"a refused write refuses the lot", {{"S", "a", "1"}, {"S", "c", "2\nx=1"}, {"T", "b", "3"}},
-         noTrouble, std::nullopt},
+        {"a refused write refuses the lot",
+         {{"S", "a", "1"}, {"S", "c", "2\nx=1"}, {"T", "b", "3"}},
+         noTrouble,
+         std::nullopt},
         {"a refused key refuses the lot", {{"S", "a", "1"}, {"S", "[c]", "2"}}, noTrouble,
          std::nullopt},
         {"a folder that cannot be used",
@@ -902,7 +904,9 @@ TEST_F(ProfileTest, OtherWritesGoStraightThroughDuringABatch)
     EXPECT_EQ(Contents(PathOf("other.ini")), "[S]\nk=3\n");
     // Another thread's write is its own, not part of this thread's batch.
     BOOL elsewhere = FALSE;
-    std::thread([&elsewhere] { elsewhere = WritePrivateProfileString("P", "x", "y", kFile); }).join();
+    std::thread([&elsewhere] {
+        elsewhere = WritePrivateProfileString("P", "x", "y", kFile);
+    }).join();
     EXPECT_EQ(elsewhere, TRUE);
     EXPECT_EQ(Contents(PathOf(kFile)), "[S]\nk=1\n[P]\nx=y\n");
     EXPECT_EQ(profile::CommitBatch(), TRUE);

@@ -153,7 +153,8 @@ TEST(RenderTool, SettingsFilesTheReaderRefusesEndTheRunAtOnce)
     };
     for (const Case& c : cases) {
         // The time limit turns a hang into a failure here.
-        const ToolRun run = RenderTool(folder.Path(), std::string("--ini ") + c.file, "timeout 30 ");
+        const ToolRun run =
+            RenderTool(folder.Path(), std::string("--ini ") + c.file, "timeout 30 ");
         EXPECT_EQ(run.status, 2) << c.file;
         ASSERT_EQ(Lines(run.errors).size(), 1u) << c.file << ": " << run.errors;
         EXPECT_NE(run.errors.find(c.file), std::string::npos) << run.errors;
@@ -169,7 +170,8 @@ TEST(RenderTool, AScreenThatDoesNotFitInMemoryGetsOneLine)
 #endif
     ScratchFolder out;
     // 1.5 GB of address space: far less than the 5 GB such a screen needs.
-    const ToolRun run = RenderTool(out.Path(), "--size 32767x32767 --at 0", "ulimit -v 1500000 && ");
+    const ToolRun run =
+        RenderTool(out.Path(), "--size 32767x32767 --at 0", "ulimit -v 1500000 && ");
     EXPECT_EQ(run.status, 2);
     ASSERT_EQ(Lines(run.errors).size(), 1u) << run.errors;
     EXPECT_NE(run.errors.find("not enough memory for a 32767x32767 screen"), std::string::npos)

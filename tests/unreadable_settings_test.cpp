@@ -86,7 +86,8 @@ TEST_F(UnreadableSettings, TheSaverStaysProtectedAndTheLastReadPasswordEndsIt)
              std::ofstream(path, std::ios::app) << "PWProtected=0\n";
              fs::resize_file(path, 65u << 20);
          }},
-        {"mode 000 (root reads it all the same)", [](const std::string& path) { chmod(path.c_str(), 0); }},
+        {"mode 000 (root reads it all the same)",
+         [](const std::string& path) { chmod(path.c_str(), 0); }},
         {"its folder replaced by a file",
          [this](const std::string&) {
              const std::string moved = folder.Path() + ".moved";

@@ -64,7 +64,8 @@ int main(int argc, char** argv)
         RunSaverProgram(setup, moments, [&](uint64_t moment) {
             if (!writeError.empty()) return;
             ScreenRgb(rgb);
-            const std::string path = options->outDir + "/frame-" + std::to_string(moment) + "." + extension;
+            const std::string path =
+                options->outDir + "/frame-" + std::to_string(moment) + "." + extension;
             WritePicture(path, options->format, options->width, options->height, rgb, writeError);
         });
     } catch (const std::bad_alloc&) {

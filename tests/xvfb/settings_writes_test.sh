@@ -36,8 +36,11 @@ stored_password() { tr -d '\r' <"$1" | sed -n 's/^Password=//p'; }
 # that encoded password.
 settings() {
     local cfg=$1 password=$2; shift 2
-    printf '[ScreenSaver]\nPassword=%s\n[Screen Saver.Orvane]\nWaves=%s\nRate=%s\nType=%s\nDelay=%s\nEffect=%s\nTweak=%s\nPWProtected=%s\nShifted=%s\n' \
-        "$password" "$@" >"$cfg/control.ini.new" && mv "$cfg/control.ini.new" "$cfg/control.ini"
+    local w r t d e k p s
+    read -r w r t d e k p s <<<"$*"
+    printf '%s\n' '[ScreenSaver]' "Password=$password" '[Screen Saver.Orvane]' "Waves=$w" "Rate=$r" \
+        "Type=$t" "Delay=$d" "Effect=$e" "Tweak=$k" "PWProtected=$p" "Shifted=$s" >"$cfg/control.ini.new" &&
+        mv "$cfg/control.ini.new" "$cfg/control.ini"
 }
 A="3 10 1 11 0 12 1 0" B="29 90 19 999 3 998 0 1"
 expect() {
@@ -90,7 +93,8 @@ else
         [ "$(stored_password "$CFG/control.ini")" = "$NEW" ] || lost=$((lost + 1))
     done
     xh_check "both setups saved in every run ($failed of $ROUNDS did not)" test "$failed" = 0
-    xh_check "the file holds one dialog's eight values, never a mix ($mixed of $ROUNDS mixed)" test "$mixed" = 0
+    xh_check "the file holds one dialog's eight values, never a mix ($mixed of $ROUNDS mixed)" \
+        test "$mixed" = 0
     xh_check "the password stored meanwhile is never lost ($lost of $ROUNDS lost)" test "$lost" = 0
 fi
 
@@ -109,12 +113,15 @@ if mount -t tmpfs -o size=64k,mode=700 orvane-full "$FULL" 2>/dev/null; then
         xvfb_wait_focus 3 || true
         xh_key Return  # OK: the save fails
         xh__deadline 3
-        until [ "$(xh_xdotool getwindowname "$XH_WID")" != "Orvane Setup" ] || xh__expired; do sleep 0.05; done
+        until [ "$(xh_xdotool getwindowname "$XH_WID")" != "Orvane Setup" ] || xh__expired; do
+            sleep 0.05
+        done
         title=$(xh_xdotool getwindowname "$XH_WID")
         xh_check "OK shows the message box (the window shows \"$title\") and the setup stays" \
             eval '[ "$title" = Orvane ] && xh_running f'
         xh_check "the file is kept byte for byte" cmp -s "$FULL/control.ini" "$XH_DIR/before.ini"
-        xh_check "and no temporary file is left" test "$(ls -A "$FULL" | sort | tr '\n' ' ')" = ".control.ini.lock control.ini filler "
+        left=$(ls -A "$FULL" | sort | tr '\n' ' ')
+        xh_check "and no temporary file is left ($left)" test "$left" = ".control.ini.lock control.ini filler "
         xh_key Return  # the box
         sleep 0.3
         xh_key Escape  # the setup, without saving
