@@ -4,7 +4,6 @@
 
 #include "engine/settings.h"
 #include "password/password_store.h"
-#include "platform/profile.h"
 #include "platform/resources.h"
 #include "platform/user.h"
 

@@ -1,5 +1,6 @@
-// The one-copy lock of saver runs: per user and display, and never without a
-// folder to hold it. Each claim runs in a process of its own, as a saver does.
+// The one-copy lock of saver runs: per user and display, in the configuration
+// folder when the runtime folder cannot be used. Each claim runs in a process
+// of its own, as a saver does.
 #include "frame/instance_lock.h"
 
 #include <gtest/gtest.h>
