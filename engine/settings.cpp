@@ -1,6 +1,7 @@
 #include "engine/settings.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/profile.h"
 #include "platform/resources.h"
@@ -17,10 +18,27 @@ void Load(UINT id, char (&buffer)[Capacity])
     LoadString(ModuleInstance, id, buffer, static_cast<int>(Capacity));
 }
 
+// Whether a read of this load found the file unreadable.
+bool unreadable = false;
+
 UINT Read(const char* key, int defaultValue)
 {
-    return GetPrivateProfileInt(SaverStrings.SectionName, key, defaultValue,
-                                SaverStrings.IniFileName);
+    UINT value = 0;
+    if (profile::ReadInt(SaverStrings.SectionName, key, defaultValue, SaverStrings.IniFileName,
+                         value) == profile::ReadStatus::Unreadable) {
+        unreadable = true;
+    }
+    return value;
+}
+
+// The defaults stand in for a file that exists but cannot be read; say so once.
+void ReportUnreadable()
+{
+    const std::string path = profile::ResolvePath(SaverStrings.IniFileName);
+    std::string reason;
+    if (profile::CheckReadable(path, reason)) reason = "it changed while it was read";
+    std::fprintf(stderr, "orvane: cannot read %s (%s); using the default settings\n", path.c_str(),
+                 reason.c_str());
 }
 
 BOOL Write(const char* key, uint16_t value)
@@ -46,6 +64,7 @@ void LoadSaverSettings()
     Load(IDS_HELP_MEMORY, SaverStrings.HelpMemoryText);
     Load(IDS_SECTION_NAME, SaverStrings.SectionName);
 
+    unreadable = false;
     SaverSettings.Waves = Read("Waves", 2);
     SaverSettings.Rate = Read("Rate", 38);
     SaverSettings.Type = Read("Type", 20);
@@ -54,12 +73,16 @@ void LoadSaverSettings()
     SaverSettings.Effect = Read("Effect", 4);
     SaverSettings.PWProtected = Read(SaverStrings.ProtectKeyName, 0);
     SaverSettings.Shifted = Read("Shifted", 1);
+    if (unreadable) ReportUnreadable();
 }
 
 BOOL SaveSaverSettings()
 {
-    // Effect is written before Tweak, although it is read after it. Each write
-    // is tried even when an earlier one failed, as the file may recover.
+    // Effect is written before Tweak, although it is read after it. The eight
+    // reach the file as one replacement: a second setup saving at the same
+    // time, or a password stored meanwhile, can neither mix with them nor be
+    // lost, and a failure leaves the file as it was.
+    profile::BeginBatch(SaverStrings.IniFileName);
     BOOL written = TRUE;
     written &= Write("Waves", SaverSettings.Waves);
     written &= Write("Rate", SaverSettings.Rate);
@@ -69,5 +92,6 @@ BOOL SaveSaverSettings()
     written &= Write("Tweak", SaverSettings.Tweak);
     written &= Write(SaverStrings.ProtectKeyName, SaverSettings.PWProtected);
     written &= Write("Shifted", SaverSettings.Shifted);
+    written &= profile::CommitBatch();
     return written;
 }

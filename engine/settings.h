@@ -46,9 +46,12 @@ extern SaverStringsRecord SaverStrings;
 extern HINSTANCE ModuleInstance;
 
 // Loads the ten strings, then the eight values. Leaves Width and Height alone.
+// A settings file that exists but cannot be read gives the defaults and one
+// line on standard error.
 void LoadSaverSettings();
-// Writes the eight values to the saver's section. Returns FALSE when any of the
-// writes failed; the values written before the failure stay written.
+// Writes the eight values to the saver's section in one replacement of the
+// file. Returns FALSE when they could not be written; the file then holds
+// none of them and is left as it was.
 BOOL SaveSaverSettings();
 
 // String ids of the texts above.

@@ -10,6 +10,9 @@
 
 namespace {
 
+const char* const SaverSwitches[3] = {"/s", "-s", "s"};
+const char* const SetupSwitches[3] = {"/c", "-c", "c"};
+
 using RegisterPenAppProc = void (*)(UINT flags, BOOL registering);
 constexpr UINT PenAppFlags = 1;
 
@@ -37,6 +40,8 @@ int RunSaver(HINSTANCE instance, HINSTANCE previousInstance, const char* command
 }
 
 }  // namespace
+
+bool IsSaverRun(const char* commandLine) { return MatchesAny(commandLine, SaverSwitches); }
 
 BOOL PrepareSetupDialog(HINSTANCE) { return TRUE; }
 
@@ -67,10 +72,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, const char* commandL
     LoadString(ModuleInstance, IDS_SECTION_NAME, SaverStrings.SectionName, sizeof SaverStrings.SectionName);
     InstallHelpFilter(ModuleInstance);
 
-    static const char* const SaverSwitches[3] = {"/s", "-s", "s"};
-    static const char* const SetupSwitches[3] = {"/c", "-c", "c"};
     int exitCode;
-    if (MatchesAny(commandLine, SaverSwitches)) {
+    if (IsSaverRun(commandLine)) {
         exitCode = RunSaver(instance, previousInstance, commandLine, showState);
     } else {
         exitCode = RunSetupDialog(ModuleInstance, MatchesAny(commandLine, SetupSwitches) ? TRUE : FALSE);

@@ -8,6 +8,9 @@
 // Returns the exit code: 0 after the saver run, 1 after the setup run.
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showState);
 
+// Whether the command line asks for the saver run.
+bool IsSaverRun(const char* commandLine);
+
 // The setup run: runs the setup dialog; 0 when its procedure could not be
 // made callable, else 1.
 int RunSetupDialog(HINSTANCE instance, BOOL owned);

@@ -5,33 +5,82 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/profile.h"
 
 namespace {
 
-std::string LockFolder()
+std::string Environment(const char* name)
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] != '\0') return runtime;
-    return profile::ConfigFolder();
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Display names may hold characters (a '/' in a socket path) that a file name
+// cannot.
+std::string FileNamePart(const std::string& text)
+{
+    std::string part = text;
+    for (char& c : part) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_' || c == ':';
+        if (!plain) c = '_';
+    }
+    return part;
+}
+
+enum class Claim { Only, Another, Unusable };
+
+Claim ClaimIn(const std::string& folder, const std::string& name)
+{
+    if (folder.empty()) return Claim::Unusable;
+    const std::string path = folder + "/" + name;
+    // Kept open (and locked) until the process ends.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (fd < 0) return Claim::Unusable;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Claim::Only;
+    const bool held = errno == EWOULDBLOCK;
+    close(fd);
+    return held ? Claim::Another : Claim::Unusable;
 }
 
 }  // namespace
 
+std::string InstanceLockKey(const char* display, const char* waylandDisplay)
+{
+    const std::string x = display != nullptr ? display : "";
+    if (!x.empty()) {
+        // host:number.screen: the screen is part of the same display.
+        const size_t colon = x.rfind(':');
+        const size_t dot = colon == x.npos ? x.npos : x.find('.', colon);
+        return std::string("x").append(FileNamePart(x.substr(0, dot)));
+    }
+    const std::string wayland = waylandDisplay != nullptr ? waylandDisplay : "";
+    return wayland.empty() ? "none" : std::string("wayland-").append(FileNamePart(wayland));
+}
+
 HINSTANCE ClaimInstanceLock()
 {
-    const std::string folder = LockFolder();
-    mkdir(folder.c_str(), 0700);  // the configuration folder may not exist yet
-    const std::string path = folder + "/orvane.lock";
-    // Kept open (and locked) until the process ends.
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return 0;  // no lock can be had: run as the only copy
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return 1;
+    std::string name = "orvane-";
+    name.append(std::to_string(getuid())).append("-");
+    name.append(InstanceLockKey(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
+    name.append(".lock");
+    Claim claim = ClaimIn(Environment("XDG_RUNTIME_DIR"), name);
+    if (claim == Claim::Unusable) {
+        const std::string folder = profile::ConfigFolder();
+        const bool made = !folder.empty() && profile::MakeFolders(folder);
+        claim = made ? ClaimIn(folder, name) : Claim::Unusable;
     }
-    return 0;
+    if (claim == Claim::Unusable) {
+        // Covering the screen matters more than keeping to one copy.
+        std::fprintf(stderr,
+                     "orvane: no folder for the one-copy lock %s can be used; running anyway\n",
+                     name.c_str());
+    }
+    return claim == Claim::Another ? 1 : 0;
 }

@@ -31,7 +31,8 @@ int main(int argc, char** argv)
     ops->screenSize(&width, &height);
     display::Open(width, height, display::DeviceKind::Palette);
 
-    const HINSTANCE previousInstance = ClaimInstanceLock();
+    // One saver per user and display; the setup runs beside anything.
+    const HINSTANCE previousInstance = IsSaverRun(commandLine.c_str()) ? ClaimInstanceLock() : 0;
     const int exitCode = WinMain(1, previousInstance, commandLine.c_str(), SW_SHOWNORMAL);
     sdl_backend::Close();
     return exitCode;

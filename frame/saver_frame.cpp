@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "password/password_prompt.h"
+#include "password/password_store.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "saver/saver_window_proc.h"
@@ -77,7 +78,9 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance, int, cons
     SaverWindowHandle = CreateWindowEx(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0,
                                        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0,
                                        0, instance, nullptr);
-    return SaverWindowHandle != 0 ? TRUE : FALSE;
+    if (SaverWindowHandle == 0) return FALSE;
+    RememberProtection();  // the settings are loaded now, as the window was created
+    return TRUE;
 }
 
 LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

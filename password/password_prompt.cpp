@@ -4,7 +4,6 @@
 
 #include "engine/settings.h"
 #include "password/password_store.h"
-#include "platform/profile.h"
 #include "platform/resources.h"
 #include "platform/user.h"
 
@@ -76,10 +75,7 @@ void LoadSaverTitle()
 BOOL PasswordGate(HWND saverWindow)
 {
     const HINSTANCE instance = static_cast<HINSTANCE>(GetWindowWord(saverWindow, GWW_HINSTANCE));
-    if (GetPrivateProfileInt(SaverStrings.SectionName, SaverStrings.ProtectKeyName, 0,
-                             SaverStrings.IniFileName) == 0) {
-        return TRUE;
-    }
+    if (!ProtectionIsOn()) return TRUE;
     FARPROC procedure = MakeProcInstance(reinterpret_cast<FARPROC>(DLGGETPASSWORD), instance);
     if (procedure == nullptr) return FALSE;
     LoadSaverTitle();

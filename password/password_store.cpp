@@ -1,5 +1,6 @@
 #include "password/password_store.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/settings.h"
@@ -14,6 +15,31 @@ void Encoded(const char* typed, char (&encoded)[PasswordCapacity])
     std::strncpy(encoded, typed, PasswordCapacity - 1);
     encoded[PasswordCapacity - 1] = '\0';
     EncodePassword(encoded);
+}
+
+// The protection as last read from the file.
+uint16_t KnownSwitch = 0;
+char KnownPassword[PasswordCapacity] = "";
+
+void RefreshSwitch()
+{
+    UINT value = 0;
+    if (profile::ReadInt(SaverStrings.SectionName, SaverStrings.ProtectKeyName, 0,
+                         SaverStrings.IniFileName, value) == profile::ReadStatus::Read) {
+        KnownSwitch = static_cast<uint16_t>(value);
+    }
+}
+
+void RefreshPassword()
+{
+    char stored[PasswordCapacity];
+    const profile::ReadStatus status =
+        profile::ReadString(SaverStrings.PasswordSection, SaverStrings.PasswordKeyName, "", stored,
+                            PasswordCapacity, SaverStrings.IniFileName);
+    if (status == profile::ReadStatus::Read) {
+        std::memcpy(KnownPassword, stored, sizeof stored);
+    }
+    std::memset(stored, 0, sizeof stored);
 }
 
 }  // namespace
@@ -37,13 +63,26 @@ BOOL StorePassword(const char* typed)
 
 bool EncodedPasswordsEqual(const char* a, const char* b) { return lstrcmpi(a, b) == 0; }
 
+void RememberProtection()
+{
+    KnownSwitch = 0;
+    std::memset(KnownPassword, 0, sizeof KnownPassword);
+    RefreshSwitch();
+    RefreshPassword();
+}
+
+bool ProtectionIsOn()
+{
+    RefreshSwitch();
+    return KnownSwitch != 0;
+}
+
 bool MatchesStoredPassword(const char* typed)
 {
-    char stored[PasswordCapacity];
-    ReadStoredPassword(stored);
+    RefreshPassword();
     char encoded[PasswordCapacity];
     Encoded(typed, encoded);
-    const bool equal = EncodedPasswordsEqual(stored, encoded);
+    const bool equal = EncodedPasswordsEqual(KnownPassword, encoded);
     std::memset(encoded, 0, sizeof encoded);
     return equal;
 }

@@ -11,7 +11,19 @@ void ReadStoredPassword(char (&stored)[PasswordCapacity]);
 // Encodes the typed text and stores it; the empty text removes the password.
 // FALSE when the file could not be written.
 BOOL StorePassword(const char* typed);
-// Whether the typed text is the stored password, letter case aside.
-bool MatchesStoredPassword(const char* typed);
 // Two encoded passwords are equal when they match without regard to case.
 bool EncodedPasswordsEqual(const char* a, const char* b);
+
+// The saver's protection: the switch and the stored password, read again at
+// every use so that a change made in the setup takes effect, but kept as last
+// read whenever the file cannot be read. The saver never becomes less
+// protected because its settings file could not be read.
+//
+// Reads both at the saver's start (the defaults, off and no password, when the
+// file cannot be read then).
+void RememberProtection();
+// Whether the saver asks for the password before it closes.
+bool ProtectionIsOn();
+// Whether the typed text is the stored password (as last read), letter case
+// aside.
+bool MatchesStoredPassword(const char* typed);

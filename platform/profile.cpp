@@ -2,16 +2,19 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/ini_text.h"
@@ -26,10 +29,28 @@ std::string BoundPath;
 // worth it, and such a file is not ours to rewrite.
 constexpr off_t kLargestFile = off_t{64} << 20;
 
-constexpr mode_t kNewFileMode = 0600;
+// The file holds the encoded password: it is the owner's alone.
+constexpr mode_t kFileMode = 0600;
 constexpr mode_t kNewFolderMode = 0700;
 
 enum class ReadResult { Read, Missing, Failed };
+
+// A writer waits this long for another to finish before it gives up; a
+// read-modify-write takes milliseconds, so only a stuck holder runs it out.
+constexpr auto kLockWait = std::chrono::seconds(5);
+constexpr auto kLockRetry = std::chrono::milliseconds(5);
+
+// The changes a batch collects, in their order.
+struct Change {
+    std::string section, key, value;
+};
+struct Batch {
+    bool open = false;
+    bool refused = false;
+    std::string fileName;
+    std::vector<Change> changes;
+};
+thread_local Batch CurrentBatch;
 
 std::string Environment(const char* name)
 {
@@ -45,18 +66,27 @@ bool IsPlainFileName(const char* fileName)
     return !name.empty() && name != "." && name != ".." && name.find('/') == name.npos;
 }
 
-ReadResult ReadWholeFile(const std::string& path, std::string& text, mode_t* mode)
+ReadResult Failure(std::string* reason, const std::string& why)
+{
+    if (reason) *reason = why;
+    return ReadResult::Failed;
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string* reason = nullptr)
 {
     // O_NONBLOCK: a FIFO standing in for the file must not hang us in open().
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    if (fd < 0) {
+        return errno == ENOENT ? ReadResult::Missing : Failure(reason, std::strerror(errno));
+    }
 
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLargestFile) {
+    const bool usable =
+        fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestFile;
+    if (!usable) {
         close(fd);
-        return ReadResult::Failed;
+        return Failure(reason, S_ISREG(info.st_mode) ? "larger than 64 MiB" : "not a regular file");
     }
-    if (mode) *mode = info.st_mode & 07777;
 
     text.clear();
     text.reserve(static_cast<size_t>(info.st_size));
@@ -66,12 +96,13 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text, mode_t* mod
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
+            const int error = errno;
             close(fd);
-            return ReadResult::Failed;
+            return Failure(reason, std::strerror(error));
         }
         if (static_cast<off_t>(text.size()) + got > kLargestFile) {
             close(fd);
-            return ReadResult::Failed;
+            return Failure(reason, "larger than 64 MiB");
         }
         text.append(chunk, static_cast<size_t>(got));
     }
@@ -79,28 +110,21 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text, mode_t* mod
     return ReadResult::Read;
 }
 
-bool LoadForRead(const char* fileName, std::string& text)
+// The file's text for a read: empty (every key absent) when there is no file
+// to read under the binding, or when it is missing.
+profile::ReadStatus LoadForRead(const char* fileName, std::string& text)
 {
+    text.clear();
     const std::string path = profile::ResolvePath(fileName);
-    return !path.empty() && ReadWholeFile(path, text, nullptr) == ReadResult::Read;
+    if (path.empty()) return profile::ReadStatus::Read;
+    return ReadWholeFile(path, text) == ReadResult::Failed ? profile::ReadStatus::Unreadable
+                                                            : profile::ReadStatus::Read;
 }
 
 bool IsFolder(const std::string& path)
 {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// mkdir -p: folders we create are for the owner only.
-bool MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string prefix = path.substr(0, slash);
-        if (!prefix.empty() && mkdir(prefix.c_str(), kNewFolderMode) != 0 && !IsFolder(prefix)) {
-            return false;
-        }
-        if (slash == path.npos) return true;
-    }
 }
 
 bool WriteAll(int fd, std::string_view text)
@@ -118,7 +142,7 @@ bool WriteAll(int fd, std::string_view text)
 
 // Writes the text beside the target and renames it over the target, so that a
 // reader sees either the old file or the new one, never a torn one.
-bool ReplaceFile(const std::string& target, std::string_view text, mode_t mode)
+bool ReplaceFile(const std::string& target, std::string_view text)
 {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == 0 ? std::string("/") : target.substr(0, slash);
@@ -127,7 +151,7 @@ bool ReplaceFile(const std::string& target, std::string_view text, mode_t mode)
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
 
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    bool ok = fchmod(fd, kFileMode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
     if (close(fd) != 0) ok = false;
     if (ok && rename(temporary.c_str(), target.c_str()) != 0) ok = false;
     if (!ok) {
@@ -155,68 +179,134 @@ std::optional<std::string> WriteTarget(const std::string& path)
     return std::string(resolved);
 }
 
+// The lock every writer of one file takes for its whole read-modify-write. A
+// holder that does not let go within kLockWait makes the write fail rather
+// than hang the dialog.
+class WriterLock {
+public:
+    explicit WriterLock(const std::string& file)
+    {
+        const size_t slash = file.rfind('/');
+        const std::string path = file.substr(0, slash + 1) + "." + file.substr(slash + 1) + ".lock";
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, kFileMode);
+        if (fd_ < 0) return;
+        const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
+        while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            const bool waiting = errno == EWOULDBLOCK || errno == EINTR;
+            if (!waiting || std::chrono::steady_clock::now() >= giveUp) {
+                close(fd_);
+                fd_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(kLockRetry);
+        }
+    }
+    ~WriterLock()
+    {
+        if (fd_ >= 0) close(fd_);  // closing lets go of the lock
+    }
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// The one read-modify-write: the file as it is under the lock, the changes
+// applied in their order, one replacement.
+bool ApplyChanges(const char* fileName, const std::vector<Change>& changes)
+{
+    {
+        const std::lock_guard lock(BindingMutex);
+        if (CurrentBinding != profile::Binding::ConfigFolder) return false;
+    }
+    if (!IsPlainFileName(fileName)) return false;
+
+    const std::string folder = profile::ConfigFolder();
+    if (folder.empty() || !profile::MakeFolders(folder)) return false;
+
+    // The lock sits beside the name every writer uses, not beside where a
+    // symbolic link leads.
+    const std::string path = folder + "/" + fileName;
+    const WriterLock lock(path);
+    if (!lock.Held()) return false;
+
+    const auto target = WriteTarget(path);
+    if (!target) return false;
+
+    std::string text;
+    // Replacing a file we could not read would lose its other lines.
+    if (ReadWholeFile(*target, text) == ReadResult::Failed) return false;
+    for (const Change& change : changes) {
+        auto updated = ini::SetValue(text, change.section, change.key, change.value);
+        if (!updated) return false;
+        text = std::move(*updated);
+    }
+    return ReplaceFile(*target, text);
+}
+
+template <typename Found>
+profile::ReadStatus Lookup(const char* section, const char* key, const char* fileName, Found found)
+{
+    std::string text;
+    if (section == nullptr || key == nullptr) return profile::ReadStatus::Read;
+    const profile::ReadStatus status = LoadForRead(fileName, text);
+    if (const auto value = ini::FindValue(text, section, key)) found(*value);
+    return status;
+}
+
+profile::ReadStatus CopyString(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, int capacity, const char* fileName, int& count)
+{
+    count = 0;
+    if (buffer == nullptr || capacity <= 0) return profile::ReadStatus::Read;
+    // A copy: callers may pass the buffer itself as the default.
+    std::string result = defaultValue ? defaultValue : "";
+    const profile::ReadStatus status =
+        Lookup(section, key, fileName, [&result](std::string_view text) { result = text; });
+    const size_t length = std::min(result.size(), static_cast<size_t>(capacity - 1));
+    std::memcpy(buffer, result.data(), length);
+    buffer[length] = '\0';
+    count = static_cast<int>(length);
+    return status;
+}
+
 }  // namespace
 
 UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
                           const char* fileName)
 {
-    const UINT fallback = static_cast<UINT>(defaultValue);
-    std::string text;
-    if (section == nullptr || key == nullptr || !LoadForRead(fileName, text)) return fallback;
-    const auto value = ini::FindValue(text, section, key);
-    if (!value) return fallback;
-    return ini::ParseNumber(*value).value_or(fallback);
+    UINT value = 0;
+    profile::ReadInt(section, key, defaultValue, fileName, value);
+    return value;
 }
 
 int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                             char* buffer, int capacity, const char* fileName)
 {
-    if (buffer == nullptr || capacity <= 0) return 0;
-
-    std::string text;
-    std::string_view result = defaultValue ? defaultValue : "";
-    if (section != nullptr && key != nullptr && LoadForRead(fileName, text)) {
-        if (const auto value = ini::FindValue(text, section, key)) result = *value;
-    }
-
-    const size_t count = std::min(result.size(), static_cast<size_t>(capacity - 1));
-    // memmove: callers may pass the buffer itself as the default.
-    if (count > 0) std::memmove(buffer, result.data(), count);
-    buffer[count] = '\0';
-    return static_cast<int>(count);
+    int count = 0;
+    CopyString(section, key, defaultValue, buffer, capacity, fileName, count);
+    return count;
 }
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName)
 {
-    if (section == nullptr || key == nullptr || value == nullptr) return FALSE;
-    if (!ini::CanWrite(section, key, value)) return FALSE;
-    {
-        const std::lock_guard lock(BindingMutex);
-        if (CurrentBinding != profile::Binding::ConfigFolder) return FALSE;
+    const bool acceptable = section != nullptr && key != nullptr && value != nullptr &&
+                            ini::CanWrite(section, key, value);
+    Batch& batch = CurrentBatch;
+    if (batch.open && fileName != nullptr && batch.fileName == fileName) {
+        if (!acceptable) {
+            batch.refused = true;
+            return FALSE;
+        }
+        batch.changes.push_back(Change{section, key, value});
+        return TRUE;
     }
-    if (!IsPlainFileName(fileName)) return FALSE;
-
-    const std::string folder = profile::ConfigFolder();
-    if (folder.empty() || !MakeFolders(folder)) return FALSE;
-
-    const auto target = WriteTarget(folder + "/" + fileName);
-    if (!target) return FALSE;
-
-    std::string text;
-    mode_t mode = kNewFileMode;
-    switch (ReadWholeFile(*target, text, &mode)) {
-    case ReadResult::Read:
-    case ReadResult::Missing:
-        break;
-    case ReadResult::Failed:
-        // Replacing a file we could not read would lose its other lines.
-        return FALSE;
-    }
-
-    const auto updated = ini::SetValue(text, section, key, value);
-    if (!updated) return FALSE;
-    return ReplaceFile(*target, *updated, mode) ? TRUE : FALSE;
+    if (!acceptable) return FALSE;
+    return ApplyChanges(fileName, {Change{section, key, value}}) ? TRUE : FALSE;
 }
 
 namespace profile {
@@ -248,6 +338,61 @@ std::string ResolvePath(const char* fileName)
     if (!IsPlainFileName(fileName)) return {};
     const std::string folder = ConfigFolder();
     return folder.empty() ? std::string() : folder + "/" + fileName;
+}
+
+ReadStatus ReadInt(const char* section, const char* key, int defaultValue, const char* fileName,
+                   UINT& value)
+{
+    value = static_cast<UINT>(defaultValue);
+    return Lookup(section, key, fileName, [&value](std::string_view text) {
+        if (const auto number = ini::ParseNumber(text)) value = *number;
+    });
+}
+
+ReadStatus ReadString(const char* section, const char* key, const char* defaultValue,
+                      char* buffer, int capacity, const char* fileName)
+{
+    int count = 0;
+    return CopyString(section, key, defaultValue, buffer, capacity, fileName, count);
+}
+
+bool CheckReadable(const std::string& path, std::string& reason)
+{
+    std::string text;
+    switch (ReadWholeFile(path, text, &reason)) {
+    case ReadResult::Read:
+        return true;
+    case ReadResult::Missing:
+        reason = std::strerror(ENOENT);
+        return false;
+    case ReadResult::Failed:
+        break;
+    }
+    return false;
+}
+
+void BeginBatch(const char* fileName)
+{
+    CurrentBatch = Batch{true, false, fileName ? fileName : "", {}};
+}
+
+BOOL CommitBatch()
+{
+    Batch batch = std::move(CurrentBatch);
+    CurrentBatch = Batch{};
+    if (!batch.open || batch.refused) return FALSE;
+    return ApplyChanges(batch.fileName.c_str(), batch.changes) ? TRUE : FALSE;
+}
+
+bool MakeFolders(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        if (!prefix.empty() && mkdir(prefix.c_str(), kNewFolderMode) != 0 && !IsFolder(prefix)) {
+            return false;
+        }
+        if (slash == path.npos) return true;
+    }
 }
 
 std::string ConfigFolder()

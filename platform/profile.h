@@ -10,8 +10,10 @@
 // around names and values are ignored; the first of duplicated sections or
 // keys counts; other lines (comments, other sections, unknown keys, their line
 // endings) survive a write untouched. A new key goes at the end of its section,
-// a new section at the end of the file. A write replaces the file atomically
-// and a new file is readable by its owner only.
+// a new section at the end of the file. A write replaces the file atomically,
+// under an advisory lock on a lock file beside it (".control.ini.lock") that
+// every writer takes for its whole read-modify-write, and the file it leaves
+// is readable and writable by its owner only, whatever its mode was before.
 #pragma once
 
 #include <string>
@@ -32,7 +34,8 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 
 // Stores the text for the key, creating the folder, the file, the section and
 // the key as needed. TRUE when the file was replaced, FALSE when nothing was
-// written (the file is left exactly as it was).
+// written (the file is left exactly as it was). Inside a batch on this thread
+// for the same file name the change is only collected (see profile::BeginBatch).
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName);
 
@@ -52,5 +55,34 @@ std::string ResolvePath(const char* fileName);
 
 // The configuration folder as the environment names it.
 std::string ConfigFolder();
+
+// Creates the folder and the folders above it as needed, for the owner only.
+bool MakeFolders(const std::string& path);
+
+// Whether a read found the file usable. A missing file counts as read: its
+// keys are simply absent. Unreadable is a file that exists but cannot be used
+// (no permission, not a regular file, larger than the reader takes).
+enum class ReadStatus { Read, Unreadable };
+
+// GetPrivateProfileInt and GetPrivateProfileString that also tell a missing or
+// default value from a file that could not be read; the value is the default
+// in both cases.
+ReadStatus ReadInt(const char* section, const char* key, int defaultValue, const char* fileName,
+                   UINT& value);
+ReadStatus ReadString(const char* section, const char* key, const char* defaultValue,
+                      char* buffer, int capacity, const char* fileName);
+
+// Whether the reader takes the file at the path; when not, why, in a few words.
+bool CheckReadable(const std::string& path, std::string& reason);
+
+// A batch of writes that reaches the file as one replacement. After
+// BeginBatch, WritePrivateProfileString calls on this thread for that file
+// name only collect their changes (they return FALSE for a change that would
+// be refused). CommitBatch applies all of them to the file as it is then, under
+// its lock, and replaces it once: the file holds all of them or none, and
+// whatever another process wrote meanwhile stays. TRUE when the file was
+// replaced; FALSE when a change was refused or the file could not be written.
+void BeginBatch(const char* fileName);
+BOOL CommitBatch();
 
 }  // namespace profile

@@ -28,7 +28,8 @@ constexpr const char* PasswordText =
     "A password has at most 20 characters.\n"
     "\n"
     "The password is not kept as typed: it is stored encoded in the file control.ini in the "
-    "configuration folder, which only its owner can read.";
+    "configuration folder, which only its owner can read: whenever the file is written it is "
+    "left readable and writable by its owner alone.";
 
 constexpr std::array<help::Topic, 1> ControlTopics{{
     {PasswordContext, "The screen saver password", PasswordText},

@@ -2,19 +2,27 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,6 +32,7 @@ using namespace std::string_literals;
 namespace {
 
 constexpr const char* kFile = "control.ini";
+constexpr const char* kLock = ".control.ini.lock";  // every writer's lock, beside the file
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -522,18 +531,21 @@ TEST_F(ProfileTest, NewFoldersAndFilesAreTheOwnersOnly)
         EXPECT_EQ(ModeOf(root_ + folder), 0700u) << folder;
     }
     EXPECT_EQ(ModeOf(root_ + "/a/b/c/" + kFile), 0600u);
-    EXPECT_EQ(Entries(root_ + "/a/b/c"), std::set<std::string>{kFile});
+    EXPECT_EQ(ModeOf(root_ + "/a/b/c/" + kLock), 0600u);
+    EXPECT_EQ(Entries(root_ + "/a/b/c"), (std::set<std::string>{kFile, kLock}));
 }
 
-TEST_F(ProfileTest, ExistingFileKeepsItsMode)
+TEST_F(ProfileTest, WrittenFileIsTheOwnersOnlyWhateverItsModeWas)
 {
-    for (const mode_t mode : {0644u, 0640u, 0604u, 0400u}) {
+    // The file holds the encoded password: a write also takes back what others
+    // could read before.
+    for (const mode_t mode : {0644u, 0666u, 0640u, 0604u, 0400u, 0700u}) {
         SCOPED_TRACE(testing::Message() << std::oct << mode);
         Put(PathOf(kFile), "[S]\nk=1\n");
         ASSERT_EQ(chmod(PathOf(kFile).c_str(), mode), 0);
         ASSERT_EQ(WritePrivateProfileString("S", "k", "2", kFile), TRUE);
-        EXPECT_EQ(ModeOf(PathOf(kFile)), mode);
-        EXPECT_EQ(Entries(folder_), std::set<std::string>{kFile});  // no temporary left
+        EXPECT_EQ(ModeOf(PathOf(kFile)), 0600u);
+        EXPECT_EQ(Entries(folder_), (std::set<std::string>{kFile, kLock}));  // no temporary left
     }
 }
 
@@ -614,7 +626,7 @@ TEST_F(ProfileTest, FailedWriteLeavesTheFileAndNoTemporary)
 
     EXPECT_EQ(written, FALSE);
     EXPECT_EQ(Contents(PathOf(kFile)), before);
-    EXPECT_EQ(Entries(folder_), std::set<std::string>{kFile});
+    EXPECT_EQ(Entries(folder_), (std::set<std::string>{kFile, kLock}));
 }
 
 TEST_F(ProfileTest, ReadOnlyFolder)
@@ -626,6 +638,283 @@ TEST_F(ProfileTest, ReadOnlyFolder)
     ASSERT_EQ(chmod(folder_.c_str(), 0700), 0);
     EXPECT_EQ(Contents(PathOf(kFile)), "[S]\nk=1\n");
     EXPECT_EQ(Entries(folder_), std::set<std::string>{kFile});
+}
+
+// --- Telling a missing value from an unreadable file --------------------------
+
+TEST_F(ProfileTest, ReadStatusTellsAnUnreadableFileFromAMissingKey)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        profile::ReadStatus status;
+        UINT value;
+    };
+    const auto text = [](const char* body) {
+        return [body](const std::string& path) { Put(path, body); };
+    };
+    const Case cases[] = {
+        {"key present", text("[S]\nk=5\nname=abc\n"), profile::ReadStatus::Read, 5},
+        {"key set to 0", text("[S]\nk=0\n"), profile::ReadStatus::Read, 0},
+        {"key absent", text("[S]\nother=5\n"), profile::ReadStatus::Read, 9},
+        {"empty file", text(""), profile::ReadStatus::Read, 9},
+        {"no file", [](const std::string&) {}, profile::ReadStatus::Read, 9},
+        {"a folder in its place", [](const std::string& path) { fs::create_directory(path); },
+         profile::ReadStatus::Unreadable, 9},
+        {"a FIFO in its place", [](const std::string& path) { mkfifo(path.c_str(), 0600); },
+         profile::ReadStatus::Unreadable, 9},
+        {"larger than the reader takes",
+         [](const std::string& path) {
+             Put(path, "[S]\nk=5\n");
+             fs::resize_file(path, 65u << 20);  // sparse: costs nothing
+         },
+         profile::ReadStatus::Unreadable, 9},
+        {"mode 000",
+         [](const std::string& path) {
+             Put(path, "[S]\nk=5\n");
+             chmod(path.c_str(), 0);
+         },
+         geteuid() == 0 ? profile::ReadStatus::Read : profile::ReadStatus::Unreadable,
+         static_cast<UINT>(geteuid() == 0 ? 5 : 9)},  // root reads whatever the mode
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(PathOf(kFile), ignored);
+        c.make(PathOf(kFile));
+        UINT value = 0;
+        EXPECT_EQ(profile::ReadInt("S", "k", 9, kFile, value), c.status);
+        EXPECT_EQ(value, c.value);
+        char buffer[16];
+        EXPECT_EQ(profile::ReadString("S", "name", "dflt", buffer, sizeof buffer, kFile), c.status);
+        EXPECT_EQ(GetPrivateProfileInt("S", "k", 9, kFile), c.value);
+    }
+
+    // A file standing where the folder should be hides any file there is.
+    const std::string blocker = root_ + "/blocker";
+    Put(blocker, "x");
+    UseFolder(blocker);
+    UINT value = 0;
+    EXPECT_EQ(profile::ReadInt("S", "k", 9, kFile, value), profile::ReadStatus::Unreadable);
+    UseFolder(root_ + "/no-such-folder");
+    EXPECT_EQ(profile::ReadInt("S", "k", 9, kFile, value), profile::ReadStatus::Read);
+    profile::Bind(profile::Binding::NoFile);
+    EXPECT_EQ(profile::ReadInt("S", "k", 9, kFile, value), profile::ReadStatus::Read);
+    EXPECT_EQ(value, 9u);
+}
+
+TEST_F(ProfileTest, CheckReadableSaysWhy)
+{
+    Put(PathOf("good.ini"), "[S]\n");
+    fs::create_directory(PathOf("folder.ini"));
+    Put(PathOf("big.ini"), "");
+    fs::resize_file(PathOf("big.ini"), 65u << 20);
+    const std::pair<const char*, const char*> cases[] = {
+        {"good.ini", ""},
+        {"folder.ini", "not a regular file"},
+        {"big.ini", "larger than 64 MiB"},
+        {"absent.ini", "No such file or directory"},
+    };
+    for (const auto& [name, why] : cases) {
+        std::string reason;
+        EXPECT_EQ(profile::CheckReadable(PathOf(name), reason), *why == '\0') << name;
+        EXPECT_EQ(reason, why) << name;
+    }
+    std::string reason;
+    EXPECT_FALSE(profile::CheckReadable("/dev/zero", reason));
+    EXPECT_EQ(reason, "not a regular file");
+}
+
+// --- Writers one at a time ------------------------------------------------------
+
+// A process of its own holding the writers' lock on the folder's control.ini
+// until it is killed or `holdMs` have passed.
+class LockHolder {
+public:
+    LockHolder(const std::string& folder, int holdMs)
+    {
+        int ready[2];
+        EXPECT_EQ(pipe(ready), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int fd = open((folder + "/" + kLock).c_str(), O_RDWR | O_CREAT, 0600);
+            if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+            if (write(ready[1], "x", 1) != 1) _exit(1);
+            usleep(static_cast<useconds_t>(holdMs) * 1000);
+            _exit(0);
+        }
+        close(ready[1]);
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the holder took the lock";
+        close(ready[0]);
+    }
+    ~LockHolder()
+    {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    // Whether the holder has ended (and so let go of the lock).
+    bool Ended() { return waitpid(pid_, nullptr, WNOHANG) == pid_ || kill(pid_, 0) != 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST_F(ProfileTest, AWriterWaitsForTheLockAndGivesUpOnAStuckHolder)
+{
+    Put(PathOf(kFile), "[S]\nk=1\n");
+    {
+        LockHolder holder(folder_, 300);
+        ASSERT_EQ(WritePrivateProfileString("S", "k", "2", kFile), TRUE);
+        EXPECT_TRUE(holder.Ended()) << "the write went ahead only once the holder let go";
+    }
+    EXPECT_EQ(Contents(PathOf(kFile)), "[S]\nk=2\n");
+
+    // A holder that never lets go: the write fails in the end, the file as it was.
+    LockHolder stuck(folder_, 60000);
+    EXPECT_EQ(WritePrivateProfileString("S", "k", "3", kFile), FALSE);
+    EXPECT_EQ(Contents(PathOf(kFile)), "[S]\nk=2\n");
+}
+
+std::string Numbered(char letter, int number)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%d", letter, number);
+    return name;
+}
+
+TEST_F(ProfileTest, WritesOfTwoProcessesAreNeverLost)
+{
+    // One process stores a key after another in one section while this one
+    // saves whole batches in another: every key of both is there at the end.
+    Put(PathOf(kFile), "; shared\n");
+    constexpr int kRounds = 60;
+    const pid_t child = fork();
+    if (child == 0) {
+        for (int i = 0; i < kRounds; ++i) {
+            const std::string key = Numbered('p', i);
+            if (!WritePrivateProfileString("Password", key.c_str(), "x", kFile)) _exit(1);
+        }
+        _exit(0);
+    }
+    bool allWritten = true;
+    for (int i = 0; i < kRounds; ++i) {
+        profile::BeginBatch(kFile);
+        for (int k = 0; k < 8; ++k) {
+            const std::string key = Numbered('s', k);
+            WritePrivateProfileString("Saver", key.c_str(), std::to_string(i).c_str(), kFile);
+        }
+        allWritten &= profile::CommitBatch() == TRUE;
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(allWritten);
+    for (int i = 0; i < kRounds; ++i) {
+        EXPECT_EQ(Str("Password", (Numbered('p', i)).c_str()), "x") << i;
+    }
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(Str("Saver", (Numbered('s', k)).c_str()), std::to_string(kRounds - 1));
+    }
+}
+
+// --- Batches -----------------------------------------------------------------
+
+TEST_F(ProfileTest, ABatchReachesTheFileWholeOrNotAtAll)
+{
+    const std::string before = "[S]\r\na=0\r\n; keep\r\n[T]\r\nb=0\r\n";
+    struct Case {
+        const char* what;
+        std::vector<std::array<const char*, 3>> writes;
+        std::function<void()> trouble;  // done before the commit
+        std::optional<std::string> after;  // nothing: the file as it was
+    };
+    const auto noTrouble = [] {};
+    const Case cases[] = {
+        {"all taken, in their order",
+         {{"S", "a", "1"}, {"S", "c", "2"}, {"T", "b", "3"}, {"U", "d", "4"}, {"S", "a", "5"}},
+         noTrouble,
+         "[S]\r\na=5\r\n; keep\r\nc=2\r\n[T]\r\nb=3\r\n[U]\r\nd=4\r\n"},
+        {"a refused write refuses the lot",
+         {{"S", "a", "1"}, {"S", "c", "2\nx=1"}, {"T", "b", "3"}},
+         noTrouble,
+         std::nullopt},
+        {"a refused key refuses the lot", {{"S", "a", "1"}, {"S", "[c]", "2"}}, noTrouble,
+         std::nullopt},
+        {"a folder that cannot be used",
+         {{"S", "a", "1"}},
+         [this] { UseFolder(root_ + "/blocker/sub"); },
+         std::nullopt},
+        {"the writers' lock held throughout", {{"S", "a", "1"}}, nullptr, std::nullopt},
+    };
+    Put(root_ + "/blocker", "x");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseFolder(folder_);
+        Put(PathOf(kFile), before);
+        profile::BeginBatch(kFile);
+        for (const auto& [section, key, value] : c.writes) {
+            WritePrivateProfileString(section, key, value, kFile);
+        }
+        EXPECT_EQ(Contents(PathOf(kFile)), before) << "nothing written before the commit";
+        std::optional<LockHolder> holder;
+        if (c.trouble) {
+            c.trouble();
+        } else {
+            holder.emplace(folder_, 60000);
+        }
+        EXPECT_EQ(profile::CommitBatch(), c.after ? TRUE : FALSE);
+        holder.reset();
+        EXPECT_EQ(Contents(folder_ + "/" + kFile), c.after.value_or(before));
+    }
+}
+
+TEST_F(ProfileTest, AFailedReplacementLeavesTheFileAsItWas)
+{
+    const std::string before = "[S]\nk=1\n";
+    Put(PathOf(kFile), before);
+    profile::BeginBatch(kFile);
+    for (const char* key : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+        WritePrivateProfileString("S", key, "some long enough value", kFile);
+    }
+    rlimit oldLimit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit limit = oldLimit;
+    limit.rlim_cur = 40;  // room for about half of the new file
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const BOOL written = profile::CommitBatch();
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(written, FALSE);
+    EXPECT_EQ(Contents(PathOf(kFile)), before);
+    EXPECT_EQ(Entries(folder_), (std::set<std::string>{kFile, kLock}));
+}
+
+TEST_F(ProfileTest, OtherWritesGoStraightThroughDuringABatch)
+{
+    Put(PathOf(kFile), "[S]\nk=1\n");
+    Put(PathOf("other.ini"), "");
+    EXPECT_EQ(profile::CommitBatch(), FALSE) << "no batch begun";
+
+    profile::BeginBatch(kFile);
+    WritePrivateProfileString("S", "k", "2", kFile);
+    EXPECT_EQ(WritePrivateProfileString("S", "k", "3", "other.ini"), TRUE);
+    EXPECT_EQ(Contents(PathOf("other.ini")), "[S]\nk=3\n");
+    // Another thread's write is its own, not part of this thread's batch.
+    BOOL elsewhere = FALSE;
+    std::thread([&elsewhere] {
+        elsewhere = WritePrivateProfileString("P", "x", "y", kFile);
+    }).join();
+    EXPECT_EQ(elsewhere, TRUE);
+    EXPECT_EQ(Contents(PathOf(kFile)), "[S]\nk=1\n[P]\nx=y\n");
+    EXPECT_EQ(profile::CommitBatch(), TRUE);
+    EXPECT_EQ(Contents(PathOf(kFile)), "[S]\nk=2\n[P]\nx=y\n");
+
+    // After the commit, writes go to the file again.
+    EXPECT_EQ(WritePrivateProfileString("S", "k", "4", kFile), TRUE);
+    EXPECT_EQ(Str("S", "k"), "4");
 }
 
 // --- Bindings ----------------------------------------------------------------

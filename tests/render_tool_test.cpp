@@ -23,13 +23,15 @@ struct ToolRun {
     std::string errors;
 };
 
-// Runs the tool with the arguments in `folder`, its standard error captured.
-ToolRun RenderTool(const std::string& folder, const std::string& arguments)
+// Runs the tool with the arguments in `folder`, its standard error captured;
+// `prefix` is shell text run before it (a limit, say).
+ToolRun RenderTool(const std::string& folder, const std::string& arguments,
+                   const std::string& prefix = "")
 {
     const ScratchFolder scratch;
     const std::string errors = scratch.File("stderr.txt");
-    const std::string command = "cd '" + folder + "' && '" ORVANE_RENDER_TOOL "' " + arguments +
-                                " 2> '" + errors + "'";
+    const std::string command = "cd '" + folder + "' && " + prefix + "'" ORVANE_RENDER_TOOL "' " +
+                                arguments + " 2> '" + errors + "'";
     const int status = std::system(command.c_str());
     return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
 }
@@ -130,6 +132,50 @@ TEST(RenderTool, UnreadableSettingsAndUnwritableFolderAreNamed)
     run = RenderTool(folder.Path(), "--out plain-file");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.errors.find("plain-file"), std::string::npos) << run.errors;
+}
+
+TEST(RenderTool, SettingsFilesTheReaderRefusesEndTheRunAtOnce)
+{
+    ScratchFolder folder;
+    ASSERT_EQ(mkfifo(folder.File("fifo.ini").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.File("folder.ini"));
+    folder.Write("big.ini", "[Screen Saver.Orvane]\nType=3\n");
+    std::filesystem::resize_file(folder.File("big.ini"), 100u << 20);  // sparse
+    struct Case {
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"fifo.ini", "not a regular file"},  // opening it for reading would wait for a writer
+        {"/dev/zero", "not a regular file"},
+        {"folder.ini", "not a regular file"},
+        {"big.ini", "larger than 64 MiB"},
+    };
+    for (const Case& c : cases) {
+        // The time limit turns a hang into a failure here.
+        const ToolRun run =
+            RenderTool(folder.Path(), std::string("--ini ") + c.file, "timeout 30 ");
+        EXPECT_EQ(run.status, 2) << c.file;
+        ASSERT_EQ(Lines(run.errors).size(), 1u) << c.file << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.file), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(c.why), std::string::npos) << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(folder.File("frame-1000.png"))) << c.file;
+    }
+}
+
+TEST(RenderTool, AScreenThatDoesNotFitInMemoryGetsOneLine)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    ScratchFolder out;
+    // 1.5 GB of address space: far less than the 5 GB such a screen needs.
+    const ToolRun run =
+        RenderTool(out.Path(), "--size 32767x32767 --at 0", "ulimit -v 1500000 && ");
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(Lines(run.errors).size(), 1u) << run.errors;
+    EXPECT_NE(run.errors.find("not enough memory for a 32767x32767 screen"), std::string::npos)
+        << run.errors;
 }
 
 TEST(RenderTool, CursorInTheCornerKeepsTheSaverFromStarting)

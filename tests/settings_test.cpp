@@ -1,6 +1,8 @@
 // Loading and saving the eight settings, and values the setup never writes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "engine/image_profiles.h"
@@ -88,6 +90,27 @@ TEST_F(SettingsTest, SavingReportsAnUnwritableFolder)
     setenv("ORVANE_CONFIG_DIR", blocker.c_str(), 1);
     LoadSaverSettings();
     EXPECT_EQ(SaveSaverSettings(), FALSE);
+}
+
+TEST_F(SettingsTest, SavingIsAllEightOrNone)
+{
+    // Room for the first few lines only, as on a nearly full disk: none of the
+    // eight may reach the file.
+    const std::string before = "; kept\n";
+    folder.Write("control.ini", before);
+    LoadSaverSettings();
+    rlimit oldLimit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit limit = oldLimit;
+    limit.rlim_cur = 64;  // the whole section takes about 100 bytes
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const BOOL saved = SaveSaverSettings();
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(saved, FALSE);
+    EXPECT_EQ(ReadFile(folder.File("control.ini")), before);
 }
 
 // Hand-edited values the setup never writes: the saver runs on without

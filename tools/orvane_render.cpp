@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "platform/profile.h"
 #include "tools/picture_files.h"
 #include "tools/progress_bar.h"
 #include "tools/recording.h"
@@ -22,17 +23,6 @@ int Fail(const std::string& message)
 {
     std::fprintf(stderr, "orvane-render: %s\n", message.c_str());
     return 2;
-}
-
-bool Readable(const std::string& path, std::string& reason)
-{
-    std::ifstream file(path, std::ios::binary);
-    char byte;
-    if (!file || (!file.read(&byte, 1) && file.bad())) {
-        reason = std::strerror(errno != 0 ? errno : EIO);
-        return false;
-    }
-    return true;
 }
 
 RenderSetup SetupFor(const RenderOptions& options)
@@ -79,6 +69,12 @@ std::string WritePictures(const RenderOptions& options, const RenderSetup& setup
     return writeError;
 }
 
+int OutOfMemory(const RenderOptions& options)
+{
+    return Fail("not enough memory for a " + std::to_string(options.width) + "x" +
+                std::to_string(options.height) + " screen");
+}
+
 int SaverRefused(const RenderSetup& setup)
 {
     std::fprintf(stderr,
@@ -105,14 +101,21 @@ int main(int argc, char** argv)
         std::printf("orvane-render %s\n", ORVANE_VERSION);
         return 0;
     }
-    if (options->iniFile && !Readable(*options->iniFile, error)) {
+    // The reader's own verdict: a FIFO, a device or an oversized file would
+    // otherwise hang the run or give every setting its default.
+    if (options->iniFile && !profile::CheckReadable(*options->iniFile, error)) {
         return Fail("cannot read settings file '" + *options->iniFile + "': " + error);
     }
 
     const RenderSetup setup = SetupFor(*options);
     ProgressBar progress;
     if (options->record.kind != RecordOptions::Kind::None) {
-        const int status = RecordSpan(setup, options->record, progress, error);
+        int status = 2;
+        try {
+            status = RecordSpan(setup, options->record, progress, error);
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory(*options);
+        }
         if (status == 2) return Fail(error);
         return status == 1 ? SaverRefused(setup) : status;
     }
@@ -120,7 +123,12 @@ int main(int argc, char** argv)
     if (access(options->outDir.c_str(), W_OK | X_OK) != 0) {
         return Fail("cannot write to output folder '" + options->outDir + "': " + std::strerror(errno));
     }
-    const std::string writeError = WritePictures(*options, setup, progress);
+    std::string writeError;
+    try {
+        writeError = WritePictures(*options, setup, progress);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory(*options);
+    }
     if (!writeError.empty()) return Fail(writeError);
     if (!SaverStarted()) return SaverRefused(setup);
     return 0;
