@@ -1,8 +1,8 @@
 // The millisecond tick count: milliseconds since the system started, unsigned
 // 32-bit, wrapping to 0 after 4294967295.
 //
-// The real clock reads the system's boot-time clock, so two runs of the
-// program see different counts. A headless run uses the virtual clock instead:
+// The real clock reads the system's boot-time clock (in a browser, which has
+// none, the wall clock), so two runs of the program see different counts. A headless run uses the virtual clock instead:
 // it stands still until the backend moves it.
 #pragma once
 
