@@ -25,4 +25,13 @@ bool IsVirtual();
 // to the microsecond, so a wait of this long ends just after the tick begins.
 uint64_t MicrosUntil(DWORD tick);
 
+// Timers come on the platform's tick (the desktop backend's wait says why 16
+// ms): a timer due at `deadline` is met at the first multiple of TimerTickMs
+// of the tick count at or after it.
+constexpr DWORD TimerTickMs = 16;
+constexpr DWORD TimerTickAtOrAfter(DWORD deadline)
+{
+    return deadline + (TimerTickMs - deadline % TimerTickMs) % TimerTickMs;
+}
+
 }  // namespace tick_count

@@ -55,7 +55,9 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
             PageSleep(-1);
             continue;
         }
-        const uint64_t micros = tick_count::MicrosUntil(*deadline);
+        if (static_cast<int32_t>(*deadline - GetTickCount()) <= 0) return std::nullopt;
+        // Timers on the platform's tick, as on the desktop.
+        const uint64_t micros = tick_count::MicrosUntil(tick_count::TimerTickAtOrAfter(*deadline));
         if (micros == 0) return std::nullopt;
         PageSleep(static_cast<int>((micros + 999) / 1000));
     }
@@ -76,11 +78,19 @@ POINT CursorPos()
     return POINT{static_cast<int16_t>(page.width / 2), static_cast<int16_t>(page.height / 2)};
 }
 
+// Asks for an animation frame only when it has something to draw.
+void Present()
+{
+    if (display::PixelVersion() != page.shownPixels || display::PaletteVersion() != page.shownPalette) {
+        PageAskForFrame();
+    }
+}
+
 const BackendOps ops{
     ScreenSize,
     [] { return GetTickCount(); },
     WaitForInput,
-    [] { PageAskForFrame(); },
+    Present,
     CursorPos,
     [](int16_t, int16_t) {},  // a page cannot move the pointer
     [](bool on) { PageSaverMode(on); },
