@@ -50,8 +50,8 @@ export function launch() {
 }
 
 // A page of a fresh context that records every request it makes.
-export async function openPage(browser, viewport = {width: 800, height: 600}) {
-    const context = await browser.newContext({viewport});
+export async function openPage(browser, viewport = {width: 800, height: 600}, options = {}) {
+    const context = await browser.newContext({viewport, ...options});
     const page = await context.newPage();
     const requests = [];
     page.on('request', request => requests.push(request.url()));

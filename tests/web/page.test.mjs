@@ -145,6 +145,34 @@ describe('the live page', () => {
         await context.close();
     });
 
+    // The saver's own rules, as on the desktop; the first move only sets
+    // where the pointer rests.
+    const endings = [
+        {name: 'a key', act: page => page.keyboard.press('a')},
+        {name: 'a button', act: page => page.mouse.click(100, 100)},
+        {name: 'a move of more than 3 px',
+         act: async page => {
+             await page.mouse.move(100, 100);
+             await page.mouse.move(102, 101);
+             await new Promise(done => setTimeout(done, 300));
+             assert.equal(await saverRunning(page), true, 'a move of 3 px ended the saver');
+             await page.mouse.move(103, 101);
+         }},
+        {name: 'a tap', touch: true, act: page => page.touchscreen.tap(120, 80)},
+    ];
+    for (const ending of endings) {
+        test(`${ending.name} ends the saver into the setup dialog`, async () => {
+            const {context, page, errors} = await openPage(browser, undefined, {hasTouch: ending.touch === true});
+            await page.goto(`${server.origin}/`);
+            await waitForSaver(page);
+            await ending.act(page);
+            await waitForDialog(page, SetupWidth, 'the setup dialog');
+            assert.equal(await saverRunning(page), false);
+            assert.deepEqual(errors, []);
+            await context.close();
+        });
+    }
+
     test('a setting changed with the mouse and OK survives a reload', async () => {
         const {context, page, requests, errors} = await openPage(browser);
         await page.goto(`${server.origin}/`);
