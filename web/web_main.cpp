@@ -35,6 +35,8 @@ constexpr const char* SettingsFolder = "/settings";
 constexpr const char* SettingsFile = "/settings/control.ini";
 constexpr const char* StillSettingsFile = "/still-control.ini";
 
+constexpr int LargestStillSide = 8192;
+
 // Whether the settings folder is the stored one (not in still mode).
 bool live = false;
 
@@ -88,6 +90,13 @@ int RunStill(const std::string& size)
     const std::optional<RenderOptions> options = ParseRenderOptions(args, error);
     if (!options) {
         SetPageState("error", error.c_str());
+        return 2;
+    }
+    // A canvas holds no more, and the page's memory would run out first.
+    if (options->width > LargestStillSide || options->height > LargestStillSide) {
+        SetPageState("error", ("--size: the page draws at most " + std::to_string(LargestStillSide) + "x" +
+                               std::to_string(LargestStillSide) + ", got '" + size + "'")
+                                  .c_str());
         return 2;
     }
     RenderSetup setup;

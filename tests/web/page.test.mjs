@@ -84,6 +84,11 @@ describe('still mode', () => {
             assert.equal(await page.evaluate(() => document.body.dataset.error), reason, query);
             assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined, query);
         }
+        // Larger than a canvas holds: the page's own limit, not a crash.
+        await page.goto(`${server.origin}/index.html?size=9000x10`);
+        await page.waitForFunction(() => document.body.dataset.error);
+        assert.equal(await page.evaluate(() => document.body.dataset.error),
+                     '--size: the page draws at most 8192x8192, got \'9000x10\'');
         await context.close();
     });
 });
