@@ -1,24 +1,22 @@
-// The text layer's faces looked up in baked glyph tables. A size or weight
-// that was not baked has no face, so its text falls back to boxes as it would
-// on a system without fonts.
+// Faces read from baked glyph tables.
 #include "platform/baked_text/baked_glyphs.h"
 #include "platform/text_face.h"
 
-namespace text {
+namespace baked_text {
 
 namespace {
 
-class BakedTableFace : public Face {
+class BakedTableFace : public text::Face {
 public:
-    explicit BakedTableFace(const baked_text::BakedFace& face) : face_(face) {}
+    explicit BakedTableFace(const BakedFace& face) : face_(face) {}
 
     int Ascent() const override { return face_.ascent; }
     int Descent() const override { return face_.descent; }
 
-    Glyph Render(unsigned char c) const override
+    text::Glyph Render(unsigned char c) const override
     {
-        const baked_text::BakedGlyph& baked = face_.glyphs[c];
-        Glyph glyph;
+        const BakedGlyph& baked = face_.glyphs[c];
+        text::Glyph glyph;
         glyph.left = baked.left;
         glyph.top = baked.top;
         glyph.width = baked.width;
@@ -33,18 +31,19 @@ public:
     }
 
 private:
-    const baked_text::BakedFace& face_;
+    const BakedFace& face_;
 };
 
 }  // namespace
 
-std::unique_ptr<Face> OpenFace(int pointSize, bool bold)
+std::unique_ptr<text::Face> OpenFace(const BakedFace* faces, int count, int pointSize, bool bold)
 {
-    for (int i = 0; i < baked_text::FaceCount; ++i) {
-        const baked_text::BakedFace& face = baked_text::Faces[i];
-        if (face.pointSize == pointSize && face.bold == bold) return std::make_unique<BakedTableFace>(face);
+    for (int i = 0; i < count; ++i) {
+        if (faces[i].pointSize == pointSize && faces[i].bold == bold) {
+            return std::make_unique<BakedTableFace>(faces[i]);
+        }
     }
     return nullptr;
 }
 
-}  // namespace text
+}  // namespace baked_text

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "platform/text_face.h"
 
 namespace baked_text {
 
@@ -24,7 +27,11 @@ struct BakedFace {
     const uint8_t* bits;       // the glyphs' pixels, rows first, 8 a byte from the high bit
 };
 
+// The tables orvane-glyphs wrote.
 extern const BakedFace Faces[];
 extern const int FaceCount;
+
+// The face of that size and weight among `faces`, or nullptr.
+std::unique_ptr<text::Face> OpenFace(const BakedFace* faces, int count, int pointSize, bool bold);
 
 }  // namespace baked_text
