@@ -16,9 +16,8 @@ namespace text {
 namespace {
 
 constexpr std::array<const char*, 6> FaceFolders{
-    "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
-    "/usr/share/fonts/dejavu/",          "/usr/share/fonts/dejavu-sans-fonts/",
-    "/usr/share/fonts/truetype/",        "/usr/local/share/fonts/",
+    "/usr/share/fonts/truetype/dejavu/",   "/usr/share/fonts/TTF/",      "/usr/share/fonts/dejavu/",
+    "/usr/share/fonts/dejavu-sans-fonts/", "/usr/share/fonts/truetype/", "/usr/local/share/fonts/",
 };
 
 // The characters 0x80..0x9F of the program's (Western ANSI) text; the rest of
@@ -71,8 +70,14 @@ public:
     FreeTypeFace(const FreeTypeFace&) = delete;
     FreeTypeFace& operator=(const FreeTypeFace&) = delete;
 
-    int Ascent() const override { return static_cast<int>((face_->size->metrics.ascender + 63) / 64); }
-    int Descent() const override { return static_cast<int>((-face_->size->metrics.descender + 63) / 64); }
+    int Ascent() const override
+    {
+        return static_cast<int>((face_->size->metrics.ascender + 63) / 64);
+    }
+    int Descent() const override
+    {
+        return static_cast<int>((-face_->size->metrics.descender + 63) / 64);
+    }
 
     Glyph Render(unsigned char c) const override
     {

@@ -24,7 +24,8 @@ bool ParseSize(const std::string& word, int& pointSize, bool& bold)
 {
     bold = !word.empty() && word.back() == 'b';
     const std::string digits = bold ? word.substr(0, word.size() - 1) : word;
-    if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != digits.npos) {
+    if (digits.empty() || digits.size() > 2 ||
+        digits.find_first_not_of("0123456789") != digits.npos) {
         return false;
     }
     pointSize = std::stoi(digits);
@@ -41,12 +42,13 @@ bool WriteFace(std::ostream& out, const text::Face& face, const std::string& nam
     std::ostringstream glyphs;
     for (int c = 0; c < 256; ++c) {
         const text::Glyph glyph = face.Render(static_cast<unsigned char>(c));
-        if (!Fits(glyph.left, -128, 127) || !Fits(glyph.top, -128, 127) || !Fits(glyph.width, 0, 255) ||
-            !Fits(glyph.rows, 0, 255) || !Fits(glyph.advance, 0, 255)) {
+        if (!Fits(glyph.left, -128, 127) || !Fits(glyph.top, -128, 127) ||
+            !Fits(glyph.width, 0, 255) || !Fits(glyph.rows, 0, 255) ||
+            !Fits(glyph.advance, 0, 255)) {
             return false;
         }
-        glyphs << "    {" << glyph.left << ", " << glyph.top << ", " << glyph.width << ", " << glyph.rows
-               << ", " << glyph.advance << ", " << count << "},\n";
+        glyphs << "    {" << glyph.left << ", " << glyph.top << ", " << glyph.width << ", "
+               << glyph.rows << ", " << glyph.advance << ", " << count << "},\n";
         for (const bool inked : glyph.bits) {
             if (count % 8 == 0) bits.push_back(0);
             if (inked) bits.back() = static_cast<uint8_t>(bits.back() | (0x80 >> (count % 8)));
@@ -55,7 +57,8 @@ bool WriteFace(std::ostream& out, const text::Face& face, const std::string& nam
     }
     out << "const BakedGlyph " << name << "Glyphs[256] = {\n" << glyphs.str() << "};\n";
     out << "const uint8_t " << name << "Bits[] = {";
-    for (size_t i = 0; i < bits.size(); ++i) out << (i % 16 == 0 ? "\n    " : " ") << int{bits[i]} << ",";
+    for (size_t i = 0; i < bits.size(); ++i)
+        out << (i % 16 == 0 ? "\n    " : " ") << int{bits[i]} << ",";
     out << "\n    0};\n\n";
     return true;
 }
@@ -74,15 +77,19 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         int pointSize = 0;
         bool bold = false;
-        if (!ParseSize(argv[i], pointSize, bold)) return Fail(std::string("not a size: '") + argv[i] + "'");
+        if (!ParseSize(argv[i], pointSize, bold))
+            return Fail(std::string("not a size: '") + argv[i] + "'");
         const std::unique_ptr<text::Face> face = text::OpenFace(pointSize, bold);
-        if (face == nullptr) return Fail(std::string("no face file for size ") + argv[i] + " (set ORVANE_FONT)");
+        if (face == nullptr)
+            return Fail(std::string("no face file for size ") + argv[i] + " (set ORVANE_FONT)");
         const std::string name = "Face" + std::to_string(i - 2);
-        if (!WriteFace(source, *face, name)) return Fail(std::string("a glyph of size ") + argv[i] + " is too large");
-        faces << "    {" << pointSize << ", " << (bold ? "true" : "false") << ", " << face->Ascent() << ", "
-              << face->Descent() << ", " << name << "Glyphs, " << name << "Bits},\n";
+        if (!WriteFace(source, *face, name))
+            return Fail(std::string("a glyph of size ") + argv[i] + " is too large");
+        faces << "    {" << pointSize << ", " << (bold ? "true" : "false") << ", " << face->Ascent()
+              << ", " << face->Descent() << ", " << name << "Glyphs, " << name << "Bits},\n";
     }
-    source << "}  // namespace\n\nconst BakedFace Faces[] = {\n" << faces.str() << "};\n"
+    source << "}  // namespace\n\nconst BakedFace Faces[] = {\n"
+           << faces.str() << "};\n"
            << "const int FaceCount = " << (argc - 2) << ";\n\n}  // namespace baked_text\n";
 
     // Written beside the target and renamed, so a failed run leaves no half file.

@@ -14,8 +14,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "frame/entry.h"
 #include "frame/program_state.h"
@@ -94,9 +96,10 @@ int RunStill(const std::string& size)
     }
     // A canvas holds no more, and the page's memory would run out first.
     if (options->width > LargestStillSide || options->height > LargestStillSide) {
-        SetPageState("error", ("--size: the page draws at most " + std::to_string(LargestStillSide) + "x" +
-                               std::to_string(LargestStillSide) + ", got '" + size + "'")
-                                  .c_str());
+        SetPageState("error",
+                     ("--size: the page draws at most " + std::to_string(LargestStillSide) + "x" +
+                      std::to_string(LargestStillSide) + ", got '" + size + "'")
+                         .c_str());
         return 2;
     }
     RenderSetup setup;

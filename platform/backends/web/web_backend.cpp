@@ -27,6 +27,8 @@ struct Page {
 
 Page page;
 
+constexpr uint64_t MaxSleepMs = 3600000;
+
 // clang-format off
 EM_JS(void, PageOpen, (int16_t* width, int16_t* height), {
     OrvanePage.open(HEAP16, width >> 1, height >> 1);
@@ -59,7 +61,9 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         // Timers on the platform's tick, as on the desktop.
         const uint64_t micros = tick_count::MicrosUntil(tick_count::TimerTickAtOrAfter(*deadline));
         if (micros == 0) return std::nullopt;
-        PageSleep(static_cast<int>((micros + 999) / 1000));
+        // A browser fires a timer of more than 2^31 - 1 ms at once; waking
+        // early is harmless, the loop sleeps on.
+        PageSleep(static_cast<int>(std::min<uint64_t>((micros + 999) / 1000, MaxSleepMs)));
     }
     const InputEvent event = page.input.front();
     page.input.pop_front();
@@ -81,7 +85,8 @@ POINT CursorPos()
 // Asks for an animation frame only when it has something to draw.
 void Present()
 {
-    if (display::PixelVersion() != page.shownPixels || display::PaletteVersion() != page.shownPalette) {
+    if (display::PixelVersion() != page.shownPixels ||
+        display::PaletteVersion() != page.shownPalette) {
         PageAskForFrame();
     }
 }
@@ -120,14 +125,18 @@ const BackendOps* Open()
 void ShowScreen()
 {
     display::Compose();
-    if (display::PixelVersion() == page.shownPixels && display::PaletteVersion() == page.shownPalette) return;
+    if (display::PixelVersion() == page.shownPixels &&
+        display::PaletteVersion() == page.shownPalette) {
+        return;
+    }
     page.shownPixels = display::PixelVersion();
     page.shownPalette = display::PaletteVersion();
     // One little-endian word per pixel reads as R, G, B, A bytes.
     uint32_t colours[display::SystemPaletteSize];
     for (int i = 0; i < display::SystemPaletteSize; ++i) {
         const display::Rgb& entry = display::SystemPalette()[static_cast<size_t>(i)];
-        colours[i] = 0xFF000000u | uint32_t{entry.blue} << 16 | uint32_t{entry.green} << 8 | entry.red;
+        colours[i] =
+            0xFF000000u | uint32_t{entry.blue} << 16 | uint32_t{entry.green} << 8 | entry.red;
     }
     const std::vector<BYTE>& pixels = display::Pixels();
     page.rgba.resize(pixels.size());
@@ -165,4 +174,3 @@ EMSCRIPTEN_KEEPALIVE void OrvaneWebMouse(int kind, int x, int y, int button)
 }
 
 }  // namespace web_backend
-
