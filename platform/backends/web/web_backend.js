@@ -114,6 +114,9 @@ var OrvanePage = {
             // A touch has no move before it: the press is where it lands.
             if (event.pointerType !== 'mouse') mouse(0, event);
             mouse(1, event);
+            // Moves and the release outside the canvas still come, as a
+            // scroll bar's thumb that is dragged needs.
+            canvas.setPointerCapture(event.pointerId);
             event.preventDefault();
         });
         canvas.addEventListener('pointerup', event => mouse(2, event));
