@@ -1,6 +1,7 @@
 // The web page's figures, printed as FIGURE lines (measured, never asserted):
 // the time from navigation to the first coloured picture, the main thread's
-// busy time per second while the saver holds an image at 1920x1080, and the
+// busy time per second while the saver holds an image at 1920x1080 (beside
+// the desktop saver's CPU, which tests/xvfb/saver_test.sh prints), and the
 // site's size gzipped.
 import {readdirSync, readFileSync} from 'node:fs';
 import {join} from 'node:path';
@@ -51,9 +52,12 @@ console.log(`FIGURE web first coloured picture: ${median(colours).toFixed(0)} ms
 const [, bigColour] = await firstColour({width: 1920, height: 1080});
 console.log(`FIGURE web first coloured picture at 1920x1080: ${bigColour.toFixed(0)} ms`);
 
-// Busy time of the page's main thread over a few seconds of a held image.
-{
+// Busy time of the page's main thread over a few seconds of a held image, at
+// the default Rate and the fastest.
+for (const rate of [38, 100]) {
     const {context, page} = await openPage(browser, {width: 1920, height: 1080});
+    await context.addInitScript(text => localStorage.setItem('orvane/control.ini', text),
+                                `[Screen Saver.Orvane]\nRate=${rate}\n`);
     await page.goto(`${server.origin}/`);
     await page.waitForFunction(() => OrvanePage.firstPictureAt !== null);
     await page.waitForTimeout(3000);
@@ -67,7 +71,7 @@ console.log(`FIGURE web first coloured picture at 1920x1080: ${bigColour.toFixed
     const before = await busy();
     await page.waitForTimeout(seconds * 1000);
     const after = await busy();
-    console.log(`FIGURE web main thread holding an image at 1920x1080: ` +
+    console.log(`FIGURE web main thread holding an image at 1920x1080, Rate ${rate}: ` +
                 `${((after - before) / seconds * 1000).toFixed(0)} ms per second`);
     await context.close();
 }
