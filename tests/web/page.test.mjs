@@ -205,6 +205,24 @@ describe('the live page', () => {
         await context.close();
     });
 
+    test('F1 in the change-password dialog opens the help, which closes back to it', async () => {
+        const {context, page, errors} = await openPage(browser);
+        await page.goto(`${server.origin}/`);
+        const dialog = await openSetup(page);
+        await click(page, dialog, controls.protected);
+        await click(page, dialog, controls.setPassword);
+        await waitForDialog(page, PasswordWidth, 'the change-password dialog');
+        await page.keyboard.press('F1');
+        await until('the help window', async () => {
+            const shown = await canvasPixels(page);
+            return activeDialog(shown, PasswordWidth) === null && activeDialog(shown, SetupWidth) === null;
+        });
+        await page.keyboard.press('Enter');
+        await waitForDialog(page, PasswordWidth, 'the change-password dialog again');
+        assert.deepEqual(errors, []);
+        await context.close();
+    });
+
     test('with protection on, a wrong password is refused and the right one ends the saver', async () => {
         const {context, page, requests, errors} = await openPage(browser);
         await page.goto(`${server.origin}/`);
