@@ -205,6 +205,21 @@ describe('the live page', () => {
         await context.close();
     });
 
+    test('the full-screen control is hidden while the saver runs and uses the browser\'s full screen', async () => {
+        const {context, page, errors} = await openPage(browser);
+        await page.goto(`${server.origin}/`);
+        await waitForSaver(page);
+        assert.equal(await page.isVisible('#full-screen'), false);
+        await openSetup(page);
+        await page.click('#full-screen');
+        await page.waitForFunction(() => document.fullscreenElement !== null);
+        await page.click('#full-screen');
+        await page.waitForFunction(() => document.fullscreenElement === null);
+        assert.ok(activeDialog(await canvasPixels(page), SetupWidth), 'the setup dialog went away');
+        assert.deepEqual(errors, []);
+        await context.close();
+    });
+
     test('F1 in the change-password dialog opens the help, which closes back to it', async () => {
         const {context, page, errors} = await openPage(browser);
         await page.goto(`${server.origin}/`);
