@@ -10,6 +10,8 @@ packages=(
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
     emscripten chromium
 )
+# npm installs the browser tests' Playwright, unless a Node.js install brought its own.
+command -v npm > /dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do
