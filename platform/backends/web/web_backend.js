@@ -7,7 +7,7 @@ var OrvanePage = {
     context: null,
     wake: null,
     frameAsked: false,
-    firstPictureAt: null,
+    firstPictureAt: null,  // performance.now() of the first draw, for the figures
 
     canvasElement() {
         if (!this.canvas) {
