@@ -158,7 +158,9 @@ uint16_t Magnitude(int16_t sample) { return static_cast<uint16_t>(sample < 0 ? -
 // Adds |a[x] + ra| + |b[x] + rb| to sums[x] for the whole scanline. Each
 // magnitude is at most 32766, so a pair fits 16 bits and the additions run in
 // wide vector lanes; AVX2 doubles their width where the processor has it.
+#if defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
+#endif
 void AddWavePair(uint32_t* sums, const int16_t* a, int16_t ra, const int16_t* b, int16_t rb, int count)
 {
     for (int x = 0; x < count; ++x) {

@@ -1,14 +1,12 @@
 #include "platform/text.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <array>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 #include <utility>
+
+#include "platform/text_face.h"
 
 namespace text {
 
@@ -17,94 +15,18 @@ namespace {
 // Fixed metrics of the box fallback: the dialog font's base units.
 constexpr Metrics FallbackMetrics{10, 13, 6};
 
-constexpr std::array<const char*, 6> FaceFolders{
-    "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
-    "/usr/share/fonts/dejavu/",          "/usr/share/fonts/dejavu-sans-fonts/",
-    "/usr/share/fonts/truetype/",        "/usr/local/share/fonts/",
-};
-
-// The characters 0x80..0x9F of the program's (Western ANSI) text; the rest of
-// the byte values are the same numbers in Unicode.
-constexpr std::array<char32_t, 32> AnsiHigh{
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-
-char32_t ToUnicode(unsigned char byte)
-{
-    if (byte >= 0x80 && byte < 0xA0) return AnsiHigh[byte - 0x80];
-    return byte;
-}
-
-struct Glyph {
-    int left = 0;     // from the pen to the bitmap's first column
-    int top = 0;      // from the baseline up to the bitmap's first row
-    int width = 0;
-    int rows = 0;
-    int advance = 0;
-    std::vector<bool> bits;  // rows x width, set where the glyph is inked
-};
-
-FT_Library Library()
-{
-    static FT_Library library = [] {
-        FT_Library made = nullptr;
-        if (FT_Init_FreeType(&made) != 0) made = nullptr;
-        return made;
-    }();
-    return library;
-}
-
-std::vector<std::string> Candidates(bool bold)
-{
-    if (const char* chosen = std::getenv("ORVANE_FONT"); chosen != nullptr && *chosen != '\0') {
-        return {chosen};  // an explicit choice is the only one tried
-    }
-    // The condensed face first: the dialogs were laid out for a narrow 8-point
-    // face, and the ordinary one makes labels such as "Number of Waves" wrap.
-    std::vector<std::string> paths;
-    for (const char* folder : FaceFolders) {
-        if (bold) paths.push_back(std::string(folder) + "DejaVuSansCondensed-Bold.ttf");
-        paths.push_back(std::string(folder) + "DejaVuSansCondensed.ttf");
-    }
-    for (const char* folder : FaceFolders) {
-        if (bold) paths.push_back(std::string(folder) + "DejaVuSans-Bold.ttf");
-        paths.push_back(std::string(folder) + "DejaVuSans.ttf");
-    }
-    return paths;
-}
-
 }  // namespace
 
 class Font {
 public:
-    Font(int pointSize, bool bold)
+    Font(int pointSize, bool bold) : face_(OpenFace(pointSize, bold))
     {
-        FT_Library library = Library();
-        if (library == nullptr) return;
-        for (const std::string& path : Candidates(bold)) {
-            FT_Face opened = nullptr;
-            if (FT_New_Face(library, path.c_str(), 0, &opened) != 0) continue;
-            if (FT_Set_Char_Size(opened, 0, pointSize * 64, 96, 96) != 0) {
-                FT_Done_Face(opened);
-                continue;
-            }
-            face_ = opened;
-            break;
-        }
         if (face_ == nullptr) return;
-        const FT_Size_Metrics& size = face_->size->metrics;
-        const int ascent = static_cast<int>((size.ascender + 63) / 64);
-        const int descent = static_cast<int>((-size.descender + 63) / 64);
+        const int ascent = face_->Ascent();
         int total = 0, count = 0;
         for (char c = 'a'; c <= 'z'; ++c, ++count) total += GlyphOf(static_cast<unsigned char>(c)).advance;
         for (char c = '0'; c <= '9'; ++c, ++count) total += GlyphOf(static_cast<unsigned char>(c)).advance;
-        metrics_ = Metrics{ascent, ascent + descent, (total + count / 2) / count};
-    }
-    ~Font()
-    {
-        if (face_ != nullptr) FT_Done_Face(face_);
+        metrics_ = Metrics{ascent, ascent + face_->Descent(), (total + count / 2) / count};
     }
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -139,32 +61,11 @@ private:
     const Glyph& GlyphOf(unsigned char c) const
     {
         std::optional<Glyph>& slot = glyphs_[c];
-        if (slot) return *slot;
-        slot.emplace();
-        Glyph& glyph = *slot;
-        const FT_UInt index = FT_Get_Char_Index(face_, ToUnicode(c));
-        if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return glyph;
-        const FT_GlyphSlot loaded = face_->glyph;
-        glyph.advance = static_cast<int>((loaded->advance.x + 32) >> 6);
-        glyph.left = loaded->bitmap_left;
-        glyph.top = loaded->bitmap_top;
-        const FT_Bitmap& bitmap = loaded->bitmap;
-        glyph.width = static_cast<int>(bitmap.width);
-        glyph.rows = static_cast<int>(bitmap.rows);
-        glyph.bits.assign(static_cast<size_t>(glyph.width * glyph.rows), false);
-        for (int row = 0; row < glyph.rows; ++row) {
-            const unsigned char* line = bitmap.buffer + row * bitmap.pitch;
-            for (int column = 0; column < glyph.width; ++column) {
-                const bool inked = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
-                                       ? (line[column >> 3] & (0x80 >> (column & 7))) != 0
-                                       : line[column] >= 128;  // grey: threshold at half
-                glyph.bits[static_cast<size_t>(row * glyph.width + column)] = inked;
-            }
-        }
-        return glyph;
+        if (!slot) slot = face_->Render(c);
+        return *slot;
     }
 
-    FT_Face face_ = nullptr;
+    std::unique_ptr<Face> face_;
     Metrics metrics_ = FallbackMetrics;
     mutable std::array<std::optional<Glyph>, 256> glyphs_;
 };

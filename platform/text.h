@@ -5,7 +5,8 @@
 // The face file is found at run time: $ORVANE_FONT when set, else a short list
 // of standard places for DejaVu Sans. With no file the fonts still answer with
 // fixed metrics and draw each character as a small box, so the program keeps
-// working on a system without fonts.
+// working on a system without fonts. (The web build has no files to read: its
+// glyphs were rasterised from the same face when it was built; text_face.h.)
 #pragma once
 
 #include <string>

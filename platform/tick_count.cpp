@@ -7,10 +7,18 @@ namespace {
 bool virtualClock = false;
 DWORD virtualNow = 0;
 
+#if defined(__EMSCRIPTEN__)
+// A browser has no boot-time clock; the wall clock seeds two visits
+// differently, as two starts on the desktop are.
+constexpr clockid_t RealClock = CLOCK_REALTIME;
+#else
+constexpr clockid_t RealClock = CLOCK_BOOTTIME;
+#endif
+
 uint64_t BootTimeMicroseconds()
 {
     timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
+    clock_gettime(RealClock, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
 }
 

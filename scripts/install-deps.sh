@@ -8,7 +8,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
     libsdl2-dev libx11-dev libxfixes-dev ffmpeg
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
+    emscripten chromium
 )
+# npm installs the browser tests' Playwright, unless a Node.js install brought its own.
+command -v npm > /dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Release build (build/), the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/),
-# and a short run of the fuzzer of the settings-file reader (build-fuzz/).
+# Builds everything and runs every test: the Release build (build/), the web
+# page in a browser (build-web/), the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-sanitize/), and a short run of the fuzzer
+# of the settings-file reader (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -15,6 +16,9 @@ ctest --test-dir build --output-on-failure -j "$jobs" -LE xvfb
 # The real display's tests time input and frames: one at a time, on a quiet machine.
 echo "== tests on a real display (Xvfb)"
 ctest --test-dir build --output-on-failure -L xvfb
+
+echo "== the web page in a browser (Emscripten, Chromium)"
+scripts/test-web.sh
 
 echo "== tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF > /dev/null

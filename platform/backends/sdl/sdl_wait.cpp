@@ -50,8 +50,7 @@ void Handle(const SDL_Event& event)
 // every wake comes a little late) and faster steps become multiples of 16 ms.
 // Painting is not slowed: a tick that paints outlasts the 1 ms period, so the
 // next is due at once, and a picture is done in under a second. Input is
-// never held back: it ends a wait at once.
-constexpr DWORD TimerTickMs = 16;
+// never held back: it ends a wait at once. (tick_count::TimerTickMs)
 
 // Microseconds until the deadline's tick, 0 if the deadline has come; -1
 // for no deadline.
@@ -59,8 +58,7 @@ int64_t MicrosLeft(std::optional<DWORD> deadline)
 {
     if (!deadline) return -1;
     if (static_cast<int32_t>(*deadline - GetTickCount()) <= 0) return 0;
-    const DWORD onTick = *deadline + (TimerTickMs - *deadline % TimerTickMs) % TimerTickMs;
-    return static_cast<int64_t>(tick_count::MicrosUntil(onTick));
+    return static_cast<int64_t>(tick_count::MicrosUntil(tick_count::TimerTickAtOrAfter(*deadline)));
 }
 
 }  // namespace
