@@ -44,6 +44,9 @@ struct InputEvent {
         MouseMove,   // x, y: new cursor position in screen pixels
         ButtonDown,  // button: 1 left, 2 middle, 3 right; x, y
         ButtonUp,
+        // The display asks to close the program's window (a window manager's
+        // close button, another client's request); the layer decides what it means.
+        CloseRequest,
         Quit,        // the display or the session is going away
     };
     Kind kind;

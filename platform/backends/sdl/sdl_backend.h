@@ -6,8 +6,8 @@
 // mode one borderless always-on-top window covers it, the cursor is hidden and
 // keyboard and mouse are grabbed; otherwise an ordinary desktop window shows
 // just the part holding the layer's visible top-level windows, titled with the
-// active one's caption, and its close button closes that window. Presents are
-// paced to the display's refresh rate.
+// active one's caption. Either window's close button is a close request for
+// the layer. Presents are paced to the display's refresh rate.
 // Not implemented: monitors added or removed while running, a window per
 // monitor, audio, game controllers.
 //

@@ -28,9 +28,6 @@ struct State {
     Area shown{};       // the part of the layer's screen the window shows
     std::string title;  // the window's title, UTF-8
     bool saverMode = false;
-    // A message was posted to the layer (the window's close button): the wait
-    // for input returns, so that the layer takes it.
-    bool layerPosted = false;
     EventTranslator translator;
     std::deque<InputEvent> queue;  // one SDL event can stand for several InputEvents
 };

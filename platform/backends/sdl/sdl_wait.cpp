@@ -1,9 +1,8 @@
 // Waiting for input: SDL's event queue up to the layer's deadline, paying any
 // present that was deferred to the next display refresh on the way.
 //
-// The close button of the ordinary window closes the layer's active window, as
-// its system menu's Close would; only SDL_QUIT (a signal, the session ending)
-// quits the program.
+// The window's close button is input, whose meaning the layer decides; only
+// SDL_QUIT (a signal, the session ending) quits the program.
 #include <algorithm>
 
 #include "platform/backends/sdl/sdl_internal.h"
@@ -21,13 +20,6 @@ void Handle(const SDL_Event& event)
         case SDL_WINDOWEVENT_FOCUS_GAINED: FocusGained(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: Exposed(); break;
-        case SDL_WINDOWEVENT_CLOSE:
-            if (s.window && s.kind == State::Kind::Ordinary && !s.saverMode &&
-                event.window.windowID == SDL_GetWindowID(s.window) && CloseActiveWindow()) {
-                s.layerPosted = true;
-                return;
-            }
-            break;
         default: break;
         }
     }
@@ -80,12 +72,6 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
             const InputEvent next = s.queue.front();
             s.queue.pop_front();
             return next;
-        }
-        // Back to the layer before the deadline: it takes posted messages
-        // only between waits.
-        if (s.layerPosted) {
-            s.layerPosted = false;
-            return std::nullopt;
         }
         PayOwedPresent();
         int64_t timeout = MicrosLeft(deadline);
