@@ -52,7 +52,15 @@ void CloseVideo();
 POINT CursorPos();
 void SetCursorPos(int16_t x, int16_t y);
 void SetSaverMode(bool on);
-void FocusGained();
+
+// sdl_cover.cpp
+// Saver mode with its window made: keep the screen covered and the input held.
+void CoverOn();
+void CoverOff();
+void CoverEvent(const SDL_Event& event);  // every event SDL gives, before it is translated
+// When a missing grab is to be tried again (NowMicros), if one is missing.
+std::optional<uint64_t> CoverWorkAt();
+void DoCoverWork();
 
 // sdl_connection.cpp
 enum class ConnectionWait {

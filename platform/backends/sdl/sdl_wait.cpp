@@ -15,9 +15,9 @@ namespace {
 void Handle(const SDL_Event& event)
 {
     State& s = Get();
+    CoverEvent(event);
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: FocusGained(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: Exposed(); break;
         default: break;
@@ -74,8 +74,11 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
             return next;
         }
         PayOwedPresent();
+        DoCoverWork();
         int64_t timeout = MicrosLeft(deadline);
-        if (const std::optional<uint64_t> due = OwedPresentAt()) {
+        // An owed frame, and a grab still missing, cut the wait short.
+        for (const std::optional<uint64_t> due : {OwedPresentAt(), CoverWorkAt()}) {
+            if (!due) continue;
             const uint64_t now = NowMicros();
             const int64_t untilDue = *due > now ? static_cast<int64_t>(*due - now) : 0;
             timeout = timeout < 0 ? untilDue : std::min(timeout, untilDue);
