@@ -25,7 +25,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== tests on a real display (Xvfb; AddressSanitizer, UndefinedBehaviorSanitizer)"
 # The figures are not what this run is for: a short CPU measurement.
 CPU_SECS=2 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    LSAN_OPTIONS=suppressions=$PWD/tests/xvfb/sdl.supp \
+    LSAN_OPTIONS=suppressions=$PWD/tests/xvfb/lsan.supp:print_suppressions=0 \
     ctest --test-dir build-sanitize --output-on-failure -L xvfb
 
 echo "== fuzzing the settings-file reader for ${fuzz_seconds} s"
