@@ -74,7 +74,8 @@ struct BackendOps {
     // The cursor position in screen pixels, and moving it (clamped to the screen).
     POINT (*cursorPos)();
     void (*setCursorPos)(int16_t x, int16_t y);
-    // Saver mode: cursor hidden, keyboard and mouse grabbed, window above all.
+    // Saver mode: cursor hidden, keyboard and mouse grabbed, window above all,
+    // and kept so while it is on, whatever other programs do to the window.
     void (*setSaverMode)(bool on);
 };
 
