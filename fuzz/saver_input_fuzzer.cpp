@@ -28,12 +28,12 @@
 
 namespace {
 
-#define CHECK(condition)                                                                        \
-    do {                                                                                        \
-        if (!(condition)) {                                                                     \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                       \
-        }                                                                                       \
+#define CHECK(condition)                                                                           \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);     \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (false)
 
 constexpr const char* Password = "Secret7";
@@ -45,9 +45,10 @@ constexpr size_t MaxEvents = 64;
 
 // The keys worth pressing: what edits the field, what the prompt and the box
 // answer to, and a few that mean nothing to them.
-const WPARAM Keys[] = {'A', 'S', 'E', 'C', 'R', 'T', '7', 'O', 'Q', VK_RETURN, VK_ESCAPE, VK_TAB,
-                       VK_SPACE, VK_BACK, VK_DELETE, VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_SHIFT,
-                       VK_CONTROL, VK_MENU, VK_F1, 0xBE, 0xFF};
+const WPARAM Keys[] = {'A',       'S',     'E',       'C',       'R',    'T',      '7',
+                       'O',       'Q',     VK_RETURN, VK_ESCAPE, VK_TAB, VK_SPACE, VK_BACK,
+                       VK_DELETE, VK_LEFT, VK_RIGHT,  VK_HOME,   VK_END, VK_SHIFT, VK_CONTROL,
+                       VK_MENU,   VK_F1,   0xBE,      0xFF};
 
 class Bytes {
 public:
@@ -79,14 +80,17 @@ std::vector<headless::Step> Event(Bytes& in, uint64_t at)
         const char typed[1] = {static_cast<char>(in.Next())};
         return headless::Text(at, std::string_view(typed, 1));
     }
-    case 3: return {headless::MoveBy(at, static_cast<int8_t>(in.Next()) / 8, static_cast<int8_t>(in.Next()) / 8)};
+    case 3:
+        return {headless::MoveBy(at, static_cast<int8_t>(in.Next()) / 8,
+                                 static_cast<int8_t>(in.Next()) / 8)};
     case 4: return {headless::MoveTo(at, in.Next() % Width, in.Next() % Height)};
     case 5: return {headless::Press(at, 1 + in.Next() % 3)};
     case 6: return {headless::Release(at, 1 + in.Next() % 3)};
     case 7: return {headless::CloseRequest(at)};
     case 8: return headless::Text(at, (op & 0x80) != 0 ? "secret7" : Password);
     case 9: {
-        const Disturbance kinds[] = {Disturbance::Unmap, Disturbance::Reshape, Disturbance::CoverOver};
+        const Disturbance kinds[] = {Disturbance::Unmap, Disturbance::Reshape,
+                                     Disturbance::CoverOver};
         return {headless::Disturb(at, kinds[in.Next() % 3])};
     }
     default: return {headless::KeyDown(at, VK_RETURN)};  // the usual end of a try
@@ -127,14 +131,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<headless::Step> script;
     size_t events = 0;
     for (; !in.Done() && events < MaxEvents; ++events) {
-        for (const headless::Step& step : Event(in, (events + 1) * Spacing)) script.push_back(step);
+        for (const headless::Step& step : Event(in, (events + 1) * Spacing))
+            script.push_back(step);
     }
     const uint64_t end = (events + 2) * Spacing;
 
     // What the field held after each event: nothing when no prompt was open.
     std::vector<std::optional<std::string>> field(events + 1);
     std::vector<uint64_t> moments;
-    for (size_t k = 0; k <= events; ++k) moments.push_back(k * Spacing + Spacing / 2);
+    for (size_t k = 0; k <= events; ++k)
+        moments.push_back(k * Spacing + Spacing / 2);
     headless::Snapshots(moments, [&field](uint64_t moment) {
         const HWND prompt = GetActiveWindow();
         if (ClosingInProgress == 0 || GetDlgItem(prompt, IDC_PASSWORD_FIELD) == 0) return;

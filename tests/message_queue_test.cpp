@@ -201,8 +201,8 @@ TEST_F(MessageQueueTest, CloseRequestGoesToTheRootOwnerAndByDefaultClosesTheActi
     };
     const Case cases[] = {
         {"one window: it closes", false, false, false, true},
-        {"an owned dialog active: only it closes, as its system menu's Close would", true, false, true,
-         false},
+        {"an owned dialog active: only it closes, as its system menu's Close would", true, false,
+         true, false},
         {"the owner takes the request: nothing closes", true, true, true, true},
     };
     for (const Case& c : cases) {

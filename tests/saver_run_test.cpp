@@ -264,35 +264,42 @@ TEST_F(SaverRun, WithProtectionOnlyThePasswordEndsIt)
         if (enter) steps.push_back(KeyDown(at + 100, VK_RETURN));
         return steps;
     };
+    const std::optional<uint64_t> runs;  // still running at the end
+    const auto unprotected = [](ScratchFolder& settings) {
+        settings.Write("control.ini", "[Screen Saver.Orvane]\nPWProtected=0\n");
+    };
     const Row rows[] = {
-        {"a close request opens the prompt", {CloseRequest(300)}, true, std::nullopt},
-        {"a close request, then the right password", with({CloseRequest(300)}, 600, "secret7", true), false,
-         700},
+        {"a close request opens the prompt", {CloseRequest(300)}, true, runs},
+        {"a close request, then the right password",
+         with({CloseRequest(300)}, 600, "secret7", true), false, 700},
         {"a close request, then a wrong one and OK on the box",
-         with({CloseRequest(300), KeyDown(900, VK_RETURN)}, 600, "wrong", true), false, std::nullopt},
+         with({CloseRequest(300), KeyDown(900, VK_RETURN)}, 600, "wrong", true), false, runs},
         {"close requests while the prompt is open are ignored",
-         {KeyDown(300, 'K'), CloseRequest(400), CloseRequest(500), CloseRequest(1500)}, true, std::nullopt},
+         {KeyDown(300, 'K'), CloseRequest(400), CloseRequest(500), CloseRequest(1500)}, true, runs},
         {"close requests while the prompt is open, then the right password",
-         with({KeyDown(300, 'K'), CloseRequest(400), CloseRequest(500)}, 600, "secret7", true), false, 700},
+         with({KeyDown(300, 'K'), CloseRequest(400), CloseRequest(500)}, 600, "secret7", true),
+         false, 700},
         {"a close request while the wrong-password box shows",
          with({KeyDown(300, 'K'), CloseRequest(800), CloseRequest(850)}, 600, "wrong", true), true,
-         std::nullopt},
-        {"the window unmapped", {Disturb(300, Disturbance::Unmap)}, false, std::nullopt},
-        {"the window moved or resized", {Disturb(300, Disturbance::Reshape)}, false, std::nullopt},
-        {"a window put above it", {Disturb(300, Disturbance::CoverOver)}, false, std::nullopt},
+         runs},
+        {"the window unmapped", {Disturb(300, Disturbance::Unmap)}, false, runs},
+        {"the window moved or resized", {Disturb(300, Disturbance::Reshape)}, false, runs},
+        {"a window put above it", {Disturb(300, Disturbance::CoverOver)}, false, runs},
         {"the window unmapped while the prompt is open, then the right password",
-         with({KeyDown(300, 'K'), Disturb(400, Disturbance::Unmap), Disturb(450, Disturbance::Reshape)}, 600,
-              "secret7", true),
+         with({KeyDown(300, 'K'), Disturb(400, Disturbance::Unmap),
+               Disturb(450, Disturbance::Reshape)},
+              600, "secret7", true),
          false, 700},
         {"without protection a close request ends it", {CloseRequest(300)}, false, 300,
-         [](ScratchFolder& settings) { settings.Write("control.ini", "[Screen Saver.Orvane]\nPWProtected=0\n"); }},
+         unprotected},
     };
     for (const Row& row : rows) {
         SetUp();
         ProtectWith("Secret7");
         if (row.before) row.before(folder);
         std::optional<bool> promptOpen;
-        headless::Snapshots({1000}, [&promptOpen](uint64_t) { promptOpen = ClosingInProgress != 0; });
+        headless::Snapshots({1000},
+                            [&promptOpen](uint64_t) { promptOpen = ClosingInProgress != 0; });
         EXPECT_EQ(Run(row.script), 0) << row.what;
         if (row.endsAt) {
             EXPECT_EQ(endedAt, *row.endsAt) << row.what;

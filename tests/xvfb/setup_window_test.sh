@@ -20,7 +20,8 @@ PARK_X=1100 PARK_Y=650
 # The window manager's close button sends WM_DELETE_WINDOW; with no window
 # manager xhtool sends it.
 WMCLOSE=
-xh_tool_build && WMCLOSE=$XH_TOOL_BIN || echo "  (cannot build xhtool, the WM_DELETE_WINDOW sender: needs cc and libx11-dev)"
+xh_tool_build && WMCLOSE=$XH_TOOL_BIN ||
+    echo "  (cannot build xhtool, the WM_DELETE_WINDOW sender: needs cc and libx11-dev)"
 close_button() { xh_tool close "$XH_WID"; }
 
 # start [ARGS...]: pointer parked, `orvane ARGS` up with an empty settings

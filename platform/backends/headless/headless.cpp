@@ -153,7 +153,8 @@ void SetCursorPosition(int16_t x, int16_t y)
 void SetSaverMode(bool on)
 {
     run.saverMode = on;
-    if (on) run.cover = Cover{true, true, true, run.cover.repairs};  // the window is made or raised anew
+    // The window is made or raised anew.
+    if (on) run.cover = Cover{true, true, true, run.cover.repairs};
 }
 
 const BackendOps ops{

@@ -53,8 +53,8 @@ void SdlGrabs(bool on)
 void TakeGrabs()
 {
     if (!cover.keyboard)
-        cover.keyboard = XGrabKeyboard(cover.display, cover.window, True, GrabModeAsync, GrabModeAsync,
-                                       CurrentTime) == GrabSuccess;
+        cover.keyboard = XGrabKeyboard(cover.display, cover.window, True, GrabModeAsync,
+                                       GrabModeAsync, CurrentTime) == GrabSuccess;
     if (!cover.pointer)
         cover.pointer = XGrabPointer(cover.display, cover.window, True, PointerMask, GrabModeAsync,
                                      GrabModeAsync, cover.window, None, CurrentTime) == GrabSuccess;
@@ -74,8 +74,8 @@ void RetakeGrabs()
 void PlaceBack()
 {
     const SDL_Rect& bounds = Get().bounds;
-    XMoveResizeWindow(cover.display, cover.window, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
-                      static_cast<unsigned>(bounds.h));
+    XMoveResizeWindow(cover.display, cover.window, bounds.x, bounds.y,
+                      static_cast<unsigned>(bounds.w), static_cast<unsigned>(bounds.h));
     XRaiseWindow(cover.display, cover.window);
 }
 
@@ -87,8 +87,8 @@ bool AtBounds(const XConfigureEvent& configure)
     // manager's frame makes other than the screen's.
     int x = 0, y = 0;
     ::Window child = 0;
-    XTranslateCoordinates(cover.display, cover.window, DefaultRootWindow(cover.display), 0, 0, &x, &y,
-                          &child);
+    XTranslateCoordinates(cover.display, cover.window, DefaultRootWindow(cover.display), 0, 0, &x,
+                          &y, &child);
     return x == bounds.x && y == bounds.y;
 }
 
@@ -106,7 +106,8 @@ void TakeXEvent(const XEvent& event)
         if (!AtBounds(event.xconfigure)) PlaceBack();
         break;
     case VisibilityNotify:
-        if (event.xvisibility.state != VisibilityUnobscured) XRaiseWindow(cover.display, cover.window);
+        if (event.xvisibility.state != VisibilityUnobscured)
+            XRaiseWindow(cover.display, cover.window);
         break;
     case FocusOut:
         if (event.xfocus.mode == NotifyUngrab) RetakeGrabs();
@@ -132,11 +133,13 @@ void CoverOn()
     cover.display = info.info.x11.display;
     cover.window = info.info.x11.window;
     int opcode = 0, firstEvent = 0, firstError = 0;
-    cover.xwayland = XQueryExtension(cover.display, "XWAYLAND", &opcode, &firstEvent, &firstError) != False;
+    cover.xwayland =
+        XQueryExtension(cover.display, "XWAYLAND", &opcode, &firstEvent, &firstError) != False;
     // SDL does not ask for the window's visibility; being covered is reported only so.
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(cover.display, cover.window, &attributes))
-        XSelectInput(cover.display, cover.window, attributes.your_event_mask | VisibilityChangeMask);
+        XSelectInput(cover.display, cover.window,
+                     attributes.your_event_mask | VisibilityChangeMask);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     TakeGrabs();
 }
@@ -166,8 +169,10 @@ void CoverEvent(const SDL_Event& event)
     if (event.type != SDL_WINDOWEVENT) return;
     const Uint8 change = event.window.event;
     if (change != SDL_WINDOWEVENT_FOCUS_GAINED && change != SDL_WINDOWEVENT_FOCUS_LOST) return;
-    if (cover.display) RetakeGrabs();
-    else if (change == SDL_WINDOWEVENT_FOCUS_GAINED) SdlGrabs(true);
+    if (cover.display)
+        RetakeGrabs();
+    else if (change == SDL_WINDOWEVENT_FOCUS_GAINED)
+        SdlGrabs(true);
 }
 
 std::optional<uint64_t> CoverWorkAt() { return cover.retryAt; }
