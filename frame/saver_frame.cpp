@@ -29,6 +29,8 @@ LRESULT CloseRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         SetFocus(window);
         if (message == WM_MOUSEMOVE) AnchorSet = 0;  // the next move sets a new anchor
     }
+    // (The display's close is taken here; its default would close the active window.)
+    if (message == WM_DISPLAYCLOSE) return 0;
     return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -107,6 +109,10 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         break;
     case WM_MOUSEMOVE:
         return MouseRule(window, message, wParam, lParam);
+    case WM_DISPLAYCLOSE:
+        // The display's close is input like a key: the close request, through
+        // the password gate; never a close of the window behind the gate's back.
+        return CloseRequest(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:

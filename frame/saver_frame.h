@@ -1,8 +1,8 @@
 // The saver window class and the behaviour every saver window has: it hides
 // the cursor, keeps the window active, refuses two system commands, and turns
-// key presses, mouse buttons, mouse movement beyond a few pixels and the loss
-// of the activation into a close request, which asks for the password first
-// when protection is on. Its destruction ends the message loop.
+// key presses, mouse buttons, mouse movement beyond a few pixels, the loss of
+// the activation and the display's close into a close request, which asks for
+// the password first when protection is on. Its destruction ends the message loop.
 #pragma once
 
 #include "platform/types.h"

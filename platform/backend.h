@@ -44,6 +44,9 @@ struct InputEvent {
         MouseMove,   // x, y: new cursor position in screen pixels
         ButtonDown,  // button: 1 left, 2 middle, 3 right; x, y
         ButtonUp,
+        // The display asks to close the program's window (a window manager's
+        // close button, another client's request); the layer decides what it means.
+        CloseRequest,
         Quit,        // the display or the session is going away
     };
     Kind kind;
@@ -71,7 +74,8 @@ struct BackendOps {
     // The cursor position in screen pixels, and moving it (clamped to the screen).
     POINT (*cursorPos)();
     void (*setCursorPos)(int16_t x, int16_t y);
-    // Saver mode: cursor hidden, keyboard and mouse grabbed, window above all.
+    // Saver mode: cursor hidden, keyboard and mouse grabbed, window above all,
+    // and kept so while it is on, whatever other programs do to the window.
     void (*setSaverMode)(bool on);
 };
 

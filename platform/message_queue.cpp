@@ -9,6 +9,10 @@
 // included. Input for a disabled window (or one inside a disabled window) is
 // dropped.
 //
+// The display's close request goes, as input, to the root owner of the active
+// window: the program's window that the active one belongs to (a saver's
+// window while its prompt is open). With nothing active it goes nowhere.
+//
 // When the backend reports Quit (the display or the session is going away),
 // every top-level window is destroyed and WM_QUIT (0) is posted unless the
 // program posted one while its windows went; GetMessage then returns FALSE.
@@ -215,6 +219,19 @@ bool MouseMessage(const InputEvent& event, MSG* msg)
     return true;
 }
 
+bool CloseRequestMessage(MSG* msg)
+{
+    HWND window = S().active;
+    const WindowRecord* record = FindAlive(window);
+    if (record == nullptr) return false;
+    while (const WindowRecord* owner = FindAlive(record->owner)) {
+        window = record->owner;
+        record = owner;
+    }
+    Fill(msg, window, WM_DISPLAYCLOSE, 0, 0);
+    return true;
+}
+
 // Turns an input event into a message; false when nothing is to be delivered.
 bool TakeInput(const InputEvent& event, MSG* msg)
 {
@@ -227,6 +244,7 @@ bool TakeInput(const InputEvent& event, MSG* msg)
     case Kind::KeyDown:
     case Kind::KeyUp:
     case Kind::Char: return KeyMessage(event, msg);
+    case Kind::CloseRequest: return CloseRequestMessage(msg);
     default: return MouseMessage(event, msg);
     }
 }

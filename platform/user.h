@@ -54,6 +54,10 @@ constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_USER = 0x0400;
+// The layer's own: the display asks to close the program's window. It comes
+// as input to the root owner of the active window, which may take it as it
+// will; DefWindowProc acts as the system menu's Close on the active window.
+constexpr UINT WM_DISPLAYCLOSE = 0x03E0;
 
 // WM_ACTIVATE's first parameter.
 constexpr WPARAM WA_INACTIVE = 0;

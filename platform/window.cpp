@@ -313,6 +313,10 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
         return 0;
+    case WM_DISPLAYCLOSE:
+        if (const HWND active = GetActiveWindow(); active != 0)
+            SendMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
     case WM_SETTEXT: {
         const char* text = static_cast<const char*>(ParamAddress(lParam));
         record->text = text != nullptr ? text : "";

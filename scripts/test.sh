@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Release build (build/), the web
-# page in a browser (build-web/), the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-sanitize/), and a short run of the fuzzer
-# of the settings-file reader (build-fuzz/).
+# page in a browser (build-web/), the same tests, the real display's included,
+# under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/), and
+# short runs of the fuzzers of the settings-file reader and of the saver's
+# input (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -25,6 +26,11 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE xvfb
+echo "== tests on a real display (Xvfb; AddressSanitizer, UndefinedBehaviorSanitizer)"
+# The figures are not what this run is for: a short CPU measurement.
+CPU_SECS=2 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/xvfb/lsan.supp:print_suppressions=0 \
+    ctest --test-dir build-sanitize --output-on-failure -L xvfb
 
 echo "== fuzzing the settings-file reader for ${fuzz_seconds} s"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
@@ -35,4 +41,11 @@ trap 'rm -rf "$corpus"' EXIT
 cp fuzz/corpus/ini/* "$corpus"/ 2>/dev/null || true
 build-fuzz/ini_reader_fuzzer -max_total_time="$fuzz_seconds" -max_len=65536 -print_final_stats=1 \
     "$corpus" 2>&1 | tail -n 12
+
+echo "== fuzzing the saver's input for ${fuzz_seconds} s"
+cmake --build build-fuzz -j "$jobs" --target saver_input_fuzzer
+rm -rf "${corpus:?}"/*
+cp fuzz/corpus/saver_input/* "$corpus"/
+build-fuzz/saver_input_fuzzer -max_total_time="$fuzz_seconds" -max_len=256 -print_final_stats=1 \
+    "$corpus" 2>&1 | tail -n 8
 echo "All tests passed."

@@ -189,6 +189,48 @@ TEST_F(MessageQueueTest, KeysGoToTheFocus)
     EXPECT_NE(keys[3].lParam & (1 << 29), 0);  // Alt held
 }
 
+// ---- The display's close request ----------------------------------------------------
+
+TEST_F(MessageQueueTest, CloseRequestGoesToTheRootOwnerAndByDefaultClosesTheActiveWindow)
+{
+    struct Case {
+        const char* what;
+        bool ownedDialog;  // a second window, owned by the first, is active (and disables it)
+        bool ownerTakesIt; // the first window's procedure answers the request itself
+        bool firstStays, secondStays;
+    };
+    const Case cases[] = {
+        {"one window: it closes", false, false, false, true},
+        {"an owned dialog active: only it closes, as its system menu's Close would", true, false,
+         true, false},
+        {"the owner takes the request: nothing closes", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const HWND first = Popup(10, 20, 100, 50);
+        const HWND second = c.ownedDialog ? Popup(20, 30, 40, 40, first) : 0;
+        if (second != 0) EnableWindow(first, FALSE);
+        react = [&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (c.ownerTakesIt && window == first && message == WM_DISPLAYCLOSE) return 0;
+            return std::nullopt;
+        };
+        Drain();
+        seen.clear();
+        headless::Script(headless::CloseRequest(1));
+        headless::RunUntil(1);
+        const std::vector<Seen> requests = Only(WM_DISPLAYCLOSE);
+        ASSERT_EQ(requests.size(), 1u) << c.what;
+        EXPECT_EQ(requests[0].window, first) << c.what;
+        EXPECT_EQ(IsWindow(first) != FALSE, c.firstStays) << c.what;
+        if (second != 0) {
+            EXPECT_EQ(IsWindow(second) != FALSE, c.secondStays) << c.what;
+        }
+    }
+    SetUp();
+    headless::Script(headless::CloseRequest(1));
+    EXPECT_TRUE(headless::RunUntil(1)) << "with no window at all it is dropped, and ends nothing";
+}
+
 TEST_F(MessageQueueTest, KeysForADisabledFocusAreDropped)
 {
     const HWND window = Popup(0, 0, 100, 100);

@@ -1,8 +1,11 @@
 // The saver run as a user meets it, on the headless backend: the corner that
-// keeps it from starting, the input that ends it, and the password prompt.
+// keeps it from starting, the input that ends it, the password prompt, and
+// the lock: with protection on, nothing but the password ends it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,9 @@
 
 namespace {
 
+using headless::CloseRequest;
+using headless::Disturb;
+using headless::Disturbance;
 using headless::KeyDown;
 using headless::MoveBy;
 using headless::MoveTo;
@@ -239,6 +245,71 @@ TEST_F(SaverRun, ProtectionWithoutAStoredPasswordTakesAnEmptyOk)
     ProtectWith(nullptr);
     EXPECT_EQ(Run({KeyDown(300, 'K'), KeyDown(500, VK_RETURN)}), 0);
     EXPECT_EQ(endedAt, 500u);
+}
+
+// Each row: what happens to a saver protected by "Secret7", and whether the
+// prompt is open a while later and when (if ever) the saver ends. A row may
+// change the run's surroundings first (`before`).
+TEST_F(SaverRun, WithProtectionOnlyThePasswordEndsIt)
+{
+    struct Row {
+        const char* what;
+        std::vector<Step> script;
+        bool promptOpenAt1000;
+        std::optional<uint64_t> endsAt;  // nothing: still running at the end
+        std::function<void(ScratchFolder&)> before = nullptr;  // given the settings folder
+    };
+    const auto with = [](std::vector<Step> steps, uint64_t at, std::string_view text, bool enter) {
+        for (Step s : headless::Text(at, text)) steps.push_back(s);
+        if (enter) steps.push_back(KeyDown(at + 100, VK_RETURN));
+        return steps;
+    };
+    const std::optional<uint64_t> runs;  // still running at the end
+    const auto unprotected = [](ScratchFolder& settings) {
+        settings.Write("control.ini", "[Screen Saver.Orvane]\nPWProtected=0\n");
+    };
+    const Row rows[] = {
+        {"a close request opens the prompt", {CloseRequest(300)}, true, runs},
+        {"a close request, then the right password",
+         with({CloseRequest(300)}, 600, "secret7", true), false, 700},
+        {"a close request, then a wrong one and OK on the box",
+         with({CloseRequest(300), KeyDown(900, VK_RETURN)}, 600, "wrong", true), false, runs},
+        {"close requests while the prompt is open are ignored",
+         {KeyDown(300, 'K'), CloseRequest(400), CloseRequest(500), CloseRequest(1500)}, true, runs},
+        {"close requests while the prompt is open, then the right password",
+         with({KeyDown(300, 'K'), CloseRequest(400), CloseRequest(500)}, 600, "secret7", true),
+         false, 700},
+        {"a close request while the wrong-password box shows",
+         with({KeyDown(300, 'K'), CloseRequest(800), CloseRequest(850)}, 600, "wrong", true), true,
+         runs},
+        {"the window unmapped", {Disturb(300, Disturbance::Unmap)}, false, runs},
+        {"the window moved or resized", {Disturb(300, Disturbance::Reshape)}, false, runs},
+        {"a window put above it", {Disturb(300, Disturbance::CoverOver)}, false, runs},
+        {"the window unmapped while the prompt is open, then the right password",
+         with({KeyDown(300, 'K'), Disturb(400, Disturbance::Unmap),
+               Disturb(450, Disturbance::Reshape)},
+              600, "secret7", true),
+         false, 700},
+        {"without protection a close request ends it", {CloseRequest(300)}, false, 300,
+         unprotected},
+    };
+    for (const Row& row : rows) {
+        SetUp();
+        ProtectWith("Secret7");
+        if (row.before) row.before(folder);
+        std::optional<bool> promptOpen;
+        headless::Snapshots({1000},
+                            [&promptOpen](uint64_t) { promptOpen = ClosingInProgress != 0; });
+        EXPECT_EQ(Run(row.script), 0) << row.what;
+        if (row.endsAt) {
+            EXPECT_EQ(endedAt, *row.endsAt) << row.what;
+            continue;
+        }
+        EXPECT_FALSE(EndedByInput()) << row.what;
+        EXPECT_EQ(promptOpen, std::optional<bool>(row.promptOpenAt1000)) << row.what;
+        const headless::Cover cover = headless::CoverState();
+        EXPECT_TRUE(cover.Whole()) << row.what << ": the screen stays covered";
+    }
 }
 
 TEST_F(SaverRun, SecondCopyMakesNoWindow)

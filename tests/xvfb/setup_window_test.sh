@@ -18,38 +18,11 @@ xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
 PARK_X=1100 PARK_Y=650
 
 # The window manager's close button sends WM_DELETE_WINDOW; with no window
-# manager this small client sends it. Built once, like xh_tool.
-WMCLOSE_SRC='#include <X11/Xlib.h>
-#include <stdio.h>
-#include <stdlib.h>
-int main(int argc, char **argv) {
-    if (argc != 2) { fprintf(stderr, "usage: wmclose WINDOW\n"); return 2; }
-    Display *d = XOpenDisplay(NULL);
-    if (!d) { fprintf(stderr, "wmclose: cannot open display\n"); return 1; }
-    XEvent e = {0};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = (Window)strtoul(argv[1], NULL, 0);
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
-    XSync(d, False);
-    XCloseDisplay(d);
-    return 0;
-}'
+# manager xhtool sends it.
 WMCLOSE=
-build_wmclose() {
-    local cache=${XH_TOOL_CACHE:-/tmp/xh-tool} sum
-    sum=$(printf '%s' "$WMCLOSE_SRC" | cksum | cut -d' ' -f1)
-    WMCLOSE=$cache/wmclose-$sum
-    [ -x "$WMCLOSE" ] && return 0
-    mkdir -p "$cache" && printf '%s\n' "$WMCLOSE_SRC" >"$XH_DIR/wmclose.c" &&
-        timeout 60 cc -O2 -o "$WMCLOSE.tmp.$$" "$XH_DIR/wmclose.c" -lX11 && mv "$WMCLOSE.tmp.$$" "$WMCLOSE" ||
-        { WMCLOSE=; return 1; }
-}
-build_wmclose || echo "  (cannot build the WM_DELETE_WINDOW sender: needs cc and libx11-dev)"
-close_button() { DISPLAY=$XH_DISPLAY timeout 5 "$WMCLOSE" "$XH_WID"; }
+xh_tool_build && WMCLOSE=$XH_TOOL_BIN ||
+    echo "  (cannot build xhtool, the WM_DELETE_WINDOW sender: needs cc and libx11-dev)"
+close_button() { xh_tool close "$XH_WID"; }
 
 # start [ARGS...]: pointer parked, `orvane ARGS` up with an empty settings
 # folder (CFG), its window found (XH_WID, XH_WIN_*).

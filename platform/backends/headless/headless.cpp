@@ -23,6 +23,7 @@ struct Run {
     POINT cursor{};
     int presents = 0;
     bool saverMode = false;
+    Cover cover;
 };
 
 Run run;
@@ -58,6 +59,17 @@ InputEvent Deliver(const Step& step)
     return event;
 }
 
+// What the SDL backend does on a real display: the cover goes back at once.
+void Disturbed(Disturbance what)
+{
+    Cover& cover = run.cover;
+    if (what == Disturbance::Unmap) cover.mapped = false;
+    if (what == Disturbance::Reshape) cover.atBounds = false;
+    if (what == Disturbance::CoverOver) cover.above = false;
+    if (!run.saverMode || cover.Whole()) return;
+    cover = Cover{true, true, true, cover.repairs + 1};
+}
+
 std::optional<InputEvent> Quit()
 {
     run.quitting = true;
@@ -72,9 +84,15 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         run.immediate.pop_front();
         return event;
     }
-    const auto popStep = [] {
+    // A disturbance is no input: the wait ends with nothing, as a wake for
+    // the display's own events does.
+    const auto popStep = []() -> std::optional<InputEvent> {
         const Step step = run.script.front();
         run.script.pop_front();
+        if (step.disturbance != Disturbance::None) {
+            Disturbed(step.disturbance);
+            return std::nullopt;
+        }
         return Deliver(step);
     };
     if (!run.script.empty() && run.script.front().at <= run.elapsed) return popStep();
@@ -132,6 +150,13 @@ void SetCursorPosition(int16_t x, int16_t y)
     run.immediate.push_back(move);
 }
 
+void SetSaverMode(bool on)
+{
+    run.saverMode = on;
+    // The window is made or raised anew.
+    if (on) run.cover = Cover{true, true, true, run.cover.repairs};
+}
+
 const BackendOps ops{
     ScreenSize,
     [] { return GetTickCount(); },
@@ -139,7 +164,7 @@ const BackendOps ops{
     [] { ++run.presents; },
     [] { return run.cursor; },
     SetCursorPosition,
-    [](bool on) { run.saverMode = on; },
+    SetSaverMode,
 };
 
 // Whoever links the headless backend gets it when nothing else was chosen.
@@ -224,6 +249,15 @@ Step Release(uint64_t at, int button)
     return step;
 }
 
+Step CloseRequest(uint64_t at) { return Step{at, Event(InputEvent::Kind::CloseRequest)}; }
+
+Step Disturb(uint64_t at, Disturbance what)
+{
+    Step step{at, Event(InputEvent::Kind::MouseMove)};
+    step.disturbance = what;
+    return step;
+}
+
 void Script(std::vector<Step> steps)
 {
     for (Step& step : steps) {
@@ -267,5 +301,7 @@ void PlaceCursor(int16_t x, int16_t y) { run.cursor = Clamped(x, y); }
 int PresentCount() { return run.presents; }
 
 bool SaverMode() { return run.saverMode; }
+
+Cover CoverState() { return run.cover; }
 
 }  // namespace headless

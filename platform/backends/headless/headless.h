@@ -34,7 +34,17 @@ void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start);
 
 const BackendOps& Ops();
 
-// One scripted input event, `at` milliseconds after the start.
+// What the display may do to the window that covers the screen in saver mode,
+// as a window manager or another program can. None of it is input: the
+// backend puts the cover back at once while saver mode is on.
+enum class Disturbance {
+    None,
+    Unmap,      // the window taken off the screen
+    Reshape,    // moved or resized
+    CoverOver,  // another program's window mapped or raised above it
+};
+
+// One scripted input event (or disturbance), `at` milliseconds after the start.
 struct Step {
     enum class Where {
         AsGiven,   // the event's x, y (a button event moves the cursor there)
@@ -44,6 +54,7 @@ struct Step {
     uint64_t at;
     InputEvent event;
     Where where = Where::AsGiven;
+    Disturbance disturbance = Disturbance::None;  // when set, the step is that and no input
 };
 Step KeyDown(uint64_t at, WPARAM key, bool alt = false);
 Step KeyUp(uint64_t at, WPARAM key, bool alt = false);
@@ -53,6 +64,8 @@ Step MoveTo(uint64_t at, int16_t x, int16_t y);
 Step MoveBy(uint64_t at, int16_t dx, int16_t dy);
 Step Press(uint64_t at, int button);  // at the cursor; 1 left, 2 middle, 3 right
 Step Release(uint64_t at, int button);
+Step CloseRequest(uint64_t at);  // the display asks to close the program's window
+Step Disturb(uint64_t at, Disturbance what);
 
 // Adds steps to the script; steps of the same moment keep their order. A step
 // whose moment has passed is delivered at the next wait.
@@ -77,5 +90,16 @@ uint64_t Elapsed();
 void PlaceCursor(int16_t x, int16_t y);
 int PresentCount();
 bool SaverMode();
+
+// The cover window as the display has it: shown, at the screen's bounds, above
+// every other window; and how often the backend put it back.
+struct Cover {
+    bool mapped = true;
+    bool atBounds = true;
+    bool above = true;
+    int repairs = 0;
+    bool Whole() const { return mapped && atBounds && above; }
+};
+Cover CoverState();
 
 }  // namespace headless

@@ -4,10 +4,12 @@
 // Needs SDL2 (video only) and a running display server. Implements every
 // BackendOps entry: the screen is the bounding box of all monitors. In saver
 // mode one borderless always-on-top window covers it, the cursor is hidden and
-// keyboard and mouse are grabbed; otherwise an ordinary desktop window shows
-// just the part holding the layer's visible top-level windows, titled with the
-// active one's caption, and its close button closes that window. Presents are
-// paced to the display's refresh rate.
+// keyboard and mouse are grabbed, and the window is mapped, placed and raised
+// again whenever another program changes it (sdl_cover.cpp); otherwise an
+// ordinary desktop window shows just the part holding the layer's visible
+// top-level windows, titled with the active one's caption. Either window's
+// close button is a close request for the layer. Presents are paced to the
+// display's refresh rate.
 // Not implemented: monitors added or removed while running, a window per
 // monitor, audio, game controllers.
 //

@@ -199,7 +199,7 @@ TEST(EventTranslation, ButtonsAndWheel)
     EXPECT_TRUE(Feed(t, wheel).empty());
 }
 
-TEST(EventTranslation, QuitAndWindowClose)
+TEST(EventTranslation, QuitAndTheWindowsCloseRequest)
 {
     EventTranslator t;
     SDL_Event quit{};
@@ -212,7 +212,7 @@ TEST(EventTranslation, QuitAndWindowClose)
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     auto b = Feed(t, close);
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(b[0].kind, InputEvent::Kind::Quit);
+    EXPECT_EQ(b[0].kind, InputEvent::Kind::CloseRequest) << "the layer decides, not the backend";
     close.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     EXPECT_TRUE(Feed(t, close).empty());
 }
@@ -388,25 +388,6 @@ TEST_F(LayerWindows, TheTitleIsTheActiveWindowsCaption)
     SetActiveWindow(0);
     EXPECT_EQ(GetActiveWindow(), HWND{0});
     EXPECT_EQ(ActiveCaption("Orvane"), "Orvane") << "no active window";
-}
-
-TEST_F(LayerWindows, CloseGoesToTheActiveWindowAsTheSystemMenusClose)
-{
-    const HWND setup = Popup(10, 20, 100, 50);
-    const HWND dialog = Popup(20, 30, 40, 40, setup);
-    SetActiveWindow(dialog);
-    window_fixture::seen.clear();
-    ASSERT_TRUE(CloseActiveWindow());
-    EXPECT_TRUE(Only(WM_SYSCOMMAND).empty()) << "posted, not sent: the layer takes it in its loop";
-    Drain();
-    const std::vector<window_fixture::Seen> commands = Only(WM_SYSCOMMAND);
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].window, dialog);
-    EXPECT_EQ(commands[0].wParam & 0xFFF0, SC_CLOSE);
-    EXPECT_FALSE(IsWindow(dialog)) << "the default handling closes it";
-    EXPECT_TRUE(IsWindow(setup));
-    SetActiveWindow(0);
-    EXPECT_FALSE(CloseActiveWindow()) << "nothing to close";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The pointer and saver mode: cursor position in the layer's coordinates,
-// warping, hiding the cursor and grabbing keyboard and mouse.
+// warping, hiding the cursor; sdl_cover.cpp keeps the cover and the grabs.
 #include <algorithm>
 
 #include "platform/backends/sdl/sdl_internal.h"
@@ -53,31 +53,10 @@ void SetSaverMode(bool on)
         SDL_ShowCursor(SDL_DISABLE);
         if (!EnsureWindow()) return;
         SDL_RaiseWindow(s.window);
-        SDL_SetWindowMouseGrab(s.window, SDL_TRUE);
-        SDL_SetWindowKeyboardGrab(s.window, SDL_TRUE);
+        CoverOn();
     } else {
-        if (s.window) {
-            SDL_SetWindowKeyboardGrab(s.window, SDL_FALSE);
-            SDL_SetWindowMouseGrab(s.window, SDL_FALSE);
-        }
+        CoverOff();
         SDL_ShowCursor(SDL_ENABLE);
-    }
-}
-
-void FocusGained()
-{
-    State& s = Get();
-    if (!s.saverMode || !s.window) return;
-    // SDL applies a grab only while its window has focus, and its setters do
-    // nothing when the requested state is already recorded; so if the grab
-    // did not take, clear and set it again.
-    if (!SDL_GetWindowMouseGrab(s.window)) {
-        SDL_SetWindowMouseGrab(s.window, SDL_FALSE);
-        SDL_SetWindowMouseGrab(s.window, SDL_TRUE);
-    }
-    if (!SDL_GetWindowKeyboardGrab(s.window)) {
-        SDL_SetWindowKeyboardGrab(s.window, SDL_FALSE);
-        SDL_SetWindowKeyboardGrab(s.window, SDL_TRUE);
     }
 }
 

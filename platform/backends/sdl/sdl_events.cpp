@@ -83,7 +83,8 @@ void EventTranslator::Translate(const SDL_Event& event, WindowOrigin origin,
         out.push_back(InputEvent{InputEvent::Kind::Quit});
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) out.push_back(InputEvent{InputEvent::Kind::Quit});
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            out.push_back(InputEvent{InputEvent::Kind::CloseRequest});
         break;
     default:
         break;

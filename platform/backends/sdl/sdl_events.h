@@ -2,7 +2,8 @@
 //
 // Needs SDL's event definitions only; the translator keeps the little state
 // that translating needs, so it can be tested with made-up events. Keys, typed
-// text, motion, the five mouse buttons and quitting are translated; the wheel,
+// text, motion, the five mouse buttons, the window's close and quitting are
+// translated; the wheel,
 // touch, controllers and drag-and-drop are not input to the layer.
 //
 // Pointer warps: SDL_WarpMouseGlobal makes the server send a motion event to

@@ -46,11 +46,4 @@ std::string ActiveCaption(const char* fallback)
     return fallback;
 }
 
-bool CloseActiveWindow()
-{
-    const HWND active = GetActiveWindow();
-    if (active == 0) return false;
-    return PostMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE;
-}
-
 }  // namespace sdl_backend

@@ -37,8 +37,5 @@ std::vector<RECT> VisibleTopLevelRects();
 // The caption of the layer's active window, or `fallback` when there is none
 // or it has no caption; in the layer's one-byte (Latin-1) characters.
 std::string ActiveCaption(const char* fallback);
-// Acts as the system menu's Close on the layer's active window: posts it
-// WM_SYSCOMMAND SC_CLOSE. False (nothing posted) when no window is active.
-bool CloseActiveWindow();
 
 }  // namespace sdl_backend

@@ -28,9 +28,6 @@ struct State {
     Area shown{};       // the part of the layer's screen the window shows
     std::string title;  // the window's title, UTF-8
     bool saverMode = false;
-    // A message was posted to the layer (the window's close button): the wait
-    // for input returns, so that the layer takes it.
-    bool layerPosted = false;
     EventTranslator translator;
     std::deque<InputEvent> queue;  // one SDL event can stand for several InputEvents
 };
@@ -55,7 +52,15 @@ void CloseVideo();
 POINT CursorPos();
 void SetCursorPos(int16_t x, int16_t y);
 void SetSaverMode(bool on);
-void FocusGained();
+
+// sdl_cover.cpp
+// Saver mode with its window made: keep the screen covered and the input held.
+void CoverOn();
+void CoverOff();
+void CoverEvent(const SDL_Event& event);  // every event SDL gives, before it is translated
+// When a missing grab is to be tried again (NowMicros), if one is missing.
+std::optional<uint64_t> CoverWorkAt();
+void DoCoverWork();
 
 // sdl_connection.cpp
 enum class ConnectionWait {

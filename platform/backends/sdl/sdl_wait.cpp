@@ -1,9 +1,8 @@
 // Waiting for input: SDL's event queue up to the layer's deadline, paying any
 // present that was deferred to the next display refresh on the way.
 //
-// The close button of the ordinary window closes the layer's active window, as
-// its system menu's Close would; only SDL_QUIT (a signal, the session ending)
-// quits the program.
+// The window's close button is input, whose meaning the layer decides; only
+// SDL_QUIT (a signal, the session ending) quits the program.
 #include <algorithm>
 
 #include "platform/backends/sdl/sdl_internal.h"
@@ -16,18 +15,11 @@ namespace {
 void Handle(const SDL_Event& event)
 {
     State& s = Get();
+    CoverEvent(event);
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: FocusGained(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: Exposed(); break;
-        case SDL_WINDOWEVENT_CLOSE:
-            if (s.window && s.kind == State::Kind::Ordinary && !s.saverMode &&
-                event.window.windowID == SDL_GetWindowID(s.window) && CloseActiveWindow()) {
-                s.layerPosted = true;
-                return;
-            }
-            break;
         default: break;
         }
     }
@@ -79,15 +71,12 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
             s.queue.pop_front();
             return next;
         }
-        // Back to the layer before the deadline: it takes posted messages
-        // only between waits.
-        if (s.layerPosted) {
-            s.layerPosted = false;
-            return std::nullopt;
-        }
         PayOwedPresent();
+        DoCoverWork();
         int64_t timeout = MicrosLeft(deadline);
-        if (const std::optional<uint64_t> due = OwedPresentAt()) {
+        // An owed frame, and a grab still missing, cut the wait short.
+        for (const std::optional<uint64_t> due : {OwedPresentAt(), CoverWorkAt()}) {
+            if (!due) continue;
             const uint64_t now = NowMicros();
             const int64_t untilDue = *due > now ? static_cast<int64_t>(*due - now) : 0;
             timeout = timeout < 0 ? untilDue : std::min(timeout, untilDue);

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# `orvane /s` with protection on, on a private Xvfb with no window manager, as
+# another program on the same desktop would try to end or uncover it: a close
+# request (WM_DELETE_WINDOW), its window unmapped, moved and resized, a window
+# mapped above it, the keyboard and the pointer held by another client as it
+# starts. After each the saver still covers the screen and holds the input,
+# and only the password ends it.
+# Usage: lock_test.sh ORVANE STORE_PASSWORD
+# Ends with the plain line "N passed, N failed"; exits 1 if anything failed, and
+# skips (exit 0) when Xvfb, xdotool, xwininfo or ImageMagick is missing.
+
+ORVANE=${1:?usage: lock_test.sh ORVANE STORE_PASSWORD}
+STORE=${2:?usage: lock_test.sh ORVANE STORE_PASSWORD}
+. "$(dirname "${BASH_SOURCE[0]}")/begin.sh" xdpyinfo xwininfo convert
+W=1280 H=720
+xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
+CX=$((W / 2)) CY=$((H / 2))
+. "$(dirname "${BASH_SOURCE[0]}")/saver_run.sh"
+xh_tool_build || { xh_fail "xhtool builds"; xh_summary; exit 1; }
+
+config pw PWProtected=1
+PW=$CFG
+ORVANE_CONFIG_DIR=$PW "$STORE" Secret7 || xh_fail "storing the password"
+
+# covered: waits up to 3 s until the saver's window (XH_WID) is viewable at
+# the screen's bounds, the topmost window, and holds the keyboard and the
+# pointer; COVER says how it stands.
+covered() {
+    local until=$((SECONDS + 3)) info geometry
+    while :; do
+        info=$(DISPLAY=$XH_DISPLAY timeout 5 xwininfo -id "$XH_WID" 2>/dev/null)
+        geometry=$(awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2}
+            /Width:/ {w=$2} /Height:/ {h=$2} /Map State/ {m=$2}
+            END {gsub(/ /, "", x); gsub(/ /, "", y); gsub(/ /, "", w); gsub(/ /, "", h); gsub(/ /, "", m);
+                 printf "%s,%s %sx%s %s", x, y, w, h, m}' <<<"$info")
+        xh_tool top; local top=$XH_TOOL_OUT
+        xh_tool grab; local grab=$XH_TOOL_OUT
+        COVER="$geometry, $top, $grab"
+        [ "$geometry" = "0,0 ${W}x$H IsViewable" ] && [ "$top" = "$(printf 'top=0x%x' "$XH_WID")" ] &&
+            [ "$grab" = "pointer=AlreadyGrabbed keyboard=AlreadyGrabbed" ] && return 0
+        [ $SECONDS -ge $until ] && return 1
+        sleep 0.1
+    done
+}
+# unlock WHAT: a key (which opens the prompt if it is not open already), the
+# password and Return end the saver.
+unlock() {
+    xh_key Shift_L
+    prompt shown "$1" "$1: a key shows the prompt" || return
+    type_text Secret7
+    xh_key Return
+    xh_check "$1: the password ends it" exits_with 0 3
+}
+
+# ----------------------------------------------------------------------------
+xh_group "a close request (WM_DELETE_WINDOW) asks for the password"
+if start "$PW"; then
+    xh_tool close "$XH_WID"
+    prompt shown close1 "it opens the prompt"
+    xh_check "the saver runs on" xh_stays_running s 0.3
+    xh_tool close "$XH_WID"; xh_tool close "$XH_WID"
+    xh_check "two more while the prompt is open: the saver runs on" xh_stays_running s 0.5
+    prompt shown close2 "and the prompt stays"
+    type_text Secret7
+    xh_key Return
+    xh_check "the password, Return: exits 0" exits_with 0 3
+else xh_fail "start with protection ($WHY)"; fi
+finish
+
+if start "$PW"; then
+    xh_key Shift_L
+    prompt shown closew1 "a key opens the prompt"
+    type_text wrong99
+    xh_key Return
+    prompt shown closew2 "a wrong password shows the message box"
+    xh_tool close "$XH_WID"
+    xh_check "a close request over the box: the saver runs on" xh_stays_running s 0.5
+    xh_key Return
+    prompt gone closew3 "Return closes the box, and no prompt is left"
+    xh_tool close "$XH_WID"
+    prompt shown closew4 "a close request opens a fresh prompt"
+    type_text Secret7
+    xh_key Return
+    xh_check "the password, Return: exits 0" exits_with 0 3
+else xh_fail "start with protection ($WHY)"; fi
+finish
+
+# ----------------------------------------------------------------------------
+xh_group "the window unmapped, moved, resized: it covers the screen again at once"
+# disturb_case NAME COMMANDS: COMMANDS (evaluated; the window is $XH_WID) done
+# to the running saver's window.
+disturb_case() {
+    local name=$1 commands=$2
+    if ! start "$PW"; then xh_fail "start for $name ($WHY)"; finish; return; fi
+    covered || xh_fail "$name: covered before ($COVER)"
+    eval "$commands"
+    xh_check "$name: still running" xh_stays_running s 0.3
+    if covered; then xh_ok "$name: covers the screen, above all, input held ($COVER)"
+    else xh_fail "$name: covers the screen, above all, input held ($COVER)"; fi
+    unlock "$name"
+    finish
+}
+disturb_case unmap 'xh_xdotool windowunmap "$XH_WID"'
+disturb_case resize 'xh_xdotool windowsize "$XH_WID" 300 200'
+disturb_case move 'xh_xdotool windowmove "$XH_WID" 100 80'
+disturb_case "unmap, then resize" 'xh_xdotool windowunmap "$XH_WID"; xh_xdotool windowsize "$XH_WID" 640 360'
+
+# ----------------------------------------------------------------------------
+xh_group "a window mapped above it"
+if start "$PW"; then
+    xh_run above "$XH_TOOL_BIN" above 20
+    if xh_wait_line above '^above=' 5; then
+        if covered; then xh_ok "the saver's window is on top again, input held ($COVER)"
+        else xh_fail "the saver's window is on top again, input held ($COVER)"; fi
+        sleep 0.3
+        xh_screenshot "$SHOTS/above.png"
+        white=$(timeout 30 convert "$SHOTS/above.png" -fill black +opaque white -fill white -opaque white \
+            -colorspace Gray -format '%[fx:mean]' info:)
+        xh_check "the other window's white is not what shows ($white of the screen white)" \
+            xh_fcmp "$white" "<" 0.5
+        unlock above
+    else xh_fail "the window above is mapped ($(xh_err above))"; fi
+    xh_stop above 2
+else xh_fail "start for a window above ($WHY)"; fi
+finish
+
+# ----------------------------------------------------------------------------
+xh_group "the keyboard (and the pointer) held by another client as it starts"
+for what in keyboard both; do
+    xh_run holder "$XH_TOOL_BIN" hold "$what" 1.5
+    if xh_wait_line holder '^held' 5; then
+        if start "$PW"; then
+            xh_check "$what held by another client: the saver runs" xh_running s
+            # The holder lets go 1.5 s after it took them; the saver tries every 100 ms.
+            xh_wait_exit holder 5
+            if covered; then xh_ok "$what: then the saver takes them ($COVER)"
+            else xh_fail "$what: then the saver takes them ($COVER)"; fi
+            unlock "held-$what"
+        else xh_fail "start while another client holds the $what ($WHY)"; fi
+    else xh_fail "the other client takes the $what ($(xh_out holder))"; fi
+    xh_stop holder 2
+    finish
+done
+
+xh_summary
