@@ -2,7 +2,7 @@
 
 #include "engine/settings.h"
 #include "frame/help_filter.h"
-#include "frame/saver_frame.h"
+#include "saver/saver_frame.h"
 #include "platform/backend.h"
 #include "platform/resources.h"
 #include "platform/user.h"
