@@ -1,7 +1,7 @@
 #include "frame/entry.h"
 
 #include "engine/settings.h"
-#include "frame/help_filter.h"
+#include "password/help_filter.h"
 #include "saver/saver_frame.h"
 #include "platform/backend.h"
 #include "platform/resources.h"
