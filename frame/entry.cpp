@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/resources.h"
 #include "platform/user.h"
+#include "resources/dialogs.h"
 #include "setup/setup_dialog.h"
 
 namespace {

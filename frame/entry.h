@@ -13,5 +13,3 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, const char* commandL
 int RunSetupDialog(HINSTANCE instance, BOOL owned);
 // The saver's own step before the setup dialog: nothing to do.
 BOOL PrepareSetupDialog(HINSTANCE instance);
-
-constexpr UINT IDD_SETUP = 2003;
