@@ -11,9 +11,6 @@
 
 namespace {
 
-using RegisterPenAppProc = void (*)(UINT flags, BOOL registering);
-constexpr UINT PenAppFlags = 1;
-
 bool MatchesAny(const char* commandLine, const char* const (&switches)[3])
 {
     for (const char* option : switches) {
@@ -58,13 +55,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, const char* commandL
 {
     ModuleInstance = instance;
 
-    // A pen extension, where the platform has one, is told about the program.
-    RegisterPenAppProc registerPenApp = nullptr;
-    if (const HANDLE pen = static_cast<HANDLE>(GetSystemMetrics(SM_PENWINDOWS)); pen != 0) {
-        registerPenApp = reinterpret_cast<RegisterPenAppProc>(GetProcAddress(pen, "RegisterPenApp"));
-    }
-    if (registerPenApp != nullptr) registerPenApp(PenAppFlags, TRUE);
-
     LoadString(ModuleInstance, IDS_SECTION_NAME, SaverStrings.SectionName, sizeof SaverStrings.SectionName);
     InstallHelpFilter(ModuleInstance);
 
@@ -77,7 +67,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, const char* commandL
         exitCode = RunSetupDialog(ModuleInstance, MatchesAny(commandLine, SetupSwitches) ? TRUE : FALSE);
     }
 
-    if (registerPenApp != nullptr) registerPenApp(PenAppFlags, FALSE);
     RemoveHelpFilter();
     return exitCode;
 }
