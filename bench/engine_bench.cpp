@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ void StartFullHd(const std::string& settings)
 // Every row of the three passes, as the frame step composes them.
 void ComposeWholeImage()
 {
-    for (uint16_t block : {16, 8, 1}) {
+    for (const uint16_t block : std::initializer_list<uint16_t>{16, 8, 1}) {
         for (uint32_t row = 0; row <= ImageState.maxY; row += block) {
             ImageState.currentRow = static_cast<uint16_t>(row);
             ComposeScanline();

@@ -1,20 +1,18 @@
 #include "frame/entry.h"
 
 #include "engine/settings.h"
-#include "frame/help_filter.h"
-#include "frame/saver_frame.h"
+#include "password/help_filter.h"
+#include "saver/saver_frame.h"
 #include "platform/backend.h"
 #include "platform/resources.h"
 #include "platform/user.h"
+#include "resources/dialogs.h"
 #include "setup/setup_dialog.h"
 
 namespace {
 
 const char* const SaverSwitches[3] = {"/s", "-s", "s"};
 const char* const SetupSwitches[3] = {"/c", "-c", "c"};
-
-using RegisterPenAppProc = void (*)(UINT flags, BOOL registering);
-constexpr UINT PenAppFlags = 1;
 
 bool MatchesAny(const char* commandLine, const char* const (&switches)[3])
 {
@@ -62,13 +60,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, const char* commandL
 {
     ModuleInstance = instance;
 
-    // A pen extension, where the platform has one, is told about the program.
-    RegisterPenAppProc registerPenApp = nullptr;
-    if (const HANDLE pen = static_cast<HANDLE>(GetSystemMetrics(SM_PENWINDOWS)); pen != 0) {
-        registerPenApp = reinterpret_cast<RegisterPenAppProc>(GetProcAddress(pen, "RegisterPenApp"));
-    }
-    if (registerPenApp != nullptr) registerPenApp(PenAppFlags, TRUE);
-
     LoadString(ModuleInstance, IDS_SECTION_NAME, SaverStrings.SectionName, sizeof SaverStrings.SectionName);
     InstallHelpFilter(ModuleInstance);
 
@@ -79,7 +70,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, const char* commandL
         exitCode = RunSetupDialog(ModuleInstance, MatchesAny(commandLine, SetupSwitches) ? TRUE : FALSE);
     }
 
-    if (registerPenApp != nullptr) registerPenApp(PenAppFlags, FALSE);
     RemoveHelpFilter();
     return exitCode;
 }

@@ -16,5 +16,3 @@ bool IsSaverRun(const char* commandLine);
 int RunSetupDialog(HINSTANCE instance, BOOL owned);
 // The saver's own step before the setup dialog: nothing to do.
 BOOL PrepareSetupDialog(HINSTANCE instance);
-
-constexpr UINT IDD_SETUP = 2003;

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/settings.h"
-#include "frame/help_filter.h"
-#include "frame/write_failure.h"
+#include "password/help_filter.h"
+#include "password/write_failure.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
 #include "platform/user.h"

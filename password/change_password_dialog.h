@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "resources/dialogs.h"
 
 // The dialog's copy of the stored, encoded password, read when it opens.
 extern char StoredPassword[21];
@@ -13,12 +14,4 @@ extern int16_t HelpStarted;
 BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void ResetChangePasswordDialog();
 
-constexpr UINT IDD_CHANGE_PASSWORD = 2000;
-constexpr int IDC_OLD_LABEL = 100;
-constexpr int IDC_NEW_LABEL = 101;
-constexpr int IDC_RETYPE_LABEL = 102;
-constexpr int IDC_OLD_FIELD = 104;
-constexpr int IDC_NEW_FIELD = 105;
-constexpr int IDC_RETYPE_FIELD = 106;
-constexpr int IDC_HELP = 109;
 constexpr DWORD PasswordHelpContext = 9000;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "resources/dialogs.h"
 
 // The saver's name (string 1): the caption of the prompt and of the boxes.
 extern char SaverTitle[40];
@@ -19,8 +20,3 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 // Loads SaverTitle from the string table when it is still empty.
 void LoadSaverTitle();
 void ResetPasswordPrompt();
-
-constexpr UINT IDD_PASSWORD_PROMPT = 2001;
-constexpr UINT IDD_INVALID_PASSWORD = 110;
-constexpr int IDC_PASSWORD_FIELD = 107;
-constexpr int IDC_PASSWORD_ICON = 108;

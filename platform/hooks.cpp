@@ -82,5 +82,3 @@ BOOL CallMsgFilter(MSG* message, int code)
 FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE) { return procedure; }
 
 void FreeProcInstance(FARPROC) {}
-
-FARPROC GetProcAddress(HANDLE, const char*) { return nullptr; }

@@ -51,9 +51,12 @@ struct Press {
 // characters that key types go to that window too, as if translated from its
 // key-down, even when the key-down's handling has moved the focus meanwhile
 // (a key that opens the password prompt must not type into its field).
+// Typed with Alt held, its characters are system characters, as its key-down
+// is a system key: the backend's characters do not say whether Alt was held.
 struct HeldKey {
     WPARAM key = 0;
     HWND window = 0;
+    bool alt = false;
 };
 
 struct InputState {
@@ -156,25 +159,26 @@ bool KeyMessage(const InputEvent& event, MSG* msg)
     if (event.kind != Kind::Char) input.keys[event.key & 0xFF] = event.kind == Kind::KeyDown;
     State& s = S();
     HWND target = s.focus != 0 ? s.focus : s.active;
-    if (event.kind == Kind::KeyDown) input.typing = HeldKey{event.key, target};
+    if (event.kind == Kind::KeyDown) input.typing = HeldKey{event.key, target, event.alt};
     if (event.kind == Kind::KeyUp && event.key == input.typing.key) input.typing = HeldKey{};
-    if (event.kind == Kind::Char && Types(input.typing.key, event.character) &&
-        FindAlive(input.typing.window) != nullptr) {
-        target = input.typing.window;
+    bool alt = event.alt;
+    if (event.kind == Kind::Char && Types(input.typing.key, event.character)) {
+        alt = alt || input.typing.alt;
+        if (FindAlive(input.typing.window) != nullptr) target = input.typing.window;
     }
     if (target == 0 || !AcceptsInput(target)) return false;
     UINT message = 0;
     LPARAM lParam = 1;  // one stroke
-    if (event.alt) lParam |= 1 << 29;
+    if (alt) lParam |= 1 << 29;
     WPARAM wParam = event.key;
     switch (event.kind) {
-    case Kind::KeyDown: message = event.alt ? WM_SYSKEYDOWN : WM_KEYDOWN; break;
+    case Kind::KeyDown: message = alt ? WM_SYSKEYDOWN : WM_KEYDOWN; break;
     case Kind::KeyUp:
-        message = event.alt ? WM_SYSKEYUP : WM_KEYUP;
+        message = alt ? WM_SYSKEYUP : WM_KEYUP;
         lParam = static_cast<LPARAM>(static_cast<DWORD>(lParam) | 0xC0000000u);  // was down, goes up
         break;
     default:
-        message = event.alt ? WM_SYSCHAR : WM_CHAR;
+        message = alt ? WM_SYSCHAR : WM_CHAR;
         wParam = static_cast<BYTE>(event.character);
         break;
     }

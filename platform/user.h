@@ -117,7 +117,6 @@ constexpr int GWW_HWNDPARENT = -8;
 // GetSystemMetrics indices.
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
-constexpr int SM_PENWINDOWS = 41;
 
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
@@ -305,7 +304,6 @@ BOOL RunUntil(const bool& done);
 // ---- Procedure instances and modules ----------------------------------------------
 FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE instance);
 void FreeProcInstance(FARPROC procedure);
-FARPROC GetProcAddress(HANDLE module, const char* name);
 
 // ---- Dialogs --------------------------------------------------------------------
 // Runs dialog template `id` modally with the owner disabled; returns the value

@@ -594,7 +594,6 @@ int GetSystemMetrics(int index)
     switch (index) {
     case SM_CXSCREEN: return display::Width();
     case SM_CYSCREEN: return display::Height();
-    case SM_PENWINDOWS: return 0;
     default: return 0;
     }
 }

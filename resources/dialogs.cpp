@@ -15,33 +15,33 @@ constexpr std::array<DialogItemTemplate, 6> PasswordPromptItems{{
     {"STATIC",
      "The screen saver you are using is password protected.  You must type in the screen saver "
      "password to turn off the screen saver.",
-     control_ids::Unnamed, 31, 3, 140, 40, Child | SS_LEFT},
-    {"STATIC", "Password:", control_ids::PasswordLabel, 31, 45, 40, 14, Child | SS_LEFT},
-    {"EDIT", "", control_ids::PasswordEdit, 71, 45, 80, 14,
+     IDC_UNNAMED, 31, 3, 140, 40, Child | SS_LEFT},
+    {"STATIC", "Password:", IDC_PASSWORD_LABEL, 31, 45, 40, 14, Child | SS_LEFT},
+    {"EDIT", "", IDC_PASSWORD_FIELD, 71, 45, 80, 14,
      Child | ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP},
     {"BUTTON", "OK", IDOK, 31, 66, 40, 14, Child | BS_DEFPUSHBUTTON | WS_TABSTOP},
     {"BUTTON", "Cancel", IDCANCEL, 111, 66, 40, 14, Child | BS_PUSHBUTTON | WS_TABSTOP},
-    {"STATIC", "", control_ids::Icon, 3, 3, 32, 32, Child | SS_ICON},
+    {"STATIC", "", IDC_PASSWORD_ICON, 3, 3, 32, 32, Child | SS_ICON},
 }};
 
 constexpr std::array<DialogItemTemplate, 3> IncorrectPasswordItems{{
-    {"STATIC", "", control_ids::Icon, 3, 3, 0, 0, Child | SS_ICON},
+    {"STATIC", "", IDC_PASSWORD_ICON, 3, 3, 0, 0, Child | SS_ICON},
     {"STATIC", "Incorrect password;\n\nCheck your screen saver password and try again.",
-     control_ids::Unnamed, 40, 3, 130, 40, Child | SS_LEFT},
+     IDC_UNNAMED, 40, 3, 130, 40, Child | SS_LEFT},
     {"BUTTON", "OK", IDOK, 70, 50, 40, 14, Child | BS_DEFPUSHBUTTON | WS_TABSTOP},
 }};
 
 constexpr DWORD PasswordField = Child | ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP;
 
 constexpr std::array<DialogItemTemplate, 9> ChangePasswordItems{{
-    {"STATIC", "&Old Password:", change_password_ids::OldLabel, 4, 3, 80, 14, Child | SS_LEFT},
-    {"EDIT", "", change_password_ids::OldEdit, 84, 3, 80, 14, PasswordField},
-    {"STATIC", "&New Password:", change_password_ids::NewLabel, 4, 21, 80, 14, Child | SS_LEFT},
-    {"EDIT", "", change_password_ids::NewEdit, 84, 21, 80, 14, PasswordField},
-    {"STATIC", "&Retype New Password:", change_password_ids::RetypeLabel, 4, 39, 80, 14, Child | SS_LEFT},
-    {"EDIT", "", change_password_ids::RetypeEdit, 84, 39, 80, 14, PasswordField},
+    {"STATIC", "&Old Password:", IDC_OLD_LABEL, 4, 3, 80, 14, Child | SS_LEFT},
+    {"EDIT", "", IDC_OLD_FIELD, 84, 3, 80, 14, PasswordField},
+    {"STATIC", "&New Password:", IDC_NEW_LABEL, 4, 21, 80, 14, Child | SS_LEFT},
+    {"EDIT", "", IDC_NEW_FIELD, 84, 21, 80, 14, PasswordField},
+    {"STATIC", "&Retype New Password:", IDC_RETYPE_LABEL, 4, 39, 80, 14, Child | SS_LEFT},
+    {"EDIT", "", IDC_RETYPE_FIELD, 84, 39, 80, 14, PasswordField},
     {"BUTTON", "OK", IDOK, 4, 59, 40, 14, Child | BS_DEFPUSHBUTTON | WS_TABSTOP},
-    {"BUTTON", "&Help", change_password_ids::Help, 64, 59, 40, 14, Child | BS_PUSHBUTTON | WS_TABSTOP},
+    {"BUTTON", "&Help", IDC_HELP, 64, 59, 40, 14, Child | BS_PUSHBUTTON | WS_TABSTOP},
     {"BUTTON", "Cancel", IDCANCEL, 124, 59, 40, 14, Child | BS_PUSHBUTTON | WS_TABSTOP},
 }};
 
@@ -51,51 +51,51 @@ constexpr DWORD Bar = Child | SBS_HORZ;
 constexpr DWORD RightLabel = Child | SS_RIGHT;
 constexpr DWORD GroupBox = Child | BS_GROUPBOX;
 constexpr DWORD Effect = Child | BS_AUTORADIOBUTTON;
-constexpr int Unnamed = control_ids::Unnamed;
+constexpr int Unnamed = IDC_UNNAMED;
 
 // In this order: it is the tab order, and the effect buttons' group starts at
 // "Palette Duration".
 constexpr std::array<DialogItemTemplate, 28> SetupItems{{
-    {"EDIT", "", setup_ids::RateBox, 152, 32, 26, 12, ValueBox},
-    {"EDIT", "", setup_ids::TypeBox, 152, 48, 26, 12, ValueBox},
-    {"EDIT", "", setup_ids::DelayBox, 152, 64, 26, 12, ValueBox | ES_AUTOHSCROLL},
+    {"EDIT", "", IDC_RATE_BOX, 152, 32, 26, 12, ValueBox},
+    {"EDIT", "", IDC_TYPE_BOX, 152, 48, 26, 12, ValueBox},
+    {"EDIT", "", IDC_DELAY_BOX, 152, 64, 26, 12, ValueBox | ES_AUTOHSCROLL},
     {"BUTTON", "OK", IDOK, 239, 6, 46, 21, Child | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
     {"BUTTON", "Cancel", IDCANCEL, 239, 36, 46, 21, Child | BS_PUSHBUTTON | WS_TABSTOP},
-    {"SCROLLBAR", "", setup_ids::RateBar, 70, 32, 78, 12, Bar},
-    {"SCROLLBAR", "", setup_ids::TypeBar, 70, 48, 78, 12, Bar},
-    {"SCROLLBAR", "", setup_ids::DelayBar, 70, 64, 78, 12, Bar},
+    {"SCROLLBAR", "", IDC_RATE_BAR, 70, 32, 78, 12, Bar},
+    {"SCROLLBAR", "", IDC_TYPE_BAR, 70, 48, 78, 12, Bar},
+    {"SCROLLBAR", "", IDC_DELAY_BAR, 70, 64, 78, 12, Bar},
     {"STATIC", "Number of Waves", Unnamed, 6, 17, 60, 12, RightLabel},
     {"STATIC", "Animation Rate", Unnamed, 6, 33, 60, 12, RightLabel},
     {"STATIC", "Pattern Type", Unnamed, 6, 49, 60, 12, RightLabel},
     {"STATIC", "Image Duration", Unnamed, 6, 65, 60, 12, RightLabel | WS_GROUP},
     {"BUTTON", "Control Settings", Unnamed, 3, 2, 181, 96, GroupBox},
     {"BUTTON", "Password Options", Unnamed, 3, 98, 181, 34, GroupBox},
-    {"BUTTON", "&Set Password...", setup_ids::SetPassword, 95, 111, 84, 16,
+    {"BUTTON", "&Set Password...", IDC_SET_PASSWORD, 95, 111, 84, 16,
      Child | BS_PUSHBUTTON | WS_TABSTOP},
-    {"BUTTON", "&Password Protected", setup_ids::Protected, 11, 112, 77, 16,
+    {"BUTTON", "&Password Protected", IDC_PROTECTED, 11, 112, 77, 16,
      Child | BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"EDIT", "", setup_ids::WavesBox, 152, 16, 26, 12, ValueBox},
-    {"SCROLLBAR", "", setup_ids::WavesBar, 70, 16, 78, 12, Bar},
-    {"EDIT", "", setup_ids::TweakBox, 152, 80, 26, 12, ValueBox | ES_AUTOHSCROLL},
-    {"SCROLLBAR", "", setup_ids::TweakBar, 70, 80, 78, 12, Bar},
+    {"EDIT", "", IDC_WAVES_BOX, 152, 16, 26, 12, ValueBox},
+    {"SCROLLBAR", "", IDC_WAVES_BAR, 70, 16, 78, 12, Bar},
+    {"EDIT", "", IDC_TWEAK_BOX, 152, 80, 26, 12, ValueBox | ES_AUTOHSCROLL},
+    {"SCROLLBAR", "", IDC_TWEAK_BAR, 70, 80, 78, 12, Bar},
     {"STATIC", "Palette Duration", Unnamed, 6, 81, 60, 12, RightLabel | WS_GROUP},
     {"BUTTON", "Effects", Unnamed, 188, 2, 48, 130, GroupBox},
-    {"BUTTON", "Bugify", setup_ids::Bugify, 194, 15, 40, 16, Effect},
-    {"BUTTON", "Striped", setup_ids::Striped, 194, 34, 40, 16, Effect},
-    {"BUTTON", "Random", setup_ids::Random, 194, 91, 40, 16, Effect},
-    {"BUTTON", "Smooth", setup_ids::Smooth, 194, 53, 40, 16, Effect},
-    {"BUTTON", "Course", setup_ids::Course, 194, 72, 40, 16, Effect},
-    {"BUTTON", "Shifted", setup_ids::Shifted, 194, 110, 38, 13, Child | BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", "Bugify", IDC_BUGIFY, 194, 15, 40, 16, Effect},
+    {"BUTTON", "Striped", IDC_STRIPED, 194, 34, 40, 16, Effect},
+    {"BUTTON", "Random", IDC_RANDOM, 194, 91, 40, 16, Effect},
+    {"BUTTON", "Smooth", IDC_SMOOTH, 194, 53, 40, 16, Effect},
+    {"BUTTON", "Course", IDC_COURSE, 194, 72, 40, 16, Effect},
+    {"BUTTON", "Shifted", IDC_SHIFTED, 194, 110, 38, 13, Child | BS_AUTOCHECKBOX | WS_TABSTOP},
 }};
 
 constexpr std::array<DialogTemplate, 4> Templates{{
-    {dialog_ids::PasswordPrompt, ModalDialog, 250, 175, 170, 96, "Orvane", DialogFace, 8,
+    {IDD_PASSWORD_PROMPT, ModalDialog, 250, 175, 170, 96, "Orvane", DialogFace, 8,
      PasswordPromptItems},
-    {dialog_ids::IncorrectPassword, ModalDialog, 8, 16, 174, 79, "Orvane", DialogFace, 8,
+    {IDD_INVALID_PASSWORD, ModalDialog, 8, 16, 174, 79, "Orvane", DialogFace, 8,
      IncorrectPasswordItems},
-    {dialog_ids::ChangePassword, ModalDialog, 8, 16, 174, 79, "Change Password", DialogFace, 8,
+    {IDD_CHANGE_PASSWORD, ModalDialog, 8, 16, 174, 79, "Change Password", DialogFace, 8,
      ChangePasswordItems},
-    {dialog_ids::Setup, ModalDialog | WS_VISIBLE, 34, 32, 287, 134, "Orvane Setup", "Helv", 8, SetupItems},
+    {IDD_SETUP, ModalDialog | WS_VISIBLE, 34, 32, 287, 134, "Orvane Setup", "Helv", 8, SetupItems},
 }};
 
 }  // namespace

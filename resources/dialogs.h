@@ -1,53 +1,49 @@
 // The numbers of the program's dialog templates and of the controls in them
-// that the program talks to.
+// that the program talks to: the one place they are defined, for the templates
+// and for the dialogs' code alike.
 #pragma once
 
 #include "platform/types.h"
 
-namespace dialog_ids {
-constexpr UINT IncorrectPassword = 110;
-constexpr UINT ChangePassword = 2000;
-constexpr UINT PasswordPrompt = 2001;
-constexpr UINT Setup = 2003;
-}  // namespace dialog_ids
+// The dialogs.
+constexpr UINT IDD_INVALID_PASSWORD = 110;
+constexpr UINT IDD_CHANGE_PASSWORD = 2000;
+constexpr UINT IDD_PASSWORD_PROMPT = 2001;
+constexpr UINT IDD_SETUP = 2003;
 
-namespace control_ids {
-constexpr int Unnamed = 0xFFFF;  // a control the program never looks up
-constexpr int PasswordLabel = 103;
-constexpr int PasswordEdit = 107;
-constexpr int Icon = 108;
-}  // namespace control_ids
+constexpr int IDC_UNNAMED = 0xFFFF;  // a control the program never looks up
+
+// The password prompt (2001) and the incorrect-password box (110).
+constexpr int IDC_PASSWORD_LABEL = 103;
+constexpr int IDC_PASSWORD_FIELD = 107;
+constexpr int IDC_PASSWORD_ICON = 108;
 
 // The change-password dialog (2000).
-namespace change_password_ids {
-constexpr int OldLabel = 100;
-constexpr int NewLabel = 101;
-constexpr int RetypeLabel = 102;
-constexpr int OldEdit = 104;
-constexpr int NewEdit = 105;
-constexpr int RetypeEdit = 106;
-constexpr int Help = 109;
-}  // namespace change_password_ids
+constexpr int IDC_OLD_LABEL = 100;
+constexpr int IDC_NEW_LABEL = 101;
+constexpr int IDC_RETYPE_LABEL = 102;
+constexpr int IDC_OLD_FIELD = 104;
+constexpr int IDC_NEW_FIELD = 105;
+constexpr int IDC_RETYPE_FIELD = 106;
+constexpr int IDC_HELP = 109;
 
 // The setup dialog (2003): five numbers, each a scroll bar with a box that
 // shows its value, the palette effect, and the password options.
-namespace setup_ids {
-constexpr int RateBox = 102;
-constexpr int TypeBox = 103;
-constexpr int WavesBox = 104;
-constexpr int DelayBox = 1005;
-constexpr int TweakBox = 1006;
-constexpr int RateBar = 1007;
-constexpr int TypeBar = 1008;
-constexpr int DelayBar = 1009;
-constexpr int WavesBar = 1010;
-constexpr int TweakBar = 1011;
-constexpr int Protected = 108;
-constexpr int SetPassword = 109;
-constexpr int Bugify = 1012;
-constexpr int Striped = 1013;
-constexpr int Random = 1014;
-constexpr int Smooth = 1016;
-constexpr int Course = 1017;
-constexpr int Shifted = 1018;
-}  // namespace setup_ids
+constexpr int IDC_RATE_BOX = 102;
+constexpr int IDC_TYPE_BOX = 103;
+constexpr int IDC_WAVES_BOX = 104;
+constexpr int IDC_DELAY_BOX = 1005;
+constexpr int IDC_TWEAK_BOX = 1006;
+constexpr int IDC_RATE_BAR = 1007;
+constexpr int IDC_TYPE_BAR = 1008;
+constexpr int IDC_DELAY_BAR = 1009;
+constexpr int IDC_WAVES_BAR = 1010;
+constexpr int IDC_TWEAK_BAR = 1011;
+constexpr int IDC_PROTECTED = 108;
+constexpr int IDC_SET_PASSWORD = 109;
+constexpr int IDC_BUGIFY = 1012;
+constexpr int IDC_STRIPED = 1013;
+constexpr int IDC_RANDOM = 1014;
+constexpr int IDC_SMOOTH = 1016;
+constexpr int IDC_COURSE = 1017;
+constexpr int IDC_SHIFTED = 1018;

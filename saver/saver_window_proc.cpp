@@ -4,7 +4,7 @@
 #include "engine/image_profiles.h"
 #include "engine/random.h"
 #include "engine/settings.h"
-#include "frame/saver_frame.h"
+#include "saver/saver_frame.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "platform/tick_count.h"

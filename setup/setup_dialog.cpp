@@ -2,7 +2,7 @@
 
 #include "engine/settings.h"
 #include "password/change_password_dialog.h"
-#include "frame/write_failure.h"
+#include "password/write_failure.h"
 #include "platform/user.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Generating the cycling palette: effects, renewal and the Bugify darkening.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include "engine/cycle_palette.h"
@@ -73,7 +74,7 @@ TEST_F(CyclePaletteTest, RenewalFillsEachEntryWithItsValueNumber)
 
 TEST_F(CyclePaletteTest, FrequenciesAndPhasesKeepTheirRanges)
 {
-    for (int16_t range : {4, 11}) {
+    for (const int16_t range : std::initializer_list<int16_t>{4, 11}) {
         palette->freqRange = range;
         for (uint32_t seed = 1; seed < 200; ++seed) {
             SetRandState(seed * 7919u);
@@ -167,7 +168,7 @@ TEST_F(CyclePaletteTest, EffectFlags)
 
 TEST_F(CyclePaletteTest, RandomEffectDrawsBugifyThenStriped)
 {
-    for (int16_t effect : {4, 7, -1, 9}) {
+    for (const int16_t effect : std::initializer_list<int16_t>{4, 7, -1, 9}) {
         for (uint32_t seed = 1; seed < 400; ++seed) {
             SetRandState(seed);
             const int16_t coarse = static_cast<int16_t>(Rand15() % 2);

@@ -26,7 +26,7 @@ constexpr WPARAM VK_F4 = 0x73;
 
 TEST(DialogTemplates, PasswordPromptIsAsTheProgramNeedsIt)
 {
-    const DialogTemplate* prompt = FindDialogTemplate(dialog_ids::PasswordPrompt);
+    const DialogTemplate* prompt = FindDialogTemplate(IDD_PASSWORD_PROMPT);
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->x, 250);
     EXPECT_EQ(prompt->y, 175);
@@ -74,7 +74,7 @@ TEST(DialogTemplates, PasswordPromptIsAsTheProgramNeedsIt)
 
 TEST(DialogTemplates, IncorrectPasswordAndMissingNumbers)
 {
-    const DialogTemplate* box = FindDialogTemplate(dialog_ids::IncorrectPassword);
+    const DialogTemplate* box = FindDialogTemplate(IDD_INVALID_PASSWORD);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->x, 8);
     EXPECT_EQ(box->y, 16);
@@ -128,7 +128,7 @@ std::vector<int> IdsWith(const DialogTemplate& layout, DWORD bit)
 
 TEST(DialogTemplates, ChangePassword)
 {
-    const DialogTemplate* layout = FindDialogTemplate(dialog_ids::ChangePassword);
+    const DialogTemplate* layout = FindDialogTemplate(IDD_CHANGE_PASSWORD);
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->x, 8);
     EXPECT_EQ(layout->y, 16);
@@ -158,7 +158,7 @@ TEST(DialogTemplates, ChangePassword)
 
 TEST(DialogTemplates, SetupOrderTabStopsAndGroups)
 {
-    const DialogTemplate* layout = FindDialogTemplate(dialog_ids::Setup);
+    const DialogTemplate* layout = FindDialogTemplate(IDD_SETUP);
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->x, 34);
     EXPECT_EQ(layout->y, 32);
@@ -276,7 +276,7 @@ BOOL TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         log.ownerEnabledDuringRun = IsWindowEnabled(owner) != 0;
         if (wParam == IDOK) {
             char buffer[64] = "unchanged";
-            GetDlgItemText(dialog, control_ids::PasswordEdit, buffer, sizeof buffer);
+            GetDlgItemText(dialog, IDC_PASSWORD_FIELD, buffer, sizeof buffer);
             log.textAtOk = buffer;
         }
         if (wParam == IDOK || wParam == IDCANCEL) EndDialog(dialog, wParam);
@@ -323,7 +323,7 @@ protected:
     static int RunPrompt(std::vector<headless::Step> steps)
     {
         headless::Script(std::move(steps));
-        return DialogBox(1, dialog_ids::PasswordPrompt, owner, TestDialogProc);
+        return DialogBox(1, IDD_PASSWORD_PROMPT, owner, TestDialogProc);
     }
     static std::vector<WORD> Ids()
     {
@@ -360,8 +360,8 @@ TEST_F(DialogRun, TypedPasswordIsReadAtEnter)
     for (const Command& c : log.commands) {
         if (c.code != EN_CHANGE) continue;
         ++changes;
-        EXPECT_EQ(c.id, control_ids::PasswordEdit);
-        EXPECT_EQ(c.focusId, control_ids::PasswordEdit);
+        EXPECT_EQ(c.id, IDC_PASSWORD_FIELD);
+        EXPECT_EQ(c.focusId, IDC_PASSWORD_FIELD);
         EXPECT_NE(c.control, 0);
     }
     EXPECT_EQ(changes, 6);
@@ -390,10 +390,10 @@ TEST_F(DialogRun, TabOrderDecidesWhereEnterGoes)
         WORD focus;
     };
     const Case cases[] = {
-        {{}, IDOK, control_ids::PasswordEdit},
+        {{}, IDOK, IDC_PASSWORD_FIELD},
         {{{VK_TAB, false}}, IDOK, IDOK},
         {{{VK_TAB, false}, {VK_TAB, false}}, IDCANCEL, IDCANCEL},
-        {{{VK_TAB, false}, {VK_TAB, false}, {VK_TAB, false}}, IDOK, control_ids::PasswordEdit},
+        {{{VK_TAB, false}, {VK_TAB, false}, {VK_TAB, false}}, IDOK, IDC_PASSWORD_FIELD},
         {{{VK_TAB, true}}, IDCANCEL, IDCANCEL},
     };
     for (const Case& c : cases) {
@@ -427,7 +427,7 @@ TEST_F(DialogRun, DisabledControlsAreSkippedAndIgnored)
 TEST_F(DialogRun, LimitAndWidthCapTheField)
 {
     log.onInit = [](HWND dialog) {
-        SendDlgItemMessage(dialog, control_ids::PasswordEdit, EM_LIMITTEXT, 4, 0);
+        SendDlgItemMessage(dialog, IDC_PASSWORD_FIELD, EM_LIMITTEXT, 4, 0);
         return TRUE;
     };
     EXPECT_EQ(RunPrompt(Typed(10, "abcdefgh") + Key(20, VK_RETURN)), IDOK);
@@ -450,7 +450,7 @@ TEST_F(DialogRun, FieldOnScreenShowsInkButNotTheText)
     std::string shown;
     headless::Snapshots({headless::Elapsed() + 50}, [&](uint64_t) {
         looked = true;
-        const HWND edit = GetDlgItem(log.dialog, control_ids::PasswordEdit);
+        const HWND edit = GetDlgItem(log.dialog, IDC_PASSWORD_FIELD);
         RECT rect{};
         GetWindowRect(edit, &rect);
         display::Compose();
@@ -500,7 +500,7 @@ TEST_F(DialogRun, GreyedCloseIsIgnoredUntilTheMenuIsReverted)
                 EndDialog(log.dialog, 99);
             }
         });
-        EXPECT_EQ(DialogBox(1, dialog_ids::PasswordPrompt, owner, TestDialogProc), c.result)
+        EXPECT_EQ(DialogBox(1, IDD_PASSWORD_PROMPT, owner, TestDialogProc), c.result)
             << c.grey << c.revert;
         EXPECT_EQ(log.commands.size(), c.result == IDCANCEL ? 1u : 0u);
     }
@@ -600,7 +600,7 @@ TEST_F(DialogRun, PlacedFromTheOwnerAndDrawnOnTheScreen)
     headless::Snapshots({headless::Elapsed() + 50}, [&](uint64_t) {
         looked = true;
         GetWindowRect(log.dialog, &dialogRect);
-        GetWindowRect(GetDlgItem(log.dialog, control_ids::Icon), &iconRect);
+        GetWindowRect(GetDlgItem(log.dialog, IDC_PASSWORD_ICON), &iconRect);
         display::Compose();
         const auto& pixels = display::Pixels();
         auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)]; };
@@ -612,11 +612,11 @@ TEST_F(DialogRun, PlacedFromTheOwnerAndDrawnOnTheScreen)
         }
     });
     log.onInit = [](HWND dialog) {
-        SendDlgItemMessage(dialog, control_ids::Icon, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
+        SendDlgItemMessage(dialog, IDC_PASSWORD_ICON, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
         return TRUE;
     };
     headless::Script(Key(100, VK_RETURN));
-    EXPECT_EQ(DialogBox(1, dialog_ids::IncorrectPassword, owner, TestDialogProc), IDOK);
+    EXPECT_EQ(DialogBox(1, IDD_INVALID_PASSWORD, owner, TestDialogProc), IDOK);
     ASSERT_TRUE(looked);
     EXPECT_EQ(dialogRect.left, 12);  // 8 units from the owner's left
     EXPECT_EQ(dialogRect.top, 26);
@@ -675,7 +675,7 @@ TEST_F(DialogRun, MnemonicsReachButtonsAndLabelledFields)
 
 TEST_F(DialogRun, NewTemplatesBuildInTemplateOrder)
 {
-    for (UINT id : {dialog_ids::ChangePassword, dialog_ids::Setup}) {
+    for (UINT id : {IDD_CHANGE_PASSWORD, IDD_SETUP}) {
         const DialogTemplate* layout = FindDialogTemplate(id);
         ASSERT_NE(layout, nullptr);
         const HWND window = dialog::Create(*layout, owner, nullptr, 0);
@@ -697,7 +697,7 @@ TEST_F(DialogRun, NewTemplatesBuildInTemplateOrder)
     }
 
     // The five effects and Shifted share the group "Palette Duration" starts.
-    const HWND setup = dialog::Create(*FindDialogTemplate(dialog_ids::Setup), owner, nullptr, 0);
+    const HWND setup = dialog::Create(*FindDialogTemplate(IDD_SETUP), owner, nullptr, 0);
     std::vector<WORD> group;
     for (HWND member : controls::GroupOf(GetDlgItem(setup, 1016))) group.push_back(controls::Find(member)->id);
     EXPECT_EQ(group, (std::vector<WORD>{0xFFFF, 0xFFFF, 1012, 1013, 1014, 1016, 1017, 1018}));

@@ -165,7 +165,7 @@ TEST_F(HelpViewer, ClosedByQuitKeysAndTheCloseButton)
 BOOL AskingDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     if (message != WM_COMMAND) return FALSE;
-    if (wParam == change_password_ids::Help) {
+    if (wParam == IDC_HELP) {
         WinHelp(dialog, "control.hlp", HELP_CONTEXT, PasswordContext);
         return TRUE;
     }
@@ -194,7 +194,7 @@ TEST_F(HelpViewer, WorksBesideAModalDialogAndOutlivesIt)
             dialogActiveAndEnabled = active != 0 && active != helpWindow && IsWindowEnabled(active);
         }
     });
-    EXPECT_EQ(DialogBox(0, dialog_ids::ChangePassword, 0, AskingDialog), IDCANCEL);
+    EXPECT_EQ(DialogBox(0, IDD_CHANGE_PASSWORD, 0, AskingDialog), IDCANCEL);
     EXPECT_EQ(open, (std::vector<bool>{true, false, true, true}));
     EXPECT_TRUE(dialogActiveAndEnabled) << "the click went to the dialog";
     EXPECT_NE(helpWindow, 0);

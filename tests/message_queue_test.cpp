@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleClickCase{"TooFar", true, 300, 5, 1, WM_LBUTTONDOWN},
                       DoubleClickCase{"OtherButton", true, 300, 0, 3, WM_RBUTTONDOWN},
                       DoubleClickCase{"ClassWithout", false, 300, 0, 1, WM_LBUTTONDOWN}),
-    [](const ::testing::TestParamInfo<DoubleClickCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<DoubleClickCase>& tested) { return tested.param.name; });
 
 TEST_F(MessageQueueTest, ThirdPressStartsAfresh)
 {

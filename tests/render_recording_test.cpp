@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1, false},
         GifCase{"ChangeJustBeforeTheEnd", 37, 21, "", "", 0, 1054, 50, false},
         GifCase{"EmptySpan", 40, 12, "", "", 500, 500, 30, false}),
-    [](const ::testing::TestParamInfo<GifCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GifCase>& tested) { return std::string(tested.param.name); });
 
 // ---- The YUV4MPEG2 stream ---------------------------------------------------------
 

@@ -12,7 +12,7 @@
 #include "engine/settings.h"
 #include "frame/entry.h"
 #include "frame/program_state.h"
-#include "frame/saver_frame.h"
+#include "saver/saver_frame.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"

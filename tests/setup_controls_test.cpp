@@ -18,10 +18,9 @@
 namespace {
 
 using headless::Step;
-namespace ids = setup_ids;
 
-constexpr int Effects[] = {ids::Bugify, ids::Striped, ids::Random, ids::Smooth, ids::Course};
-constexpr int Bars[] = {ids::RateBar, ids::TypeBar, ids::DelayBar, ids::WavesBar, ids::TweakBar};
+constexpr int Effects[] = {IDC_BUGIFY, IDC_STRIPED, IDC_RANDOM, IDC_SMOOTH, IDC_COURSE};
+constexpr int Bars[] = {IDC_RATE_BAR, IDC_TYPE_BAR, IDC_DELAY_BAR, IDC_WAVES_BAR, IDC_TWEAK_BAR};
 constexpr int ScreenWidth = 800;
 
 struct Command {
@@ -78,7 +77,7 @@ public:
         onCommand = nullptr;
     }
 
-    void Make(const DialogTemplate* layout = FindDialogTemplate(dialog_ids::Setup))
+    void Make(const DialogTemplate* layout = FindDialogTemplate(IDD_SETUP))
     {
         ASSERT_NE(layout, nullptr);
         dialog = dialog::Create(*layout, 0, SetupProc, 0);
@@ -184,13 +183,13 @@ TEST_F(SetupDialog, TabVisitsTheFiveStopsInOrderAndSkipsDisabledOnes)
         std::vector<WORD> focus;  // at the start, then after each Tab
     };
     const Case cases[] = {
-        {false, {IDOK, IDCANCEL, ids::SetPassword, ids::Protected, ids::Shifted, IDOK}},
-        {true, {IDOK, IDCANCEL, ids::Protected, ids::Shifted, IDOK, IDCANCEL}},
+        {false, {IDOK, IDCANCEL, IDC_SET_PASSWORD, IDC_PROTECTED, IDC_SHIFTED, IDOK}},
+        {true, {IDOK, IDCANCEL, IDC_PROTECTED, IDC_SHIFTED, IDOK, IDCANCEL}},
     };
     for (const Case& c : cases) {
         const bool disable = c.disableSetPassword;
         onInit = [disable](HWND d) {
-            if (disable) EnableWindow(GetDlgItem(d, ids::SetPassword), FALSE);
+            if (disable) EnableWindow(GetDlgItem(d, IDC_SET_PASSWORD), FALSE);
         };
         steps.clear();
         looks.clear();
@@ -213,21 +212,21 @@ TEST_F(SetupDialog, TabVisitsTheFiveStopsInOrderAndSkipsDisabledOnes)
 TEST_F(SetupDialog, EffectButtonsAreOneGroupAndShiftedStaysOutOfIt)
 {
     onInit = [](HWND d) {
-        CheckDlgButton(d, ids::Striped, 1);
-        CheckDlgButton(d, ids::Shifted, 1);
+        CheckDlgButton(d, IDC_STRIPED, 1);
+        CheckDlgButton(d, IDC_SHIFTED, 1);
     };
     Make();
     Look([&] {
         Looked();
-        EXPECT_EQ(CheckedEffects(), std::set<int>{ids::Striped});
+        EXPECT_EQ(CheckedEffects(), std::set<int>{IDC_STRIPED});
     });
-    const int order[] = {ids::Random, ids::Bugify, ids::Course, ids::Course, ids::Smooth, ids::Striped};
+    const int order[] = {IDC_RANDOM, IDC_BUGIFY, IDC_COURSE, IDC_COURSE, IDC_SMOOTH, IDC_STRIPED};
     for (int id : order) {
         Click(Item(id));
         Look([&, id] {
             Looked();
             EXPECT_EQ(CheckedEffects(), std::set<int>{id}) << id;
-            EXPECT_EQ(IsDlgButtonChecked(dialog, ids::Shifted), 1u) << "the check box is no radio button";
+            EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHIFTED), 1u) << "the check box is no radio button";
             EXPECT_EQ(FocusedId(), id);
         });
     }
@@ -238,16 +237,16 @@ TEST_F(SetupDialog, EffectButtonsAreOneGroupAndShiftedStaysOutOfIt)
 TEST_F(SetupDialog, ArrowKeysMoveThroughTheEffectsAndWrap)
 {
     Make();
-    Click(Item(ids::Bugify));
+    Click(Item(IDC_BUGIFY));
     struct Move {
         WPARAM key;
         int to;
     };
     // Template order: Bugify, Striped, Random, Smooth, Course.
-    const Move moves[] = {{VK_DOWN, ids::Striped}, {VK_RIGHT, ids::Random}, {VK_DOWN, ids::Smooth},
-                          {VK_DOWN, ids::Course},  {VK_DOWN, ids::Bugify},  {VK_UP, ids::Course},
-                          {VK_LEFT, ids::Smooth}};
-    std::vector<WORD> expected{static_cast<WORD>(ids::Bugify)};
+    const Move moves[] = {{VK_DOWN, IDC_STRIPED}, {VK_RIGHT, IDC_RANDOM}, {VK_DOWN, IDC_SMOOTH},
+                          {VK_DOWN, IDC_COURSE},  {VK_DOWN, IDC_BUGIFY},  {VK_UP, IDC_COURSE},
+                          {VK_LEFT, IDC_SMOOTH}};
+    std::vector<WORD> expected{static_cast<WORD>(IDC_BUGIFY)};
     for (const Move& m : moves) {
         Key(m.key);
         expected.push_back(static_cast<WORD>(m.to));
@@ -316,29 +315,29 @@ TEST_F(SetupDialog, TabEntersARadioGroupAtItsCheckedButton)
 TEST_F(SetupDialog, CheckBoxesToggleByClickSpaceAndMnemonic)
 {
     Make();
-    Click(Item(ids::Shifted));
-    Look([&] { Looked(); EXPECT_EQ(IsDlgButtonChecked(dialog, ids::Shifted), 1u); });
+    Click(Item(IDC_SHIFTED));
+    Look([&] { Looked(); EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHIFTED), 1u); });
     Key(VK_SPACE);
-    Look([&] { Looked(); EXPECT_EQ(IsDlgButtonChecked(dialog, ids::Shifted), 0u); });
+    Look([&] { Looked(); EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHIFTED), 0u); });
     Key('P', true);
     Look([&] {
         Looked();
-        EXPECT_EQ(IsDlgButtonChecked(dialog, ids::Protected), 1u);
-        EXPECT_EQ(FocusedId(), ids::Protected);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_PROTECTED), 1u);
+        EXPECT_EQ(FocusedId(), IDC_PROTECTED);
     });
     Key(VK_SPACE);
     Look([&] {
         Looked();
-        EXPECT_EQ(IsDlgButtonChecked(dialog, ids::Protected), 0u);
-        EXPECT_EQ(SendDlgItemMessage(dialog, ids::Protected, BM_GETCHECK, 0, 0), 0);
-        CheckDlgButton(dialog, ids::Protected, 1);
-        EXPECT_EQ(SendDlgItemMessage(dialog, ids::Protected, BM_GETCHECK, 0, 0), 1);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_PROTECTED), 0u);
+        EXPECT_EQ(SendDlgItemMessage(dialog, IDC_PROTECTED, BM_GETCHECK, 0, 0), 0);
+        CheckDlgButton(dialog, IDC_PROTECTED, 1);
+        EXPECT_EQ(SendDlgItemMessage(dialog, IDC_PROTECTED, BM_GETCHECK, 0, 0), 1);
     });
     Key('P', true);
-    Look([&] { Looked(); EXPECT_EQ(IsDlgButtonChecked(dialog, ids::Protected), 0u); });
+    Look([&] { Looked(); EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_PROTECTED), 0u); });
     EXPECT_EQ(Run(), IDCANCEL);
-    EXPECT_EQ(Clicked(), (std::vector<WORD>{ids::Shifted, ids::Shifted, ids::Protected, ids::Protected,
-                                            ids::Protected}));
+    EXPECT_EQ(Clicked(), (std::vector<WORD>{IDC_SHIFTED, IDC_SHIFTED, IDC_PROTECTED, IDC_PROTECTED,
+                                            IDC_PROTECTED}));
 }
 
 TEST_F(SetupDialog, MnemonicClicksSetPasswordWithAltOrAloneOnAButton)
@@ -350,19 +349,19 @@ TEST_F(SetupDialog, MnemonicClicksSetPasswordWithAltOrAloneOnAButton)
         std::vector<WORD> clicked;
     };
     const Case cases[] = {
-        {"Alt+S", false, [](SetupDialog& s) { s.Key('S', true); }, {ids::SetPassword}},
-        {"s on Cancel", false, [](SetupDialog& s) { s.Key(VK_TAB); s.Type("s"); }, {ids::SetPassword}},
+        {"Alt+S", false, [](SetupDialog& s) { s.Key('S', true); }, {IDC_SET_PASSWORD}},
+        {"s on Cancel", false, [](SetupDialog& s) { s.Key(VK_TAB); s.Type("s"); }, {IDC_SET_PASSWORD}},
         {"s on the check box", false,
          [](SetupDialog& s) {
-             s.Click(s.Item(ids::Shifted));
+             s.Click(s.Item(IDC_SHIFTED));
              s.Type("s");
          },
-         {ids::Shifted, ids::SetPassword}},
+         {IDC_SHIFTED, IDC_SET_PASSWORD}},
         {"disabled", true, [](SetupDialog& s) { s.Key('S', true); s.Type("s"); }, {}},
     };
     for (const Case& c : cases) {
         const bool disabled = c.disabled;
-        onInit = [disabled](HWND d) { EnableWindow(GetDlgItem(d, ids::SetPassword), disabled ? FALSE : TRUE); };
+        onInit = [disabled](HWND d) { EnableWindow(GetDlgItem(d, IDC_SET_PASSWORD), disabled ? FALSE : TRUE); };
         commands.clear();
         steps.clear();
         looks.clear();
@@ -389,12 +388,12 @@ TEST_F(SetupDialog, GroupBoxesTakeNoInputButLetItThrough)
     });
     // The rate bar lies inside the Control Settings box, which was made after it.
     RECT bar{}, box{};
-    GetWindowRect(Item(ids::RateBar), &bar);
+    GetWindowRect(Item(IDC_RATE_BAR), &bar);
     GetWindowRect(controlSettings, &box);
     Click(controlSettings, bar.left - box.left + 3, (bar.top + bar.bottom) / 2 - box.top);
     // A disabled value box inside it takes nothing either.
     RECT value{};
-    GetWindowRect(Item(ids::RateBox), &value);
+    GetWindowRect(Item(IDC_RATE_BOX), &value);
     Click(controlSettings, value.left - box.left + 3, value.top - box.top + 3);
     Look([&] {
         Looked();
@@ -402,7 +401,7 @@ TEST_F(SetupDialog, GroupBoxesTakeNoInputButLetItThrough)
     });
     EXPECT_EQ(Run(), IDCANCEL);
     EXPECT_TRUE(Clicked().empty());
-    EXPECT_EQ(scrolledBars, (std::vector<int>{ids::RateBar, ids::RateBar})) << "SB_LINEUP and SB_ENDSCROLL";
+    EXPECT_EQ(scrolledBars, (std::vector<int>{IDC_RATE_BAR, IDC_RATE_BAR})) << "SB_LINEUP and SB_ENDSCROLL";
 }
 
 TEST_F(SetupDialog, DefaultIdMovesTheBorderAndNextControlTakesIt)
@@ -411,22 +410,22 @@ TEST_F(SetupDialog, DefaultIdMovesTheBorderAndNextControlTakesIt)
     Look([&] {
         Looked();
         EXPECT_EQ(TypeOf(IDOK), BS_DEFPUSHBUTTON);
-        SendMessage(dialog, WM_NEXTDLGCTL, Item(ids::Shifted), 1);
-        EXPECT_EQ(FocusedId(), ids::Shifted);
+        SendMessage(dialog, WM_NEXTDLGCTL, Item(IDC_SHIFTED), 1);
+        EXPECT_EQ(FocusedId(), IDC_SHIFTED);
         EXPECT_EQ(TypeOf(IDOK), BS_DEFPUSHBUTTON) << "the focus is on no push button";
         SendMessage(dialog, DM_SETDEFID, IDCANCEL, 0);
         EXPECT_EQ(TypeOf(IDCANCEL), BS_DEFPUSHBUTTON);
         EXPECT_EQ(TypeOf(IDOK), BS_PUSHBUTTON);
-        EXPECT_EQ(TypeOf(ids::SetPassword), BS_PUSHBUTTON);
+        EXPECT_EQ(TypeOf(IDC_SET_PASSWORD), BS_PUSHBUTTON);
     });
     Look([&] {
         Looked();
         // A focused push button draws the border while it has the focus.
-        SendMessage(dialog, WM_NEXTDLGCTL, Item(ids::SetPassword), 1);
-        EXPECT_EQ(TypeOf(ids::SetPassword), BS_DEFPUSHBUTTON);
+        SendMessage(dialog, WM_NEXTDLGCTL, Item(IDC_SET_PASSWORD), 1);
+        EXPECT_EQ(TypeOf(IDC_SET_PASSWORD), BS_DEFPUSHBUTTON);
         EXPECT_EQ(TypeOf(IDCANCEL), BS_PUSHBUTTON);
-        SendMessage(dialog, WM_NEXTDLGCTL, Item(ids::Protected), 1);
-        EXPECT_EQ(TypeOf(ids::SetPassword), BS_PUSHBUTTON);
+        SendMessage(dialog, WM_NEXTDLGCTL, Item(IDC_PROTECTED), 1);
+        EXPECT_EQ(TypeOf(IDC_SET_PASSWORD), BS_PUSHBUTTON);
         EXPECT_EQ(TypeOf(IDCANCEL), BS_DEFPUSHBUTTON);
     });
     Key(VK_RETURN);  // the default is Cancel now
@@ -438,20 +437,20 @@ TEST_F(SetupDialog, DefaultIdMovesTheBorderAndNextControlTakesIt)
 TEST_F(SetupDialog, ValueBoxesShowNumbersGreyAndDisabledLabelsGoGrey)
 {
     onInit = [](HWND d) {
-        SetDlgItemInt(d, ids::WavesBox, 65535, FALSE);
-        SetDlgItemInt(d, ids::RateBox, 40000, TRUE);
-        SetDlgItemInt(d, ids::DelayBox, 1000, FALSE);
+        SetDlgItemInt(d, IDC_WAVES_BOX, 65535, FALSE);
+        SetDlgItemInt(d, IDC_RATE_BOX, 40000, TRUE);
+        SetDlgItemInt(d, IDC_DELAY_BOX, 1000, FALSE);
     };
     Make();
     const HWND label = window_table::Children(dialog)[8];  // "Number of Waves"
     Look([&] {
         Looked();
         char text[16] = "";
-        GetDlgItemText(dialog, ids::WavesBox, text, sizeof text);
+        GetDlgItemText(dialog, IDC_WAVES_BOX, text, sizeof text);
         EXPECT_STREQ(text, "65535");
-        GetDlgItemText(dialog, ids::RateBox, text, sizeof text);
+        GetDlgItemText(dialog, IDC_RATE_BOX, text, sizeof text);
         EXPECT_STREQ(text, "-25536");
-        const HWND box = Item(ids::DelayBox);
+        const HWND box = Item(IDC_DELAY_BOX);
         EXPECT_FALSE(IsWindowEnabled(box));
         EXPECT_GT(CountOnScreen(box, draw::colour::GreyText, 1), 5) << "readable";
         EXPECT_EQ(CountOnScreen(box, draw::colour::Text, 1), 0);
@@ -460,7 +459,7 @@ TEST_F(SetupDialog, ValueBoxesShowNumbersGreyAndDisabledLabelsGoGrey)
         EXPECT_EQ(CountOnScreen(label, draw::colour::Text, 0), 0);
         EXPECT_GT(CountOnScreen(label, draw::colour::GreyText, 0), 5);
     });
-    Click(Item(ids::DelayBox));
+    Click(Item(IDC_DELAY_BOX));
     Look([&] {
         Looked();
         EXPECT_EQ(FocusedId(), IDOK) << "a disabled box takes no focus";
@@ -479,7 +478,7 @@ TEST_F(SetupDialog, WithoutOwnerItSitsByTheScreenAndKeepsWhatItOpensModal)
         {"message box", [](HWND d) { return MessageBox(d, "Something went wrong.", "Orvane", MB_OK | MB_ICONHAND); },
          -1, -1},
         {"change password",
-         [](HWND d) { return DialogBox(0, dialog_ids::ChangePassword, d, [](HWND c, UINT m, WPARAM w, LPARAM) -> BOOL {
+         [](HWND d) { return DialogBox(0, IDD_CHANGE_PASSWORD, d, [](HWND c, UINT m, WPARAM w, LPARAM) -> BOOL {
              if (m == WM_COMMAND && (w == IDOK || w == IDCANCEL)) {
                  EndDialog(c, w);
                  return TRUE;
@@ -496,7 +495,7 @@ TEST_F(SetupDialog, WithoutOwnerItSitsByTheScreenAndKeepsWhatItOpensModal)
         t = 0;
         int result = -5;
         onCommand = [&](HWND d, WORD id) {
-            if (id == ids::SetPassword) result = c.open(d);
+            if (id == IDC_SET_PASSWORD) result = c.open(d);
         };
         Make();
         RECT rect{};
@@ -518,7 +517,7 @@ TEST_F(SetupDialog, WithoutOwnerItSitsByTheScreenAndKeepsWhatItOpensModal)
                 EXPECT_EQ(opened.top, rect.top + c.dy) << c.what;
             }
         });
-        Click(Item(ids::Shifted));  // the setup is disabled: nothing
+        Click(Item(IDC_SHIFTED));  // the setup is disabled: nothing
         Key(VK_ESCAPE);             // ends what was opened
         Look([&] {
             Looked();
@@ -528,8 +527,8 @@ TEST_F(SetupDialog, WithoutOwnerItSitsByTheScreenAndKeepsWhatItOpensModal)
         });
         EXPECT_EQ(Run(), IDCANCEL) << c.what;
         EXPECT_EQ(result, c.dx < 0 ? IDOK : IDCANCEL) << c.what;
-        EXPECT_EQ(Clicked(), std::vector<WORD>{ids::SetPassword}) << c.what;
-        EXPECT_EQ(IsDlgButtonChecked(dialog, ids::Shifted), 0u);
+        EXPECT_EQ(Clicked(), std::vector<WORD>{IDC_SET_PASSWORD}) << c.what;
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHIFTED), 0u);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/random.h"
 #include "engine/wave_tables.h"
@@ -14,7 +15,9 @@ using test_support::StateGiving;
 TEST(Rand15, FirstResultsFromTheStartingState)
 {
     SetRandState(1);
-    for (int16_t expected : {41, 18467, 6334, 26500, 19169, 15724}) EXPECT_EQ(Rand15(), expected);
+    for (const int16_t expected :
+         std::initializer_list<int16_t>{41, 18467, 6334, 26500, 19169, 15724})
+        EXPECT_EQ(Rand15(), expected);
 }
 
 TEST(Rand15, SeedingDropsTheUpperHalfOfTheState)

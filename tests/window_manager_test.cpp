@@ -377,7 +377,6 @@ TEST_F(WindowManagerTest, ScreenMetrics)
 {
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), Width);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), Height);
-    EXPECT_EQ(GetSystemMetrics(SM_PENWINDOWS), 0);
     RECT desktop{};
     GetWindowRect(GetDesktopWindow(), &desktop);
     EXPECT_EQ(desktop.right, Width);

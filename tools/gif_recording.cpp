@@ -143,8 +143,8 @@ bool GifRecording::WriteHeld(uint64_t until)
     // Longer than one delay holds: the same pixel again for the rest, in parts
     // none of which is too short to show.
     const auto part = [](int left) {
-        const int part = std::min(left, LongestDelay);
-        return left - part > 0 && left - part < ShortestDelay ? part - ShortestDelay : part;
+        const int most = std::min(left, LongestDelay);
+        return left - most > 0 && left - most < ShortestDelay ? most - ShortestDelay : most;
     };
     int delay = Centiseconds(until) - Centiseconds(picture_.moment);
     if (!WriteChange(part(delay))) return false;

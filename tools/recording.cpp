@@ -153,7 +153,7 @@ int RecordSpan(const RenderSetup& setup, const RecordOptions& record, ProgressBa
             failed = true;
             headless::EndAt(moment);  // nothing more can be written: end the run here
         }
-        progress.Show((moment - record.from) / span);
+        progress.Show(static_cast<double>(moment - record.from) / span);
     });
     progress.Clear();
     if (!SaverStarted()) return 1;

@@ -3,7 +3,7 @@
 #include "engine/settings.h"
 #include "frame/entry.h"
 #include "frame/program_state.h"
-#include "frame/saver_frame.h"
+#include "saver/saver_frame.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/profile.h"
 #include "platform/user.h"

@@ -80,7 +80,9 @@ int Finish(int code)
     std::fprintf(stderr, "STATS path=%s presents=%llu deferred=%llu convert_ms=%.3f\n", stats.path,
                  static_cast<unsigned long long>(stats.presents),
                  static_cast<unsigned long long>(stats.deferred),
-                 stats.presents ? stats.convertMicros / 1000.0 / static_cast<double>(stats.presents) : 0.0);
+                 stats.presents ? static_cast<double>(stats.convertMicros) / 1000.0 /
+                                      static_cast<double>(stats.presents)
+                                : 0.0);
     sdl_backend::Close();
     return code;
 }

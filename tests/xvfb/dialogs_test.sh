@@ -482,6 +482,51 @@ else xh_fail "the change-password dialog opens ($WHY)"; fi
 finish
 
 # ----------------------------------------------------------------------------
+xh_group "mnemonics, with Alt or alone"
+# A letter alone is a mnemonic where the focus is on a button (the setup
+# dialog opens with it on OK); with Alt it is one anywhere, and types nothing.
+for keys in alt+p p; do
+    if start; then
+        xh_key "$keys"
+        if ok_and_exit; then
+            xh_check "$keys in the setup dialog ticks Password Protected: OK saves PWProtected=1" \
+                saved_as PWProtected=1
+            saved_as PWProtected=1 || echo "    got: $GOT"
+        else xh_fail "OK after $keys ($WHY)"; fi
+    else xh_fail "start for $keys ($WHY)"; fi
+    finish
+done
+for keys in alt+s s; do
+    if start; then
+        press $PROTECTED_BOX; xh_mouse_move "$PARK_X" "$PARK_Y"
+        xh_key "$keys"
+        xh_check "$keys in the setup dialog (Password Protected ticked) opens the change-password dialog" \
+            wait_dialog "mn$RUN" "$PASSWORD_W"
+    else xh_fail "start for $keys ($WHY)"; fi
+    finish
+done
+# In the change-password dialog (no password stored: the focus in New, Old
+# greyed) a letter typed with Alt into a field must not land there too: the
+# two passwords then match only if every letter went where it should.
+# mnemonic_case LABEL KEYS...: each word of KEYS is a key for xdotool or
+# "=TEXT" to type; then Return must close the dialog and store a password.
+mnemonic_case() {
+    local label=$1 k; shift
+    if ! { TICK=1 start && TICK=1 open_password "mn$RUN"; }; then
+        xh_fail "$label: the change-password dialog opens ($WHY)"; finish; return
+    fi
+    for k in "$@"; do
+        case $k in =*) type_text "${k#=}" ;; *) xh_key "$k" ;; esac
+    done
+    xh_key Return
+    xh_check "$label, Return: the passwords match, the dialog closes" wait_dialog "mnback$RUN" "$SETUP_W"
+    xh_check "$label: a password is stored" test -n "$(stored_password)"
+    finish
+}
+mnemonic_case 'Alt+R, "abc1", Alt+N, "abc1"' alt+r =abc1 alt+n =abc1
+mnemonic_case 'Alt+O (Old greyed), "abc2", Tab, "abc2"' alt+o =abc2 Tab =abc2
+
+# ----------------------------------------------------------------------------
 xh_group "help"
 HELP_TITLE="Screen Saver Password Help"
 help_windows() { xh_xdotool search --name "^$HELP_TITLE\$" 2>/dev/null | wc -l; }
@@ -515,6 +560,7 @@ help_case() {
 }
 help_case "F1 in the change-password dialog" 1 xh_key F1
 help_case "the Help button" 0 press $PW_HELP
+help_case "Alt+H" 0 xh_key alt+h
 
 if start; then
     xh_key F1

@@ -1,4 +1,4 @@
-#include "frame/saver_frame.h"
+#include "saver/saver_frame.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "frame/help_filter.h"
+#include "password/help_filter.h"
 
 #include "engine/settings.h"
 #include "platform/backend.h"

@@ -1,4 +1,4 @@
-#include "frame/write_failure.h"
+#include "password/write_failure.h"
 
 #include <string>
 
