@@ -19,14 +19,13 @@ WaveTableArray MakeSineTable()
 }
 
 const WaveTableArray sineTable = MakeSineTable();
-uint32_t waveTableVersion = 0;
 
-void FillBouncingRamp()
+void FillBouncingRamp(WaveTableArray& table)
 {
     int32_t value = 0;
     int32_t step = 31;
     for (int i = 0; i < WaveTableSize; ++i) {
-        WaveTable[i] = static_cast<int16_t>(value);
+        table[i] = static_cast<int16_t>(value);
         value += step;
         if (value >= WavePeak) {
             value = WavePeak;
@@ -38,44 +37,43 @@ void FillBouncingRamp()
     }
 }
 
-void FillSmoothedLevels()
+void FillSmoothedLevels(WaveTableArray& table, RandomState& random)
 {
     int16_t level = 0;
     for (int i = 0; i < WaveTableSize; ++i) {
         if (i % 60 == 0) {
-            const int16_t sign = Rand15();
-            const int16_t size = Rand15();
+            const int16_t sign = Rand15(random);
+            const int16_t size = Rand15(random);
             level = static_cast<int16_t>(size % 16383);
             if (sign % 2 == 1) level = static_cast<int16_t>(-level);
         }
-        WaveTable[i] = level;
+        table[i] = level;
     }
-    WaveTable[0] = WaveTable[WaveTableSize - 1];
-    for (int pass = 0; pass < 96; ++pass) SmoothWaveTable(2045);
+    table[0] = table[WaveTableSize - 1];
+    for (int pass = 0; pass < 96; ++pass) SmoothWaveTable(table, 2045);
 }
 
-void Roughen()
+void Roughen(WaveTableArray& table, RandomState& random)
 {
-    const int count = Rand15() % 128 + 48;
-    const int passes = Rand15() % 48 + 48;
+    const int count = Rand15(random) % 128 + 48;
+    const int passes = Rand15(random) % 48 + 48;
     for (int spike = 0; spike < count; ++spike) {
-        const int at = Rand15() % 2044 + 2;
-        const int16_t value = static_cast<int16_t>(Rand15() % 16383);
-        WaveTable[at - 1] = value;
-        WaveTable[at] = value;
-        WaveTable[at + 1] = value;
+        const int at = Rand15(random) % 2044 + 2;
+        const int16_t value = static_cast<int16_t>(Rand15(random) % 16383);
+        table[at - 1] = value;
+        table[at] = value;
+        table[at + 1] = value;
     }
-    for (int pass = 0; pass < passes; ++pass) SmoothWaveTable(2046);
+    for (int pass = 0; pass < passes; ++pass) SmoothWaveTable(table, 2046);
 }
 
 }  // namespace
 
 const WaveTableArray& SineTable = sineTable;
-WaveTableArray WaveTable{};
 
-void SmoothWaveTable(int upper)
+void SmoothWaveTable(WaveTableArray& table, int upper)
 {
-    int16_t* entry = WaveTable.data();
+    int16_t* entry = table.data();
     // Downward, so entry j + 1 is already this pass's value.
     for (int j = upper; j >= 1; --j) {
         const int32_t sum = int32_t{entry[j - 1]} + entry[j] + entry[j + 1];
@@ -83,18 +81,15 @@ void SmoothWaveTable(int upper)
     }
 }
 
-void BuildWaveTable(int16_t coarse)
+void BuildWaveTable(WaveTableArray& table, RandomState& random, int16_t coarse)
 {
-    const int kind = Rand15() % 5;
+    const int kind = Rand15(random) % 5;
     if (kind == 0) {
-        FillBouncingRamp();
+        FillBouncingRamp(table);
     } else if (kind == 1) {
-        FillSmoothedLevels();
+        FillSmoothedLevels(table, random);
     } else {
-        WaveTable = SineTable;
+        table = SineTable;
     }
-    if (coarse != 0) Roughen();
-    ++waveTableVersion;
+    if (coarse != 0) Roughen(table, random);
 }
-
-uint32_t WaveTableVersion() { return waveTableVersion; }
