@@ -57,10 +57,13 @@ void RunFrameSteps()
     Picture* picture = DisplaySurface.picture.get();
     if (picture == nullptr) return;
     const DWORD now = GetTickCount();
+    DWORD next = now;
     for (int i = 0; i < FrameStepsPerTimer; ++i) {
-        FrameStep(*picture, now);
+        next = FrameStep(*picture, now);
         ShowFrameStep();
     }
+    // Timer messages before the picture's next work would change nothing.
+    if (next != now) DeferTimer(DisplaySurface.window, SaverTimerId, next);
 }
 
 }  // namespace
