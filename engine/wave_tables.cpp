@@ -20,6 +20,36 @@ WaveTableArray MakeSineTable()
 
 const WaveTableArray sineTable = MakeSineTable();
 
+int32_t Smoothed(int32_t below, int32_t here, int32_t above) { return (below + here + above) / 3; }
+
+// `Group` passes over entries 1..upper in one sweep, pass k one entry behind
+// pass k - 1: at step t pass k smooths entry upper - t + k from the entries
+// pass k - 1 has just made there and one below, and its own entry above, all
+// held in registers. A pass past entry 1 gives entry 0, which no pass changes.
+// Only the last pass stores its entries, once nothing reads the old ones.
+template <int Group>
+void SmoothGroup(int16_t* entry, int upper)
+{
+    if (upper < 1) return;
+    const int32_t bottom = entry[0];
+    int32_t above[Group];  // pass k's entry above the one it smooths next
+    for (int k = 0; k < Group; ++k) above[k] = entry[upper + 1];
+    for (int t = 0; t < upper + Group - 1; ++t) {
+        const int j = upper - t;  // pass 0's entry
+        int32_t below = j >= 1 ? entry[j - 1] : bottom;
+        int32_t here = j >= 1 ? entry[j] : bottom;
+        for (int k = 0; k < Group; ++k) {
+            if (j + k > upper) break;  // this pass and the later ones have not begun
+            const int32_t value = j + k >= 1 ? Smoothed(below, here, above[k]) : bottom;
+            here = above[k];
+            below = value;
+            above[k] = value;
+        }
+        const int last = j + Group - 1;
+        if (last >= 1 && last <= upper) entry[last] = static_cast<int16_t>(above[Group - 1]);
+    }
+}
+
 void FillBouncingRamp(WaveTableArray& table)
 {
     int32_t value = 0;
@@ -50,7 +80,7 @@ void FillSmoothedLevels(WaveTableArray& table, RandomState& random)
         table[i] = level;
     }
     table[0] = table[WaveTableSize - 1];
-    for (int pass = 0; pass < 96; ++pass) SmoothWaveTable(table, 2045);
+    SmoothWaveTable(table, 2045, 96);
 }
 
 void Roughen(WaveTableArray& table, RandomState& random)
@@ -64,7 +94,7 @@ void Roughen(WaveTableArray& table, RandomState& random)
         table[at] = value;
         table[at + 1] = value;
     }
-    for (int pass = 0; pass < passes; ++pass) SmoothWaveTable(table, 2046);
+    SmoothWaveTable(table, 2046, passes);
 }
 
 }  // namespace
@@ -75,10 +105,19 @@ void SmoothWaveTable(WaveTableArray& table, int upper)
 {
     int16_t* entry = table.data();
     // Downward, so entry j + 1 is already this pass's value.
-    for (int j = upper; j >= 1; --j) {
-        const int32_t sum = int32_t{entry[j - 1]} + entry[j] + entry[j + 1];
-        entry[j] = static_cast<int16_t>(sum / 3);
-    }
+    for (int j = upper; j >= 1; --j) entry[j] = static_cast<int16_t>(Smoothed(entry[j - 1], entry[j], entry[j + 1]));
+}
+
+void SmoothWaveTable(WaveTableArray& table, int upper, int passes)
+{
+    // A pass at entry j reads the pass before at j - 1 and j and itself at
+    // j + 1, so passes can share a sweep, each one entry behind the one
+    // before: their chains of divisions then overlap instead of waiting for
+    // each other.
+    constexpr int Group = 4;
+    int pass = 0;
+    for (; pass + Group <= passes; pass += Group) SmoothGroup<Group>(table.data(), upper);
+    for (; pass < passes; ++pass) SmoothWaveTable(table, upper);
 }
 
 void BuildWaveTable(WaveTableArray& table, RandomState& random, int16_t coarse)

@@ -25,3 +25,5 @@ void BuildWaveTable(WaveTableArray& WaveTable, RandomState& random, int16_t coar
 // One smoothing pass over entries 1..upper: each becomes the mean of itself and
 // its neighbours, downward and in place.
 void SmoothWaveTable(WaveTableArray& WaveTable, int upper);
+// That many passes, as one after another give them.
+void SmoothWaveTable(WaveTableArray& WaveTable, int upper, int passes);

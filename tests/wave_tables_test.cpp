@@ -136,4 +136,21 @@ TEST(SmoothWaveTable, RunsDownwardInPlace)
     EXPECT_EQ(WaveTable[1], 0);
 }
 
+// Several passes at once give what single passes one after another give: on
+// random levels, odd and even pass counts, short tables too.
+TEST(SmoothWaveTable, ManyPassesAtOnceEqualSinglePassesInTurn)
+{
+    RandomState random{2024};
+    for (int upper : {0, 1, 2, 3, 4, 5, 8, 9, 2045, 2046}) {
+        for (int passes : {0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 48, 95, 96}) {
+            WaveTableArray single{};
+            for (int16_t& entry : single) entry = static_cast<int16_t>(Rand15(random) % 32767 - 16383);
+            WaveTableArray together = single;
+            for (int pass = 0; pass < passes; ++pass) SmoothWaveTable(single, upper);
+            SmoothWaveTable(together, upper, passes);
+            ASSERT_EQ(together, single) << "upper " << upper << ", " << passes << " passes";
+        }
+    }
+}
+
 }  // namespace
