@@ -52,9 +52,13 @@ ImageTables& TablesOfImage(Picture& picture, int count)
     }
     t.xorTerms.resize(static_cast<size_t>(count));
     for (int x = 0; x < count; ++x) t.xorTerms[x] = static_cast<uint8_t>(XorTerm(ImageState, x));
-    t.mirror = QuickDivisor(ImageState.mirrorDivisor);
-    t.mirrorTurns.resize(MirrorValues);
-    for (uint32_t v = 0; v < MirrorValues; ++v) t.mirrorTurns[v] = static_cast<uint8_t>(t.mirror.Quotient(v) % 12);
+    // v / mirrorDivisor is the same for each run of mirrorDivisor values.
+    t.mirrorTurns.assign(MirrorValues, 0);
+    const uint32_t divisor = ImageState.mirrorDivisor;
+    for (uint32_t start = 0, q = 0; divisor != 0 && start < MirrorValues; start += divisor, ++q) {
+        const uint32_t end = std::min(start + divisor, MirrorValues);
+        std::fill(t.mirrorTurns.begin() + start, t.mirrorTurns.begin() + end, static_cast<uint8_t>(q % 12));
+    }
     t.xorDivisor = QuickDivisor(ImageState.xorDivisor);
     t.wrapX = QuickDivisor(ImageState.maxX);
     t.wrapY = QuickDivisor(ImageState.maxY);

@@ -27,7 +27,6 @@ struct ImageTables {
     int waves = 0;
     std::vector<int16_t> columnWaves;  // `waves` rows of `count` samples
     std::vector<uint8_t> xorTerms;     // w(x) for every composed x
-    QuickDivisor mirror;               // mirrorDivisor
     // (v / mirrorDivisor) mod 12 for every v a pixel can have: both the four
     // mirrored variants (mod 4) and type 8's three (mod 3) read it.
     std::vector<uint8_t> mirrorTurns;
