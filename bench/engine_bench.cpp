@@ -82,6 +82,22 @@ void BM_OrdinaryPaletteTick(benchmark::State& state)
 }
 BENCHMARK(BM_OrdinaryPaletteTick)->Unit(benchmark::kMicrosecond);
 
+// The same tick with its entries handed to the display's palette, as the saver
+// shows each one.
+void BM_ShownPaletteTick(benchmark::State& state)
+{
+    Picture& picture = StartFullHd(SettingsFile("tick", "Waves=30\nEffect=2\nShifted=1\n"));
+    CyclePalette* palette = &picture.palette;
+    palette->renewAt = 0xFFFFFFFFu;  // no renewal due
+    palette->frozen = 0;
+    for (auto _ : state) {
+        PaletteTick(picture, 1000);
+        ShowFrameStep();
+    }
+    EndRender();
+}
+BENCHMARK(BM_ShownPaletteTick)->Unit(benchmark::kMicrosecond);
+
 // A generator state whose next wave table is the smoothed-levels kind with the
 // most coarse spikes and smoothing passes: the slowest renewal there is.
 uint32_t SlowestRenewalState()

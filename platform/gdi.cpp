@@ -276,7 +276,7 @@ void AnimatePalette(HPALETTE handle, UINT firstEntry, UINT count, const PALETTEE
     for (UINT at = firstEntry; at < end; ++at) {
         PALETTEENTRY& target = targets[at];
         if ((target.peFlags & PC_RESERVED) == 0) continue;
-        const PALETTEENTRY& source = entries[at - firstEntry];
+        const PALETTEENTRY source = entries[at - firstEntry];
         target.peRed = source.peRed;
         target.peGreen = source.peGreen;
         target.peBlue = source.peBlue;
