@@ -34,12 +34,12 @@ void SmoothGroup(int16_t* entry, int upper)
     const int32_t bottom = entry[0];
     int32_t above[Group];  // pass k's entry above the one it smooths next
     for (int k = 0; k < Group; ++k) above[k] = entry[upper + 1];
-    for (int t = 0; t < upper + Group - 1; ++t) {
-        const int j = upper - t;  // pass 0's entry
+    // The step with pass 0 at entry j, near the ends: passes above upper have
+    // not begun, passes below 1 give entry 0.
+    const auto edgeStep = [&above, entry, upper, bottom](int j) {
         int32_t below = j >= 1 ? entry[j - 1] : bottom;
         int32_t here = j >= 1 ? entry[j] : bottom;
-        for (int k = 0; k < Group; ++k) {
-            if (j + k > upper) break;  // this pass and the later ones have not begun
+        for (int k = 0; k < Group && j + k <= upper; ++k) {
             const int32_t value = j + k >= 1 ? Smoothed(below, here, above[k]) : bottom;
             here = above[k];
             below = value;
@@ -47,7 +47,21 @@ void SmoothGroup(int16_t* entry, int upper)
         }
         const int last = j + Group - 1;
         if (last >= 1 && last <= upper) entry[last] = static_cast<int16_t>(above[Group - 1]);
+    };
+    int j = upper;
+    for (; j > upper - Group + 1 && j >= 1; --j) edgeStep(j);
+    for (; j >= 1; --j) {  // every pass inside 1..upper
+        int32_t below = entry[j - 1];
+        int32_t here = entry[j];
+        for (int k = 0; k < Group; ++k) {
+            const int32_t value = Smoothed(below, here, above[k]);
+            here = above[k];
+            below = value;
+            above[k] = value;
+        }
+        entry[j + Group - 1] = static_cast<int16_t>(above[Group - 1]);
     }
+    for (; j > 1 - Group; --j) edgeStep(j);
 }
 
 void FillBouncingRamp(WaveTableArray& table)
