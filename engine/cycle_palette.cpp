@@ -3,13 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/picture.h"
 #include "engine/random.h"
 #include "engine/wave_tables.h"
-#include "platform/tick_count.h"
-
-HPALETTE gdiPalette = 0;
-HPALETTE previousPalette = 0;
-int16_t currentEffect = 4;
 
 namespace {
 
@@ -38,9 +34,10 @@ BYTE Scaled(BYTE value, float factor)
 
 }  // namespace
 
-BYTE ChannelValue(const CyclePalette* palette, int32_t freq, int32_t phase, int32_t n)
+BYTE ChannelValue(const Picture& picture, int32_t freq, int32_t phase, int32_t n)
 {
-    const int16_t wave = WaveTable[TableIndex(freq, n, phase)];
+    const CyclePalette* palette = &picture.palette;
+    const int16_t wave = picture.WaveTable[TableIndex(freq, n, phase)];
     BYTE value = static_cast<BYTE>(std::abs(wave) >> 6);
     if (palette->striped != 0) {
         const int32_t stripe = std::abs(SineTable[TableIndex(n, palette->stripeFreq, 0)]);
@@ -50,107 +47,89 @@ BYTE ChannelValue(const CyclePalette* palette, int32_t freq, int32_t phase, int3
     return value;
 }
 
-CyclePalette* CreateCyclePalette(HDC hdc)
+CyclePalette::CyclePalette() : logPalette{}
 {
-    auto* palette = new CyclePalette{};
-    for (int i = 0; i < CycleEntryCount; ++i) palette->Entries()[i].peFlags = PC_RESERVED;
-    palette->logPalette.palNumEntries = CycleEntryCount;
-    palette->logPalette.palVersion = 0x300;
-
-    palette->paletteDevice = 1;
-    palette->lowColour = GetDeviceCaps(hdc, BITSPIXEL) < 8 ? 1 : 0;
-    palette->hdc = hdc;
-    palette->renewIntervalMs = 15000;
-    palette->holdWaveTable = 0;
-    palette->shifted = 1;
-    palette->decayBase = 0.5f;
-    palette->decaySpan = 0.4f;
-    palette->entryCount = CycleEntryCount;
-
-    gdiPalette = CreatePalette(&palette->logPalette);
-    previousPalette = SelectPalette(hdc, gdiPalette, FALSE);
-    RealizePalette(hdc);
-    return palette;
+    for (int i = 0; i < CycleEntryCount; ++i) Entries()[i].peFlags = PC_RESERVED;
+    logPalette.palNumEntries = CycleEntryCount;
+    logPalette.palVersion = 0x300;
 }
 
-BOOL DestroyCyclePalette(CyclePalette* palette)
+void SelectEffect(Picture& picture, int16_t effect)
 {
-    UnrealizeObject(previousPalette);
-    SelectPalette(palette->hdc, previousPalette, FALSE);
-    RealizePalette(palette->hdc);
-    DeleteObject(gdiPalette);
-    gdiPalette = 0;
-    delete palette;
-    return TRUE;
+    picture.currentEffect = effect;
+    DrawEffectFlags(picture);
 }
 
-void SelectEffect(CyclePalette* palette, int16_t effect)
+void DrawEffectFlags(Picture& picture)
 {
-    currentEffect = effect;
-    DrawEffectFlags(palette);
-}
-
-void DrawEffectFlags(CyclePalette* palette)
-{
+    CyclePalette* palette = &picture.palette;
+    RandomState& random = picture.random;
     palette->bugify = 0;
     palette->striped = 0;
-    palette->coarse = static_cast<int16_t>(Rand15() % 2);
-    switch (currentEffect) {
+    palette->coarse = static_cast<int16_t>(Rand15(random) % 2);
+    switch (picture.currentEffect) {
     case EffectBugify: palette->bugify = 1; break;
     case EffectStriped: palette->striped = 1; break;
     case EffectSmooth: palette->coarse = 0; break;
     case EffectCourse: palette->coarse = 1; break;
     default:  // Random
-        palette->bugify = Rand15() % 6 == 1 ? 1 : 0;
-        if (palette->bugify == 0) palette->striped = Rand15() % 6 == 1 ? 1 : 0;
+        palette->bugify = Rand15(random) % 6 == 1 ? 1 : 0;
+        if (palette->bugify == 0) palette->striped = Rand15(random) % 6 == 1 ? 1 : 0;
         break;
     }
 }
 
-void SetFreqRange(CyclePalette* palette, int16_t range) { palette->freqRange = range; }
+void SetFreqRange(CyclePalette& palette, int16_t range) { palette.freqRange = range; }
 
-void SetDecay(CyclePalette* palette, float base, float span)
+void SetDecay(CyclePalette& palette, float base, float span)
 {
-    palette->decayBase = base;
-    palette->decaySpan = span;
+    palette.decayBase = base;
+    palette.decaySpan = span;
 }
 
-void RenewPalette(CyclePalette* palette)
+void RenewPalette(Picture& picture, DWORD now)
 {
-    palette->renewAt = GetTickCount() + palette->renewIntervalMs;
-    if (palette->holdWaveTable == 0) BuildWaveTable(palette->coarse);
+    CyclePalette* palette = &picture.palette;
+    RandomState& random = picture.random;
+    palette->renewAt = now + palette->renewIntervalMs;
+    if (palette->holdWaveTable == 0) {
+        BuildWaveTable(picture.WaveTable, random, palette->coarse);
+        ++picture.waveTableVersion;
+    }
     // A range below 1 would divide by zero; the image side always sets 4 to 11.
     const int16_t range = palette->freqRange > 0 ? palette->freqRange : 1;
-    palette->redFreq = Rand15() % range + 2;
-    palette->greenFreq = Rand15() % range + 2;
-    palette->blueFreq = Rand15() % range + 2;
-    palette->redPhase = Rand15() % CycleEntryCount;
-    palette->greenPhase = Rand15() % CycleEntryCount;
-    palette->bluePhase = Rand15() % CycleEntryCount;
-    palette->stripeFreq = static_cast<int16_t>(Rand15() % 15 + 5);
+    palette->redFreq = Rand15(random) % range + 2;
+    palette->greenFreq = Rand15(random) % range + 2;
+    palette->blueFreq = Rand15(random) % range + 2;
+    palette->redPhase = Rand15(random) % CycleEntryCount;
+    palette->greenPhase = Rand15(random) % CycleEntryCount;
+    palette->bluePhase = Rand15(random) % CycleEntryCount;
+    palette->stripeFreq = static_cast<int16_t>(Rand15(random) % 15 + 5);
     palette->redStep = palette->blueStep = palette->greenStep = 0;
-    for (int16_t i = 0; i < CycleEntryCount; ++i) ComputeEntry(palette, i);
+    for (int16_t i = 0; i < CycleEntryCount; ++i) ComputeEntry(picture, i);
     if (palette->bugify != 0) {
-        BugifyPass(palette);
+        BugifyPass(picture);
         palette->frozen = 1;
     } else {
         palette->frozen = 0;
     }
 }
 
-void ComputeEntry(CyclePalette* palette, int16_t index)
+void ComputeEntry(Picture& picture, int16_t index)
 {
+    CyclePalette* palette = &picture.palette;
     PALETTEENTRY& entry = palette->Entries()[index];
-    entry.peRed = ChannelValue(palette, palette->redFreq, palette->redPhase, palette->redStep++);
-    entry.peGreen = ChannelValue(palette, palette->greenFreq, palette->greenPhase, palette->greenStep++);
-    entry.peBlue = ChannelValue(palette, palette->blueFreq, palette->bluePhase, palette->blueStep++);
+    entry.peRed = ChannelValue(picture, palette->redFreq, palette->redPhase, palette->redStep++);
+    entry.peGreen = ChannelValue(picture, palette->greenFreq, palette->greenPhase, palette->greenStep++);
+    entry.peBlue = ChannelValue(picture, palette->blueFreq, palette->bluePhase, palette->blueStep++);
     entry.peFlags = PC_RESERVED;
 }
 
-void BugifyPass(CyclePalette* palette)
+void BugifyPass(Picture& picture)
 {
+    CyclePalette* palette = &picture.palette;
     float scale = 1.0f;
-    const int16_t r = Rand15();
+    const int16_t r = Rand15(picture.random);
     const float decay = static_cast<float>(static_cast<double>(r) * DecayScale * palette->decaySpan +
                                            palette->decayBase);
     for (int i = 0; i < CycleEntryCount; ++i) {
@@ -161,11 +140,4 @@ void BugifyPass(CyclePalette* palette)
         const double product = static_cast<double>(decay) * static_cast<double>(scale);
         scale = product < static_cast<double>(DecayFloor) ? 1.0f : static_cast<float>(product);
     }
-}
-
-void ResetCyclePaletteModule()
-{
-    gdiPalette = 0;
-    previousPalette = 0;
-    currentEffect = 4;
 }

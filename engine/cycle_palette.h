@@ -9,67 +9,58 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "platform/gdi.h"
 #include "platform/types.h"
 
 constexpr int16_t CycleEntryCount = 235;
 
+struct Picture;
+
+// A record as at creation: entries black, reserved for animation.
 struct CyclePalette {
-    LOGPALETTE logPalette;  // the 235 entries, owned by the record
-    int32_t redStep;
-    int32_t blueStep;
-    int32_t greenStep;
-    int32_t redFreq;
-    int32_t greenFreq;
-    int32_t blueFreq;
-    int32_t redPhase;
-    int32_t greenPhase;
-    int32_t bluePhase;
-    uint32_t renewIntervalMs;
-    uint32_t renewAt;
-    uint32_t nextTickAt;
-    float decayBase;
-    float decaySpan;
-    int16_t entryCount;
-    int16_t freqRange;
-    int16_t stripeFreq;
-    int16_t holdWaveTable;
-    int16_t shifted;
-    int16_t striped;
-    int16_t bugify;
-    int16_t coarse;
-    int16_t paletteDevice;
-    int16_t lowColour;
-    int16_t frozen;
-    HDC hdc;
+    CyclePalette();
+
+    LOGPALETTE logPalette;  // the 235 entries
+    int32_t redStep = 0;
+    int32_t blueStep = 0;
+    int32_t greenStep = 0;
+    int32_t redFreq = 0;
+    int32_t greenFreq = 0;
+    int32_t blueFreq = 0;
+    int32_t redPhase = 0;
+    int32_t greenPhase = 0;
+    int32_t bluePhase = 0;
+    uint32_t renewIntervalMs = 15000;
+    uint32_t renewAt = 0;
+    uint32_t nextTickAt = 0;
+    float decayBase = 0.5f;
+    float decaySpan = 0.4f;
+    int16_t entryCount = CycleEntryCount;
+    int16_t freqRange = 0;
+    int16_t stripeFreq = 0;
+    int16_t holdWaveTable = 0;
+    int16_t shifted = 1;
+    int16_t striped = 0;
+    int16_t bugify = 0;
+    int16_t coarse = 0;
+    int16_t paletteDevice = 1;  // cleared by a tick on a device that cannot animate entries
+    int16_t lowColour = 0;
+    int16_t frozen = 0;
 
     PALETTEENTRY* Entries() { return logPalette.palPalEntries; }
+    const PALETTEENTRY* Entries() const { return logPalette.palPalEntries; }
 };
 
-// The platform palette made from the record's entries, and the palette that
-// was selected into the device context before it.
-extern HPALETTE gdiPalette;
-extern HPALETTE previousPalette;
-// The effect last given to SelectEffect; renewals by the palette tick use it.
-extern int16_t currentEffect;
-
-// Makes the palette, selects it into the device context and realises it.
-CyclePalette* CreateCyclePalette(HDC hdc);
-// Puts the previous palette back, deletes the platform palette, frees the record.
-BOOL DestroyCyclePalette(CyclePalette* palette);
-
-void SelectEffect(CyclePalette* palette, int16_t effect);
-void DrawEffectFlags(CyclePalette* palette);
-void SetFreqRange(CyclePalette* palette, int16_t range);
-void SetDecay(CyclePalette* palette, float base, float span);
-void RenewPalette(CyclePalette* palette);
-void ComputeEntry(CyclePalette* palette, int16_t index);
-void BugifyPass(CyclePalette* palette);
+void SelectEffect(Picture& picture, int16_t effect);
+void DrawEffectFlags(Picture& picture);
+void SetFreqRange(CyclePalette& palette, int16_t range);
+void SetDecay(CyclePalette& palette, float base, float span);
+// A new palette at `now`: a new WaveTable unless it is held, new frequencies
+// and phases, every entry computed afresh, and the next renewal's deadline.
+void RenewPalette(Picture& picture, DWORD now);
+void ComputeEntry(Picture& picture, int16_t index);
+void BugifyPass(Picture& picture);
 
 // Value number n of a channel with the given frequency and phase.
-BYTE ChannelValue(const CyclePalette* palette, int32_t freq, int32_t phase, int32_t n);
-
-// The palette module's state as at program start (no palette, effect 4).
-void ResetCyclePaletteModule();
+BYTE ChannelValue(const Picture& picture, int32_t freq, int32_t phase, int32_t n);

@@ -1,34 +1,59 @@
 #include "engine/frame_step.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/image_profiles.h"
 #include "engine/palette_animation.h"
 #include "engine/pattern_types.h"
-#include "platform/tick_count.h"
-#include "saver/display_surface.h"
 
-void FrameStep()
+namespace {
+
+// Where a finished image is held at `now`: the end of the hold or the palette's
+// next tick. Ticks run once `now` has passed nextTickAt, comparing as plain
+// unsigned numbers, so none comes after a nextTickAt of the largest count.
+DWORD NextWhileHolding(const Picture& picture, DWORD now)
 {
-    if (!DisplaySurface.allocated) return;
-    CyclePalette* palette = DisplaySurface.palette;
+    const uint32_t nextTickAt = picture.palette.nextTickAt;
+    if (nextTickAt < now) return now;
+    const DWORD holdEnd = picture.ImageState.drawStartAt;
+    return nextTickAt == 0xFFFFFFFFu ? holdEnd : std::min<DWORD>(holdEnd, nextTickAt + 1);
+}
 
-    TickPalette(palette, ImageState.tickIntervalMs);
-    if (GetTickCount() < ImageState.drawStartAt) {
-        palette->holdWaveTable = 0;  // holding a finished image
-        return;
+}  // namespace
+
+DWORD FrameStep(Picture& picture, DWORD now)
+{
+    ImageStateRecord& image = picture.ImageState;
+    CyclePalette& palette = picture.palette;
+    picture.step = FrameOutput{};
+
+    TickPalette(picture, image.tickIntervalMs, now);
+    if (now < image.drawStartAt) {
+        palette.holdWaveTable = 0;  // holding a finished image
+        return NextWhileHolding(picture, now);
     }
-    palette->holdWaveTable = 1;
-    ComposeScanline();
-    PaintScanline(ImageState.currentRow, ImageState.blockSize);
+    palette.holdWaveTable = 1;
+    ComposeScanline(picture);
+    picture.step.rowComposed = true;
+    picture.step.row = image.currentRow;
+    picture.step.blockSize = image.blockSize;
 
-    ImageState.currentRow = static_cast<uint16_t>(ImageState.currentRow + ImageState.blockSize);
-    if (ImageState.currentRow <= ImageState.maxY) return;
+    image.currentRow = static_cast<uint16_t>(image.currentRow + image.blockSize);
+    if (image.currentRow <= image.maxY) return now;
 
-    if (ImageState.blockSize >= 3) {
-        ImageState.currentRow = 0;
-        ImageState.blockSize = static_cast<uint16_t>(ImageState.blockSize / 2);
-        if (ImageState.blockSize == 4) ImageState.blockSize = palette->lowColour != 0 ? 2 : 1;
-        return;
+    if (image.blockSize >= 3) {
+        image.currentRow = 0;
+        image.blockSize = static_cast<uint16_t>(image.blockSize / 2);
+        if (image.blockSize == 4) image.blockSize = palette.lowColour != 0 ? 2 : 1;
+        return now;
     }
-    ImageState.drawStartAt = GetTickCount() + static_cast<uint32_t>(ImageState.holdTimeMs);
-    StartNewImage();
+    image.drawStartAt = now + static_cast<uint32_t>(image.holdTimeMs);
+    // The next image renews the entries; the step hands out the ones it moved.
+    if (picture.step.animatedEntries != nullptr) {
+        std::memcpy(picture.stepEntries, picture.step.animatedEntries, sizeof picture.stepEntries);
+        picture.step.animatedEntries = picture.stepEntries;
+    }
+    StartNewImage(picture, now);
+    return now;
 }

@@ -9,6 +9,11 @@
 
 #include <cstdint>
 
+#include "engine/wave_tables.h"
+#include "platform/types.h"
+
+struct Picture;
+
 constexpr int MaxWaves = 31;
 
 struct ImageStateRecord {
@@ -30,6 +35,7 @@ struct ImageStateRecord {
     uint16_t blockSize;
     bool alternate;
     int16_t rowWaveValues[MaxWaves];
+    // Blocks the picture owns.
     int16_t* ColumnProfile;  // Width + 2 entries; 0..Width filled, Width + 1 stays 0
     int16_t* RowProfile;     // Height + 2 entries; 0..Height filled, Height + 1 stays 0
     uint8_t* scanline;       // Width + 2 entries, at least the bitmap row size
@@ -38,14 +44,13 @@ struct ImageStateRecord {
     uint32_t imageNumber;  // counts images, so derived per-image values can be kept
 };
 
-extern ImageStateRecord ImageState;
-
-// Prepares the next image: the palette settings, a new palette and WaveTable,
-// the pattern type and wave count, the random parameters and both profiles.
-void StartNewImage();
+// Prepares the picture's next image at `now`: the palette settings, a new
+// palette and WaveTable, the pattern type and wave count, the random
+// parameters and both profiles.
+void StartNewImage(Picture& picture, DWORD now);
 
 // The WaveTable entry at the integer part of q (q >= 0), modulo 2048.
-int16_t WaveSample(double q);
+int16_t WaveSample(const WaveTableArray& WaveTable, double q);
 
 // Whether the pattern type builds its profiles from signed samples.
 bool UsesSignedProfiles(uint16_t patternType);

@@ -2,24 +2,26 @@
 
 #include <cstring>
 
-#include "platform/gdi.h"
-#include "platform/tick_count.h"
+#include "engine/cycle_palette.h"
+#include "engine/picture.h"
 
-void TickPalette(CyclePalette* palette, int32_t intervalMs)
+void TickPalette(Picture& picture, int32_t intervalMs, DWORD now)
 {
-    if (palette->nextTickAt >= GetTickCount()) return;
-    PaletteTick(palette);
-    palette->nextTickAt = GetTickCount() + static_cast<uint32_t>(intervalMs);
+    CyclePalette* palette = &picture.palette;
+    if (palette->nextTickAt >= now) return;
+    PaletteTick(picture, now);
+    palette->nextTickAt = now + static_cast<uint32_t>(intervalMs);
 }
 
-void PaletteTick(CyclePalette* palette)
+void PaletteTick(Picture& picture, DWORD now)
 {
+    CyclePalette* palette = &picture.palette;
     if (palette->paletteDevice == 0) return;
-    palette->paletteDevice = static_cast<int16_t>(GetDeviceCaps(palette->hdc, RASTERCAPS) & RC_PALETTE);
+    palette->paletteDevice = picture.devicePalette;
 
-    if (palette->renewAt < GetTickCount()) {
-        DrawEffectFlags(palette);
-        RenewPalette(palette);
+    if (palette->renewAt < now) {
+        DrawEffectFlags(picture);
+        RenewPalette(picture, now);
     }
 
     PALETTEENTRY* entries = palette->Entries();
@@ -29,7 +31,7 @@ void PaletteTick(CyclePalette* palette)
     if (palette->frozen != 0) {
         entries[CycleEntryCount - 1] = leaving;
     } else {
-        ComputeEntry(palette, CycleEntryCount - 1);
+        ComputeEntry(picture, CycleEntryCount - 1);
         if (palette->shifted != 0) {
             // Green moves one more place and blue two more; each source lies
             // above its target, so the ascending order reads unchanged values.
@@ -38,12 +40,12 @@ void PaletteTick(CyclePalette* palette)
                 if (i < CycleEntryCount - 2) entries[i].peBlue = entries[i + 2].peBlue;
             }
             entries[234].peGreen =
-                ChannelValue(palette, palette->greenFreq, palette->greenPhase, palette->greenStep++);
+                ChannelValue(picture, palette->greenFreq, palette->greenPhase, palette->greenStep++);
             entries[233].peBlue =
-                ChannelValue(palette, palette->blueFreq, palette->bluePhase, palette->blueStep++);
+                ChannelValue(picture, palette->blueFreq, palette->bluePhase, palette->blueStep++);
             entries[234].peBlue =
-                ChannelValue(palette, palette->blueFreq, palette->bluePhase, palette->blueStep++);
+                ChannelValue(picture, palette->blueFreq, palette->bluePhase, palette->blueStep++);
         }
     }
-    AnimatePalette(gdiPalette, 0, CycleEntryCount, entries);
+    picture.step.animatedEntries = entries;
 }

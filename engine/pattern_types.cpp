@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/image_profiles.h"
+#include "engine/picture.h"
 #include "engine/quick_divide.h"
 #include "engine/settings.h"
 #include "engine/wave_tables.h"
@@ -16,69 +17,48 @@ constexpr int32_t PaletteSize = 235;
 // or a wave average: 0 to 32766.
 constexpr uint32_t MirrorValues = 32768;
 
-// Values that depend only on the image and on WaveTable (which stays fixed
-// while an image is painted), worked out once per image instead of once per
-// pixel: the column wave samples WS(x / columnPeriods[k]) of types 6, 7, 8 and
-// 16, the column XOR terms of types 2, 5 and 17, and the image's divisors.
-struct ImageTables {
-    uint32_t imageNumber = 0;
-    uint32_t tableVersion = 0;
-    int count = -1;
-    int waves = 0;
-    std::vector<int16_t> columnWaves;  // `waves` rows of `count` samples
-    std::vector<uint8_t> xorTerms;     // w(x) for every composed x
-    QuickDivisor mirror;               // mirrorDivisor
-    // (v / mirrorDivisor) mod 12 for every v a pixel can have: both the four
-    // mirrored variants (mod 4) and type 8's three (mod 3) read it.
-    std::vector<uint8_t> mirrorTurns;
-    QuickDivisor xorDivisor;
-    QuickDivisor wrapX;  // maxX
-    QuickDivisor wrapY;  // maxY
-    std::vector<int16_t> zeroWave;   // `count` zeros
-    std::vector<uint32_t> sums;      // scratch of the wave average
-    std::vector<int16_t> averages;   // the wave average of every pixel
 
-    const int16_t* ColumnWave(int k) const { return &columnWaves[static_cast<size_t>(k) * count]; }
-};
-
-ImageTables tables;
-
-int32_t XorTerm(int x)
+int32_t XorTerm(const ImageStateRecord& ImageState, int x)
 {
     return static_cast<int32_t>(static_cast<double>(x) * ImageState.columnXorScale) % PaletteSize;
 }
 
-int32_t RowXorTerm(int y)
+int32_t RowXorTerm(const ImageStateRecord& ImageState, int y)
 {
     return static_cast<int32_t>(static_cast<double>(y) * ImageState.rowXorScale) % PaletteSize;
 }
 
-ImageTables& TablesOfImage(int count)
+ImageTables& TablesOfImage(Picture& picture, int count)
 {
-    ImageTables& t = tables;
+    const ImageStateRecord& ImageState = picture.ImageState;
+    ImageTables& t = picture.tables;
     const uint16_t type = ImageState.patternType;
     const bool wavesNeeded = (type >= 6 && type <= 8) || type == 16;
     const int waves = wavesNeeded ? std::max<int>(ImageState.waveCount, 2) : 0;
-    if (t.imageNumber == ImageState.imageNumber && t.tableVersion == WaveTableVersion() &&
+    if (t.imageNumber == ImageState.imageNumber && t.tableVersion == picture.waveTableVersion &&
         t.count == count && t.waves >= waves) {
         return t;
     }
     t.imageNumber = ImageState.imageNumber;
-    t.tableVersion = WaveTableVersion();
+    t.tableVersion = picture.waveTableVersion;
     t.count = count;
     t.waves = waves;
     t.columnWaves.resize(static_cast<size_t>(waves) * count);
     for (int k = 0; k < waves; ++k) {
         int16_t* row = &t.columnWaves[static_cast<size_t>(k) * count];
         for (int x = 0; x < count; ++x) {
-            row[x] = WaveSample(static_cast<double>(x) / ImageState.columnPeriods[k]);
+            row[x] = WaveSample(picture.WaveTable, static_cast<double>(x) / ImageState.columnPeriods[k]);
         }
     }
     t.xorTerms.resize(static_cast<size_t>(count));
-    for (int x = 0; x < count; ++x) t.xorTerms[x] = static_cast<uint8_t>(XorTerm(x));
-    t.mirror = QuickDivisor(ImageState.mirrorDivisor);
-    t.mirrorTurns.resize(MirrorValues);
-    for (uint32_t v = 0; v < MirrorValues; ++v) t.mirrorTurns[v] = static_cast<uint8_t>(t.mirror.Quotient(v) % 12);
+    for (int x = 0; x < count; ++x) t.xorTerms[x] = static_cast<uint8_t>(XorTerm(ImageState, x));
+    // v / mirrorDivisor is the same for each run of mirrorDivisor values.
+    t.mirrorTurns.assign(MirrorValues, 0);
+    const uint32_t divisor = ImageState.mirrorDivisor;
+    for (uint32_t start = 0, q = 0; divisor != 0 && start < MirrorValues; start += divisor, ++q) {
+        const uint32_t end = std::min(start + divisor, MirrorValues);
+        std::fill(t.mirrorTurns.begin() + start, t.mirrorTurns.begin() + end, static_cast<uint8_t>(q % 12));
+    }
     t.xorDivisor = QuickDivisor(ImageState.xorDivisor);
     t.wrapX = QuickDivisor(ImageState.maxX);
     t.wrapY = QuickDivisor(ImageState.maxY);
@@ -134,7 +114,7 @@ struct Scan {
     }
 };
 
-Scan ScanOf(const ImageTables& t)
+Scan ScanOf(const ImageStateRecord& ImageState, const ImageTables& t)
 {
     Scan scan{};
     scan.y = ImageState.currentRow;
@@ -147,7 +127,7 @@ Scan ScanOf(const ImageTables& t)
     scan.xorDivisor = t.xorDivisor;
     scan.wrapX = t.wrapX;
     scan.wrapY = t.wrapY;
-    scan.u = RowXorTerm(scan.y);
+    scan.u = RowXorTerm(ImageState, scan.y);
     scan.xorTerms = t.xorTerms.data();
     scan.averages = t.averages.data();
     return scan;
@@ -171,11 +151,12 @@ void AddWavePair(uint32_t* sums, const int16_t* a, int16_t ra, const int16_t* b,
 
 // The wave average of types 6 to 8 for every pixel of the scanline: the mean
 // over the waves of |column wave k at x + row wave k at y|.
-void WaveAverages(int y, int count, ImageTables& t)
+void WaveAverages(Picture& picture, int y, int count, ImageTables& t)
 {
+    ImageStateRecord& ImageState = picture.ImageState;
     const int n = ImageState.waveCount;
     int16_t* rowWave = ImageState.rowWaveValues;
-    for (int k = n - 1; k >= 0; --k) rowWave[k] = WaveSample(static_cast<double>(y) / ImageState.rowPeriods[k]);
+    for (int k = n - 1; k >= 0; --k) rowWave[k] = WaveSample(picture.WaveTable, static_cast<double>(y) / ImageState.rowPeriods[k]);
 
     uint32_t* sums = t.sums.data();
     std::fill(sums, sums + count, 0u);
@@ -200,7 +181,7 @@ void WaveAverages(int y, int count, ImageTables& t)
 // Composes the scanline from x = count - 1 down to 0 with one pixel rule. The
 // alternate flag is carried in a local and written back once.
 template <typename PixelRule>
-void Compose(uint8_t* out, int count, PixelRule pixel)
+void Compose(ImageStateRecord& ImageState, uint8_t* out, int count, PixelRule pixel)
 {
     bool alternate = ImageState.alternate;
     for (int x = count - 1; x >= 0; --x) {
@@ -219,39 +200,41 @@ bool Take(bool& alternate)
 
 }  // namespace
 
-int32_t MirrorChoice(int32_t v, int x, int y, bool absolute)
+int32_t MirrorChoice(Picture& picture, int32_t v, int x, int y, bool absolute)
 {
-    ImageTables& t = TablesOfImage(SaverSettings.Width - 1);
-    Scan scan = ScanOf(t);
+    const ImageStateRecord& ImageState = picture.ImageState;
+    ImageTables& t = TablesOfImage(picture, picture.SaverSettings.Width - 1);
+    Scan scan = ScanOf(ImageState, t);
     scan.y = y;
     scan.my = ImageState.maxY - y;
     return scan.Mirror(v, x, absolute);
 }
 
-void ComposeScanline()
+void ComposeScanline(Picture& picture)
 {
-    const int count = SaverSettings.Width - 1;  // pixels composed: x = Width - 2 down to 0
+    ImageStateRecord& ImageState = picture.ImageState;
+    const int count = picture.SaverSettings.Width - 1;  // pixels composed: x = Width - 2 down to 0
     if (count <= 0) return;
-    ImageTables& t = TablesOfImage(count);
+    ImageTables& t = TablesOfImage(picture, count);
     const uint16_t type = ImageState.patternType;
-    if (type >= 6 && type <= 8) WaveAverages(ImageState.currentRow, count, t);
+    if (type >= 6 && type <= 8) WaveAverages(picture, ImageState.currentRow, count, t);
 
-    Scan c = ScanOf(t);
+    Scan c = ScanOf(ImageState, t);
     const int y = c.y, my = c.my, s = c.s;
     uint8_t* out = ImageState.scanline;
 
     switch (type) {
-    case 0: Compose(out, count, [&](int x, bool&) { return c.Sum(y, x) >> s; }); break;
-    case 1: Compose(out, count, [&](int x, bool&) { return c.Mirror(c.Sum(y, x), x, false) >> s; }); break;
-    case 2: Compose(out, count, [&](int x, bool&) { return ((c.Sum(y, x) >> s) % 20) + c.XorPart(x); }); break;
-    case 3: Compose(out, count, [&](int x, bool&) { return c.AbsSum(y, x) >> s; }); break;
-    case 4: Compose(out, count, [&](int x, bool&) { return c.Mirror(c.AbsSum(y, x), x, true) >> s; }); break;
-    case 5: Compose(out, count, [&](int x, bool&) { return ((c.AbsSum(y, x) >> s) % 20) + c.XorPart(x); }); break;
-    case 6: Compose(out, count, [&](int x, bool&) { return c.averages[x] >> s; }); break;
-    case 7: Compose(out, count, [&](int x, bool&) { return c.Mirror(c.averages[x], x, true) >> s; }); break;
+    case 0: Compose(ImageState, out, count, [&](int x, bool&) { return c.Sum(y, x) >> s; }); break;
+    case 1: Compose(ImageState, out, count, [&](int x, bool&) { return c.Mirror(c.Sum(y, x), x, false) >> s; }); break;
+    case 2: Compose(ImageState, out, count, [&](int x, bool&) { return ((c.Sum(y, x) >> s) % 20) + c.XorPart(x); }); break;
+    case 3: Compose(ImageState, out, count, [&](int x, bool&) { return c.AbsSum(y, x) >> s; }); break;
+    case 4: Compose(ImageState, out, count, [&](int x, bool&) { return c.Mirror(c.AbsSum(y, x), x, true) >> s; }); break;
+    case 5: Compose(ImageState, out, count, [&](int x, bool&) { return ((c.AbsSum(y, x) >> s) % 20) + c.XorPart(x); }); break;
+    case 6: Compose(ImageState, out, count, [&](int x, bool&) { return c.averages[x] >> s; }); break;
+    case 7: Compose(ImageState, out, count, [&](int x, bool&) { return c.Mirror(c.averages[x], x, true) >> s; }); break;
     case 8: {
         const int doubledRow = Scan::Wrap(static_cast<uint16_t>(2 * y), c.wrapY);
-        Compose(out, count, [&](int x, bool&) {
+        Compose(ImageState, out, count, [&](int x, bool&) {
             int32_t v = c.averages[x];
             const int q = c.mirrorTurns[v] % 3;
             if (q == 1) {
@@ -264,7 +247,7 @@ void ComposeScanline()
         break;
     }
     case 9:
-        Compose(out, count, [&](int x, bool&) {
+        Compose(ImageState, out, count, [&](int x, bool&) {
             switch ((x + y) % 4) {
             case 0: return c.Sum(y, x) >> s;
             case 1: return c.Sum(my, c.Mirrored(x)) >> s;
@@ -274,52 +257,52 @@ void ComposeScanline()
         });
         break;
     case 10:
-        Compose(out, count, [&](int x, bool& a) {
+        Compose(ImageState, out, count, [&](int x, bool& a) {
             return (Take(a) ? c.AbsSum(y, x) : c.AbsSum(my, c.Mirrored(x))) >> s;
         });
         break;
     case 11:
-        Compose(out, count, [&](int x, bool&) { return (c.AbsSum(y, x) >> s) & (c.AbsSum(my, c.Mirrored(x)) >> s); });
+        Compose(ImageState, out, count, [&](int x, bool&) { return (c.AbsSum(y, x) >> s) & (c.AbsSum(my, c.Mirrored(x)) >> s); });
         break;
     case 12:
-        Compose(out, count, [&](int x, bool&) {
+        Compose(ImageState, out, count, [&](int x, bool&) {
             return (c.AbsSum(y, x) >> s) + ((c.AbsSum(my, c.Mirrored(x)) >> s) & 15);
         });
         break;
     case 13:
-        Compose(out, count, [&](int x, bool&) { return (c.AbsSum(y, x) + c.AbsSum(my, c.Mirrored(x))) >> (s + 1); });
+        Compose(ImageState, out, count, [&](int x, bool&) { return (c.AbsSum(y, x) + c.AbsSum(my, c.Mirrored(x))) >> (s + 1); });
         break;
     case 14:
-        Compose(out, count, [&](int x, bool&) {
+        Compose(ImageState, out, count, [&](int x, bool&) {
             const int32_t step = 100 * (c.Sum(y, x) >> (s + 6));  // 100 t, t from 0 to 7
             return c.AbsSum(Scan::Wrap(static_cast<uint16_t>(step + y), c.wrapY),
                             Scan::Wrap(static_cast<uint16_t>(step + x), c.wrapX)) >> s;
         });
         break;
     case 15:
-        Compose(out, count, [&](int x, bool& a) {
+        Compose(ImageState, out, count, [&](int x, bool& a) {
             const int32_t v = Take(a) ? c.AbsSum(y, x) : c.AbsSum(my, c.Mirrored(x));
             return c.Mirror(v, x, true) >> s;
         });
         break;
     case 16: {
         const int16_t* column[2] = {t.ColumnWave(0), t.ColumnWave(1)};
-        const int32_t rowWave[2] = {WaveSample(static_cast<double>(y) / ImageState.rowPeriods[0]),
-                                    WaveSample(static_cast<double>(y) / ImageState.rowPeriods[1])};
-        Compose(out, count, [&](int x, bool& a) {
+        const int32_t rowWave[2] = {WaveSample(picture.WaveTable, static_cast<double>(y) / ImageState.rowPeriods[0]),
+                                    WaveSample(picture.WaveTable, static_cast<double>(y) / ImageState.rowPeriods[1])};
+        Compose(ImageState, out, count, [&](int x, bool& a) {
             const int k = Take(a) ? 0 : 1;
             return std::abs(column[k][x] + rowWave[k]) >> (s + 1);
         });
         break;
     }
     case 17:
-        Compose(out, count, [&](int x, bool& a) { return Take(a) ? c.Sum(y, x) >> s : c.xorTerms[x] ^ c.u; });
+        Compose(ImageState, out, count, [&](int x, bool& a) { return Take(a) ? c.Sum(y, x) >> s : c.xorTerms[x] ^ c.u; });
         break;
     case 18: {
         // Writes the shift itself: 7 for one variant, 5 for the other; the last
         // value written stays until the next image.
         int shift = s;
-        Compose(out, count, [&](int x, bool& a) {
+        Compose(ImageState, out, count, [&](int x, bool& a) {
             if (Take(a)) {
                 shift = 7;
                 return c.AbsSum(y, x) >> shift;
@@ -331,7 +314,7 @@ void ComposeScanline()
         break;
     }
     default:  // 19
-        Compose(out, count, [&](int x, bool& a) {
+        Compose(ImageState, out, count, [&](int x, bool& a) {
             const int mx = c.Mirrored(x);
             if (Take(a)) {
                 return (c.AbsSum(y, x) >> s) + ((c.AbsSum(my, mx) >> s) & 7) + ((c.AbsSum(my, x) >> s) & 7);

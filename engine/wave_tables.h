@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/random.h"
+
 constexpr int WaveTableSize = 2048;
 constexpr int16_t WavePeak = 16383;
 
@@ -14,18 +16,14 @@ using WaveTableArray = std::array<int16_t, WaveTableSize>;
 // Entry j is 16382 * sin(2 pi (j + 1) / 2048) rounded, except entry 1967,
 // which holds -3980.
 extern const WaveTableArray& SineTable;
-// All zero at program start; rewritten only by BuildWaveTable.
-extern WaveTableArray WaveTable;
 
-// Rebuilds WaveTable as one of three kinds (a bouncing ramp, smoothed random
-// levels, or the sine), roughened with spikes and smoothing when `coarse` is
-// nonzero.
-void BuildWaveTable(int16_t coarse);
-
-// Counts every rebuild, so that code keeping values derived from the table
-// can tell when they are stale.
-uint32_t WaveTableVersion();
+// Rebuilds a picture's WaveTable (all zero when the picture is made) as one of
+// three kinds (a bouncing ramp, smoothed random levels, or the sine), roughened
+// with spikes and smoothing when `coarse` is nonzero.
+void BuildWaveTable(WaveTableArray& WaveTable, RandomState& random, int16_t coarse);
 
 // One smoothing pass over entries 1..upper: each becomes the mean of itself and
 // its neighbours, downward and in place.
-void SmoothWaveTable(int upper);
+void SmoothWaveTable(WaveTableArray& WaveTable, int upper);
+// That many passes, as one after another give them.
+void SmoothWaveTable(WaveTableArray& WaveTable, int upper, int passes);

@@ -266,18 +266,21 @@ void AnimatePalette(HPALETTE handle, UINT firstEntry, UINT count, const PALETTEE
     PaletteObject* palette = FindPalette(handle);
     if (palette == nullptr || entries == nullptr) return;
     ++counts.animateCalls;
-    auto& system = display::SystemPalette();
+    display::Rgb* system = display::SystemPalette().data();
     const bool showing = handle == paletteOwningFreeEntries && palette->realised;
-    for (UINT i = 0; i < count && firstEntry + i < palette->entries.size(); ++i) {
-        PALETTEENTRY& target = palette->entries[firstEntry + i];
+    // Held in locals: the byte stores below could alias the records' own fields.
+    PALETTEENTRY* targets = palette->entries.data();
+    const BYTE* systemEntry = palette->systemEntry.data();
+    const auto end = static_cast<UINT>(std::max<uint64_t>(
+        firstEntry, std::min<uint64_t>(uint64_t{firstEntry} + count, palette->entries.size())));
+    for (UINT at = firstEntry; at < end; ++at) {
+        PALETTEENTRY& target = targets[at];
         if ((target.peFlags & PC_RESERVED) == 0) continue;
-        target.peRed = entries[i].peRed;
-        target.peGreen = entries[i].peGreen;
-        target.peBlue = entries[i].peBlue;
-        if (showing) {
-            system[palette->systemEntry[firstEntry + i]] =
-                display::Rgb{target.peRed, target.peGreen, target.peBlue};
-        }
+        const PALETTEENTRY source = entries[at - firstEntry];
+        target.peRed = source.peRed;
+        target.peGreen = source.peGreen;
+        target.peBlue = source.peBlue;
+        if (showing) system[systemEntry[at]] = display::Rgb{source.peRed, source.peGreen, source.peBlue};
     }
     if (showing) display::MarkPaletteChanged();
 }

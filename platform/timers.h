@@ -18,6 +18,15 @@ using TIMERPROC = void (*)(HWND, UINT, UINT, DWORD);
 UINT SetTimer(HWND window, UINT id, UINT period, TIMERPROC callback);
 BOOL KillTimer(HWND window, UINT id);
 
+// Tells the layer that the timer (by id or token) has nothing to do before the
+// tick count reaches `until` (a moment ahead, at most 2^31 ms). Where the
+// backend honours it, the next WM_TIMER comes at the first moment of the
+// timer's rhythm at or after `until` and none before: a headless run moves its
+// clock straight there, a real display may sleep until then. Elsewhere every
+// WM_TIMER comes as before. Holds until the next delivery or SetTimer. FALSE
+// for no such timer.
+BOOL DeferTimer(HWND window, UINT id, DWORD until);
+
 namespace timers {
 
 struct Due {
@@ -38,5 +47,8 @@ void RemoveAll(HWND window);
 void Reset();
 // Lets tests refuse new timers, as a platform out of timers does.
 void RefuseNew(bool refuse);
+// Whether deferrals are honoured: by the backend's choice; off at the start.
+void HonourDeferrals(bool honour);
+bool HonoursDeferrals();
 
 }  // namespace timers

@@ -1,25 +1,21 @@
 #include "saver/display_surface.h"
 
-#include <algorithm>
 #include <cstring>
 
-#include "engine/image_profiles.h"
-#include "engine/random.h"
 #include "engine/settings.h"
 #include "platform/debug_output.h"
 #include "platform/local_memory.h"
-#include "platform/tick_count.h"
 #include "platform/window.h"
 
 DisplaySurfaceRecord DisplaySurface{};
 
 namespace {
 
-void FillScanlineHeader(BITMAPINFO* info)
+void FillScanlineHeader(BITMAPINFO* info, uint16_t maxX)
 {
     BITMAPINFOHEADER& header = info->bmiHeader;
     header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = ImageState.maxX + 1;
+    header.biWidth = maxX + 1;
     header.biHeight = 1;
     header.biPlanes = 1;
     header.biBitCount = 8;
@@ -30,49 +26,47 @@ void FillScanlineHeader(BITMAPINFO* info)
     for (WORD i = 0; i < CycleEntryCount; ++i) std::memcpy(info->bmiColors + 2 * i, &i, sizeof i);
 }
 
-template <typename T>
-T* Allocate(size_t count)
+// The platform palette of 235 black entries reserved for animation, selected
+// and realised.
+void MakePalette()
 {
-    return static_cast<T*>(LocalAlloc(LMEM_ZEROINIT, count * sizeof(T)));
+    const CyclePalette blank;
+    DisplaySurface.palette = CreatePalette(&blank.logPalette);
+    DisplaySurface.previousPalette = SelectPalette(DisplaySurface.deviceContext, DisplaySurface.palette, FALSE);
+    RealizePalette(DisplaySurface.deviceContext);
+}
+
+void DestroyPalette()
+{
+    UnrealizeObject(DisplaySurface.previousPalette);
+    SelectPalette(DisplaySurface.deviceContext, DisplaySurface.previousPalette, FALSE);
+    RealizePalette(DisplaySurface.deviceContext);
+    DeleteObject(DisplaySurface.palette);
+    DisplaySurface.palette = 0;
 }
 
 }  // namespace
 
-bool AllocateDisplaySurface()
+bool AllocateDisplaySurface(DWORD now)
 {
-    const int16_t width = SaverSettings.Width;
-    const int16_t height = SaverSettings.Height;
-    // A start-up repeated after a failed allocation keeps what the first one got.
-    if (DisplaySurface.palette == nullptr) {
-        DisplaySurface.palette = CreateCyclePalette(DisplaySurface.deviceContext);
+    const HDC dc = DisplaySurface.deviceContext;
+    // A start-up repeated after a failed allocation keeps the palette.
+    if (DisplaySurface.palette == 0) MakePalette();
+    PictureScreen screen;
+    screen.width = SaverSettings.Width;
+    screen.height = SaverSettings.Height;
+    screen.lowColour = GetDeviceCaps(dc, BITSPIXEL) < 8;
+    screen.animatesPalette = (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0;
+    std::unique_ptr<Picture> picture = MakePicture(SaverSettings, screen, now);
+    if (picture != nullptr && DisplaySurface.scanlineHeader == nullptr) {
+        DisplaySurface.scanlineHeader = static_cast<BITMAPINFO*>(LocalAlloc(LMEM_ZEROINIT, sizeof(BITMAPINFO)));
     }
-    ImageState.maxX = static_cast<uint16_t>(width - 1);
-    ImageState.maxY = static_cast<uint16_t>(height - 1);
-
-    // A window without area has nothing to paint; its sizes would wrap below.
-    if (width >= 1 && height >= 1) {
-        const size_t rowBytes = (static_cast<size_t>(width) + 3) & ~static_cast<size_t>(3);
-        const size_t scanlineBytes = std::max(static_cast<size_t>(width) + 2, rowBytes);
-        if (ImageState.ColumnProfile == nullptr) {
-            ImageState.ColumnProfile = Allocate<int16_t>(static_cast<size_t>(width) + 2);
-        }
-        if (ImageState.RowProfile == nullptr) {
-            ImageState.RowProfile = Allocate<int16_t>(static_cast<size_t>(height) + 2);
-        }
-        if (ImageState.scanline == nullptr) ImageState.scanline = Allocate<uint8_t>(scanlineBytes);
-        if (DisplaySurface.scanlineHeader == nullptr) {
-            DisplaySurface.scanlineHeader = Allocate<BITMAPINFO>(1);
-        }
-    }
-    if (ImageState.ColumnProfile == nullptr || ImageState.RowProfile == nullptr ||
-        ImageState.scanline == nullptr || DisplaySurface.scanlineHeader == nullptr) {
+    if (picture == nullptr || DisplaySurface.scanlineHeader == nullptr) {
         OutputDebugString(AllocationFailureText);
         return false;
     }
-    FillScanlineHeader(DisplaySurface.scanlineHeader);
-    Rand15();  // one draw that belongs to the order of the first image's draws
-    ImageState.drawStartAt = GetTickCount();
-    DisplaySurface.allocated = true;
+    FillScanlineHeader(DisplaySurface.scanlineHeader, picture->ImageState.maxX);
+    DisplaySurface.picture = std::move(picture);
     return true;
 }
 
@@ -82,18 +76,28 @@ bool FillBlack()
     return true;
 }
 
+void ShowFrameStep()
+{
+    const FrameOutput& step = DisplaySurface.picture->step;
+    if (step.animatedEntries != nullptr) {
+        AnimatePalette(DisplaySurface.palette, 0, CycleEntryCount, step.animatedEntries);
+    }
+    if (step.rowComposed) PaintScanline(step.row, step.blockSize);
+}
+
 void PaintScanline(uint16_t y, uint16_t blockSize)
 {
     const HDC dc = DisplaySurface.deviceContext;
+    const ImageStateRecord& image = DisplaySurface.picture->ImageState;
     if (blockSize == 1) {
-        SetDIBitsToDevice(dc, 0, y, ImageState.maxX, 1, 0, 0, 0, 1, ImageState.scanline,
-                          DisplaySurface.scanlineHeader, DIB_PAL_COLORS);
+        SetDIBitsToDevice(dc, 0, y, image.maxX, 1, 0, 0, 0, 1, image.scanline, DisplaySurface.scanlineHeader,
+                          DIB_PAL_COLORS);
         return;
     }
-    for (uint32_t x = 0; x <= ImageState.maxX; x += blockSize) {
+    for (uint32_t x = 0; x <= image.maxX; x += blockSize) {
         RECT block;
         SetRect(&block, static_cast<int>(x), y, static_cast<int>(x + blockSize), y + blockSize);
-        const HBRUSH brush = CreateSolidBrush(PALETTEINDEX(ImageState.scanline[x]));
+        const HBRUSH brush = CreateSolidBrush(PALETTEINDEX(image.scanline[x]));
         FillRect(dc, &block, brush);
         DeleteObject(brush);
     }
@@ -101,14 +105,10 @@ void PaintScanline(uint16_t y, uint16_t blockSize)
 
 bool ReleaseDisplaySurface()
 {
-    DisplaySurface.allocated = false;
-    ImageState.ColumnProfile = static_cast<int16_t*>(LocalFree(ImageState.ColumnProfile));
-    ImageState.RowProfile = static_cast<int16_t*>(LocalFree(ImageState.RowProfile));
+    DisplaySurface.picture.reset();
     DisplaySurface.scanlineHeader = static_cast<BITMAPINFO*>(LocalFree(DisplaySurface.scanlineHeader));
-    ImageState.scanline = static_cast<uint8_t*>(LocalFree(ImageState.scanline));
     PatBlt(DisplaySurface.deviceContext, 0, 0, SaverSettings.Width, SaverSettings.Height, BLACKNESS);
-    if (DisplaySurface.palette != nullptr) DestroyCyclePalette(DisplaySurface.palette);
-    DisplaySurface.palette = nullptr;
+    if (DisplaySurface.palette != 0) DestroyPalette();
     ReleaseDC(DisplaySurface.window, DisplaySurface.deviceContext);
     DisplaySurface.deviceContext = 0;
     return true;

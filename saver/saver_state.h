@@ -1,6 +1,7 @@
-// Puts every record of the picture (engine and display surface) back as it is
-// when the program starts, releasing what the surface holds. A headless run
-// and the tests call it so that each run starts as a fresh program would.
+// Puts the saver window's display surface (with the picture it holds) and the
+// settings back as they are when the program starts, releasing what the
+// surface holds. A headless run and the tests call it so that each run starts
+// as a fresh program would.
 #pragma once
 
 void ResetSaverState();

@@ -1,8 +1,6 @@
 #include "saver/saver_window_proc.h"
 
 #include "engine/frame_step.h"
-#include "engine/image_profiles.h"
-#include "engine/random.h"
 #include "engine/settings.h"
 #include "saver/saver_frame.h"
 #include "platform/gdi.h"
@@ -11,8 +9,6 @@
 #include "platform/timers.h"
 #include "platform/window.h"
 #include "saver/display_surface.h"
-
-UINT TimerToken = 0;
 
 namespace {
 
@@ -39,7 +35,7 @@ bool CursorInCorner()
 
 void StartUp(HWND window)
 {
-    SeedRand15(static_cast<uint16_t>(GetTickCount() & 0xFFFF));
+    const DWORD now = GetTickCount();
     DisplaySurface.window = window;
     if (DisplaySurface.deviceContext == 0) DisplaySurface.deviceContext = GetDC(window);
     RECT client{};
@@ -48,8 +44,26 @@ void StartUp(HWND window)
     SaverSettings.Height = client.bottom;
     FillBlack();
     LoadSaverSettings();
-    StartNewImage();
-    TimerToken = SetTimer(window, SaverTimerId, SaverTimerPeriodMs, nullptr);
+    if (DisplaySurface.picture != nullptr) {
+        RestartPicture(*DisplaySurface.picture, SaverSettings, now);
+    } else {
+        AllocateDisplaySurface(now);
+    }
+    DisplaySurface.timerToken = SetTimer(window, SaverTimerId, SaverTimerPeriodMs, nullptr);
+}
+
+void RunFrameSteps()
+{
+    Picture* picture = DisplaySurface.picture.get();
+    if (picture == nullptr) return;
+    const DWORD now = GetTickCount();
+    DWORD next = now;
+    for (int i = 0; i < FrameStepsPerTimer; ++i) {
+        next = FrameStep(*picture, now);
+        ShowFrameStep();
+    }
+    // Timer messages before the picture's next work would change nothing.
+    if (next != now) DeferTimer(DisplaySurface.window, SaverTimerId, next);
 }
 
 }  // namespace
@@ -64,11 +78,11 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         StartUp(window);
         return 0;
     case WM_TIMER:
-        for (int i = 0; i < FrameStepsPerTimer; ++i) FrameStep();
+        RunFrameSteps();
         return 0;
     case WM_DESTROY:
-        if (TimerToken != 0) {
-            KillTimer(window, TimerToken);
+        if (DisplaySurface.timerToken != 0) {
+            KillTimer(window, DisplaySurface.timerToken);
             ReleaseDisplaySurface();
         }
         break;

@@ -8,7 +8,4 @@
 
 LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The token SetTimer gave at the start-up; 0 until then or when none was made.
-extern UINT TimerToken;
-
 constexpr int FrameStepsPerTimer = 5;

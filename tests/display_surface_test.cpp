@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/image_profiles.h"
+#include "engine/picture.h"
 #include "platform/gdi.h"
 #include "platform/local_memory.h"
 #include "platform/window.h"
 #include "saver/display_surface.h"
-#include "saver/saver_window_proc.h"
 #include "test_support.h"
 
 namespace {
 
 using test_support::ScratchFolder;
 using test_support::ScreenAt;
+using test_support::ShownPicture;
 using test_support::StartSaver;
 
 TEST(DisplaySurface, ScanlineHeaderDescribesOnePaletteIndexedRow)
@@ -38,8 +38,8 @@ TEST(DisplaySurface, ScanlineHeaderDescribesOnePaletteIndexedRow)
         std::memcpy(&entry, info->bmiColors + 2 * i, sizeof entry);
         ASSERT_EQ(entry, i < 235 ? i : 0) << "entry " << i;
     }
-    EXPECT_EQ(ImageState.maxX, 100);
-    EXPECT_EQ(ImageState.maxY, 6);
+    EXPECT_EQ(ShownPicture().ImageState.maxX, 100);
+    EXPECT_EQ(ShownPicture().ImageState.maxY, 6);
     EndRender();
 }
 
@@ -53,7 +53,7 @@ TEST(DisplaySurface, FailedAllocationLeavesTheScreenBlack)
         const std::string messages = testing::internal::GetCapturedStderr();
         local_memory::FailAfter(-1);
         EXPECT_EQ(messages, "Could not allocate buffers\n") << successes << " blocks obtained";
-        EXPECT_FALSE(DisplaySurface.allocated);
+        EXPECT_EQ(DisplaySurface.picture, nullptr);
         const std::vector<uint8_t> screen = ScreenAt(3000);
         EXPECT_TRUE(std::all_of(screen.begin(), screen.end(), [](uint8_t b) { return b == 0; }));
         EndRender();
@@ -100,16 +100,33 @@ TEST(SaverWindow, RepeatedEraseRestartsWithTheFirstContext)
     ScreenAt(200);
     const int obtained = gdi::GetCounts().contextsObtained;
     const HDC first = DisplaySurface.deviceContext;
-    const uint32_t image = ImageState.imageNumber;
+    const Picture* picture = &ShownPicture();
+    const uint32_t image = picture->ImageState.imageNumber;
     SendMessage(DisplaySurface.window, WM_ERASEBKGND, 0, 0);
     EXPECT_EQ(gdi::GetCounts().contextsObtained, obtained) << "no second device context";
     EXPECT_EQ(DisplaySurface.deviceContext, first);
-    EXPECT_EQ(ImageState.imageNumber, image + 1) << "a new image";
-    EXPECT_NE(TimerToken, 0);
+    EXPECT_EQ(&ShownPicture(), picture) << "the same picture";
+    EXPECT_EQ(picture->ImageState.imageNumber, image + 1) << "a new image";
+    EXPECT_NE(DisplaySurface.timerToken, 0u);
     ScreenAt(400);
     EndRender();
     EXPECT_EQ(gdi::GetCounts().contextsReleased, gdi::GetCounts().contextsObtained)
         << "every context given back, the surface's once";
+}
+
+TEST(DisplaySurface, ItsPaletteIsSelectedOverThePreviousOneUntilTheRelease)
+{
+    ScratchFolder folder;
+    StartSaver(folder, 40, 30, "");
+    const HDC dc = DisplaySurface.deviceContext;
+    const HPALETTE selected = SelectPalette(dc, DisplaySurface.previousPalette, FALSE);
+    EXPECT_EQ(selected, DisplaySurface.palette);
+    SelectPalette(dc, DisplaySurface.palette, FALSE);
+    const int live = gdi::GetCounts().liveObjects;
+    ReleaseDisplaySurface();
+    EXPECT_EQ(gdi::GetCounts().liveObjects, live - 1) << "the palette was deleted";
+    EXPECT_EQ(DisplaySurface.palette, HPALETTE{0});
+    EndRender();
 }
 
 }  // namespace

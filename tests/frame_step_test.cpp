@@ -1,29 +1,33 @@
-// The frame step: passes, counts per image, holding, and the start of the
-// next image.
+// The frame step: passes, counts per image, holding, the start of the next
+// image and the moment it says it next has work.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "engine/frame_step.h"
-#include "engine/image_profiles.h"
+#include "engine/picture.h"
 #include "platform/tick_count.h"
+#include "platform/user.h"
 #include "saver/display_surface.h"
 #include "test_support.h"
 
 namespace {
 
 using test_support::ScratchFolder;
+using test_support::ShownPicture;
 using test_support::StartSaver;
 
 // Frame steps from the start of an image to the start of the next, with the
 // block sizes seen on the way.
-int StepsPerImage(std::set<int>& blockSizes)
+int StepsPerImage(Picture& picture, std::set<int>& blockSizes)
 {
-    const uint32_t image = ImageState.imageNumber;
+    const uint32_t image = picture.ImageState.imageNumber;
+    const DWORD now = GetTickCount();
     int steps = 0;
-    while (ImageState.imageNumber == image && DisplaySurface.allocated && steps < 100000) {
-        blockSizes.insert(ImageState.blockSize);
-        FrameStep();
+    while (picture.ImageState.imageNumber == image && steps < 100000) {
+        blockSizes.insert(picture.ImageState.blockSize);
+        EXPECT_EQ(FrameStep(picture, now), now) << "painting: the next step is due at once";
+        EXPECT_TRUE(picture.step.rowComposed);
         ++steps;
     }
     return steps;
@@ -47,12 +51,13 @@ TEST(FrameStep, StepsPerImageFollowThePasses)
     for (const CountCase& c : cases) {
         ScratchFolder folder;
         StartSaver(folder, 64, c.height, "Delay=0\n", 10, c.device);
+        Picture& picture = ShownPicture();
         for (int image = 0; image < 2; ++image) {
             std::set<int> blocks;
-            EXPECT_EQ(StepsPerImage(blocks), c.steps) << "height " << c.height;
+            EXPECT_EQ(StepsPerImage(picture, blocks), c.steps) << "height " << c.height;
             EXPECT_EQ(blocks, c.blocks);
-            EXPECT_EQ(ImageState.currentRow, 0);
-            EXPECT_EQ(ImageState.blockSize, 16);
+            EXPECT_EQ(picture.ImageState.currentRow, 0);
+            EXPECT_EQ(picture.ImageState.blockSize, 16);
         }
         EndRender();
     }
@@ -62,31 +67,65 @@ TEST(FrameStep, HoldsAFinishedImageForTheImageDuration)
 {
     ScratchFolder folder;
     StartSaver(folder, 32, 40, "Delay=2\n", 50);
+    Picture& picture = ShownPicture();
     std::set<int> blocks;
-    StepsPerImage(blocks);
-    EXPECT_EQ(ImageState.drawStartAt, 50u + 2000u);
-    CyclePalette* palette = DisplaySurface.palette;
+    StepsPerImage(picture, blocks);
+    EXPECT_EQ(picture.ImageState.drawStartAt, 50u + 2000u);
     for (DWORD now : {50u, 1000u, 2049u}) {
-        tick_count::SetVirtual(now);
-        FrameStep();
-        EXPECT_EQ(ImageState.currentRow, 0) << "holding at " << now;
-        EXPECT_EQ(palette->holdWaveTable, 0);
+        FrameStep(picture, now);
+        EXPECT_EQ(picture.ImageState.currentRow, 0) << "holding at " << now;
+        EXPECT_EQ(picture.palette.holdWaveTable, 0);
+        EXPECT_FALSE(picture.step.rowComposed);
     }
-    tick_count::SetVirtual(2050);
-    FrameStep();
-    EXPECT_EQ(ImageState.currentRow, 16) << "the next image starts painting";
-    EXPECT_EQ(palette->holdWaveTable, 1);
+    FrameStep(picture, 2050);
+    EXPECT_EQ(picture.ImageState.currentRow, 16) << "the next image starts painting";
+    EXPECT_EQ(picture.palette.holdWaveTable, 1);
+    EXPECT_TRUE(picture.step.rowComposed);
     EndRender();
 }
 
-TEST(FrameStep, DoesNothingWithoutASurface)
+// While an image is held the step names the next palette tick (the first
+// moment past nextTickAt) or the end of the hold, whichever comes first; the
+// times compare as plain unsigned numbers, as the step's own tests do.
+TEST(FrameStep, SaysWhenItNextHasWork)
+{
+    struct Case {
+        uint32_t drawStartAt;
+        uint32_t nextTickAt;  // as left by the step at `now` (a tick due sets it now + 62)
+        DWORD now;
+        DWORD next;
+    };
+    const Case cases[] = {
+        {9000, 1100, 1000, 1101},                // the palette's tick comes first
+        {1050, 1100, 1000, 1050},                // the hold ends first
+        {1101, 1100, 1100, 1101},                // both at once
+        {9000, 900, 1000, 1063},                 // a tick runs now; the next passes now + 62
+        {9000, 0xFFFFFFFFu, 1000, 9000},         // no tick ever passes the largest count
+        {0xFFFFFFF0u, 0xFFFFFFE0u, 0xFFFFFFD0u, 0xFFFFFFE1u},
+        {0xFFFFFFF0u, 0xFFFFFFC0u, 0xFFFFFFD0u, 0xFFFFFFD0u},  // the tick's deadline wraps: due at once
+    };
+    ScratchFolder folder;
+    StartSaver(folder, 32, 40, "Delay=2\nRate=39\n", 50);
+    Picture& picture = ShownPicture();
+    std::set<int> blocks;
+    StepsPerImage(picture, blocks);
+    for (const Case& c : cases) {
+        picture.ImageState.drawStartAt = c.drawStartAt;
+        picture.palette.nextTickAt = c.nextTickAt;
+        EXPECT_EQ(FrameStep(picture, c.now), c.next) << "at " << c.now;
+        EXPECT_FALSE(picture.step.rowComposed);
+    }
+    EndRender();
+}
+
+TEST(FrameStep, ATimerWithoutAPictureDoesNothing)
 {
     ScratchFolder folder;
     StartSaver(folder, 32, 16, "");
+    const HWND window = DisplaySurface.window;
     ReleaseDisplaySurface();
-    const uint16_t row = ImageState.currentRow;
-    FrameStep();
-    EXPECT_EQ(ImageState.currentRow, row);
+    EXPECT_EQ(SendMessage(window, WM_TIMER, 0, 0), 0);
+    EXPECT_EQ(DisplaySurface.picture, nullptr);
     EndRender();
 }
 

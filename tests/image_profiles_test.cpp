@@ -8,12 +8,13 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/wave_tables.h"
-#include "saver/display_surface.h"
+#include "platform/tick_count.h"
 #include "test_support.h"
 
 namespace {
 
 using test_support::ScratchFolder;
+using test_support::ShownPicture;
 using test_support::StartSaver;
 
 TEST(StartNewImage, ParametersKeepTheirRanges)
@@ -22,31 +23,31 @@ TEST(StartNewImage, ParametersKeepTheirRanges)
     StartSaver(folder, 50, 20, "Waves=30\n");
     int coarseImages = 0;
     for (int image = 0; image < 200; ++image) {
-        StartNewImage();
-        const bool coarse = DisplaySurface.palette->coarse != 0;
+        StartNewImage(ShownPicture(), GetTickCount());
+        const bool coarse = ShownPicture().palette.coarse != 0;
         coarseImages += coarse;
         const float base = coarse ? 0.4f : 0.1f;
         for (int i = 0; i < MaxWaves; ++i) {
-            ASSERT_GE(ImageState.columnPeriods[i], base);
-            ASSERT_LE(ImageState.columnPeriods[i], base + 2.0f);
-            ASSERT_GE(ImageState.rowPeriods[i], base);
-            ASSERT_LE(ImageState.rowPeriods[i], base + 2.0f);
+            ASSERT_GE(ShownPicture().ImageState.columnPeriods[i], base);
+            ASSERT_LE(ShownPicture().ImageState.columnPeriods[i], base + 2.0f);
+            ASSERT_GE(ShownPicture().ImageState.rowPeriods[i], base);
+            ASSERT_LE(ShownPicture().ImageState.rowPeriods[i], base + 2.0f);
         }
-        ASSERT_GE(ImageState.mirrorDivisor, coarse ? 2049 : 1);
-        ASSERT_LE(ImageState.mirrorDivisor, coarse ? 14048 : 12000);
-        ASSERT_TRUE(coarse ? (ImageState.shift == 6 || ImageState.shift == 7) : ImageState.shift == 6);
-        ASSERT_GE(ImageState.xorDivisor, 1);
-        ASSERT_LE(ImageState.xorDivisor, 12);
-        ASSERT_LE(ImageState.columnOffset, 234);
-        ASSERT_LE(ImageState.rowOffset, 234);
-        ASSERT_GE(ImageState.columnXorScale, 0.05f);
-        ASSERT_LT(ImageState.columnXorScale, 1.05f);
-        ASSERT_GE(DisplaySurface.palette->freqRange, 4);
-        ASSERT_LE(DisplaySurface.palette->freqRange, 11);
-        ASSERT_EQ(ImageState.ColumnProfile[51], 0) << "entry Width + 1 stays 0";
-        ASSERT_EQ(ImageState.RowProfile[21], 0) << "entry Height + 1 stays 0";
-        ASSERT_EQ(ImageState.currentRow, 0);
-        ASSERT_EQ(ImageState.blockSize, 16);
+        ASSERT_GE(ShownPicture().ImageState.mirrorDivisor, coarse ? 2049 : 1);
+        ASSERT_LE(ShownPicture().ImageState.mirrorDivisor, coarse ? 14048 : 12000);
+        ASSERT_TRUE(coarse ? (ShownPicture().ImageState.shift == 6 || ShownPicture().ImageState.shift == 7) : ShownPicture().ImageState.shift == 6);
+        ASSERT_GE(ShownPicture().ImageState.xorDivisor, 1);
+        ASSERT_LE(ShownPicture().ImageState.xorDivisor, 12);
+        ASSERT_LE(ShownPicture().ImageState.columnOffset, 234);
+        ASSERT_LE(ShownPicture().ImageState.rowOffset, 234);
+        ASSERT_GE(ShownPicture().ImageState.columnXorScale, 0.05f);
+        ASSERT_LT(ShownPicture().ImageState.columnXorScale, 1.05f);
+        ASSERT_GE(ShownPicture().palette.freqRange, 4);
+        ASSERT_LE(ShownPicture().palette.freqRange, 11);
+        ASSERT_EQ(ShownPicture().ImageState.ColumnProfile[51], 0) << "entry Width + 1 stays 0";
+        ASSERT_EQ(ShownPicture().ImageState.RowProfile[21], 0) << "entry Height + 1 stays 0";
+        ASSERT_EQ(ShownPicture().ImageState.currentRow, 0);
+        ASSERT_EQ(ShownPicture().ImageState.blockSize, 16);
     }
     EXPECT_GT(coarseImages, 50);
     EXPECT_LT(coarseImages, 150);
@@ -57,14 +58,14 @@ TEST(StartNewImage, CopiesTheTimingAndPaletteSettings)
 {
     ScratchFolder folder;
     StartSaver(folder, 40, 10, "Rate=100\nDelay=7\nTweak=3\nShifted=0\nType=5\nWaves=9\n");
-    EXPECT_EQ(ImageState.tickIntervalMs, 1);
-    EXPECT_EQ(ImageState.holdTimeMs, 7000);
-    EXPECT_EQ(DisplaySurface.palette->renewIntervalMs, 3000u);
-    EXPECT_EQ(DisplaySurface.palette->shifted, 0);
-    EXPECT_EQ(ImageState.patternType, 5);
-    EXPECT_EQ(ImageState.waveCount, 9);
-    EXPECT_FLOAT_EQ(DisplaySurface.palette->decayBase, 0.84f);
-    EXPECT_FLOAT_EQ(DisplaySurface.palette->decaySpan, 0.15f);
+    EXPECT_EQ(ShownPicture().ImageState.tickIntervalMs, 1);
+    EXPECT_EQ(ShownPicture().ImageState.holdTimeMs, 7000);
+    EXPECT_EQ(ShownPicture().palette.renewIntervalMs, 3000u);
+    EXPECT_EQ(ShownPicture().palette.shifted, 0);
+    EXPECT_EQ(ShownPicture().ImageState.patternType, 5);
+    EXPECT_EQ(ShownPicture().ImageState.waveCount, 9);
+    EXPECT_FLOAT_EQ(ShownPicture().palette.decayBase, 0.84f);
+    EXPECT_FLOAT_EQ(ShownPicture().palette.decaySpan, 0.15f);
     EndRender();
 }
 
@@ -78,14 +79,14 @@ TEST(StartNewImage, OneWaveProfilesAreSingleSamples)
         const bool signedSamples = type >= 3 && type <= 8;
         bool negative = false;
         for (int j = 0; j <= 60; ++j) {
-            const int16_t sample = WaveSample((ImageState.rowOffset + j) / static_cast<double>(ImageState.rowPeriods[0]));
-            ASSERT_EQ(ImageState.RowProfile[j], signedSamples ? sample : std::abs(sample));
-            negative |= ImageState.RowProfile[j] < 0;
+            const int16_t sample = WaveSample(ShownPicture().WaveTable, (ShownPicture().ImageState.rowOffset + j) / static_cast<double>(ShownPicture().ImageState.rowPeriods[0]));
+            ASSERT_EQ(ShownPicture().ImageState.RowProfile[j], signedSamples ? sample : std::abs(sample));
+            negative |= ShownPicture().ImageState.RowProfile[j] < 0;
         }
         for (int i = 0; i <= 120; ++i) {
             const int16_t sample =
-                WaveSample((ImageState.columnOffset + i) / static_cast<double>(ImageState.columnPeriods[0]));
-            ASSERT_EQ(ImageState.ColumnProfile[i], signedSamples ? sample : std::abs(sample));
+                WaveSample(ShownPicture().WaveTable, (ShownPicture().ImageState.columnOffset + i) / static_cast<double>(ShownPicture().ImageState.columnPeriods[0]));
+            ASSERT_EQ(ShownPicture().ImageState.ColumnProfile[i], signedSamples ? sample : std::abs(sample));
         }
         if (!signedSamples) {
             EXPECT_FALSE(negative);
@@ -96,11 +97,11 @@ TEST(StartNewImage, OneWaveProfilesAreSingleSamples)
 
 TEST(WaveSample, WrapsAroundTheTable)
 {
-    WaveTable.fill(0);
-    WaveTable[5] = 77;
-    EXPECT_EQ(WaveSample(5.99), 77);
-    EXPECT_EQ(WaveSample(2048.0 + 5.5), 77);
-    EXPECT_EQ(WaveSample(10 * 2048.0 + 5.0), 77);
+    WaveTableArray table{};
+    table[5] = 77;
+    EXPECT_EQ(WaveSample(table, 5.99), 77);
+    EXPECT_EQ(WaveSample(table, 2048.0 + 5.5), 77);
+    EXPECT_EQ(WaveSample(table, 10 * 2048.0 + 5.0), 77);
 }
 
 // The draws of an image with the random type, replayed: the wave count and
@@ -109,14 +110,13 @@ TEST(StartNewImage, RandomTypeDrawsWaveCountThenType)
 {
     ScratchFolder folder;
     StartSaver(folder, 40, 10, "Type=20\nWaves=12\nEffect=2\n");
-    const uint32_t state = RandState();
-    Rand15();  // the effect's coarse draw
-    const int waves = Rand15() % 12 + 1;
-    const int type = Rand15() % 19;
-    SetRandState(state);
-    StartNewImage();
-    EXPECT_EQ(ImageState.waveCount, waves);
-    EXPECT_EQ(ImageState.patternType, type);
+    RandomState replay = ShownPicture().random;
+    Rand15(replay);  // the effect's coarse draw
+    const int waves = Rand15(replay) % 12 + 1;
+    const int type = Rand15(replay) % 19;
+    StartNewImage(ShownPicture(), GetTickCount());
+    EXPECT_EQ(ShownPicture().ImageState.waveCount, waves);
+    EXPECT_EQ(ShownPicture().ImageState.patternType, type);
     EndRender();
 }
 

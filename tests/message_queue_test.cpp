@@ -139,6 +139,45 @@ TEST_F(MessageQueueTest, TimersRunAcrossTheWrapOfTheTickCount)
     EXPECT_EQ(times, (std::vector<DWORD>{0xFFFFFFF6u, 0xFFFFFFFCu, 2, 8, 14, 20}));
 }
 
+// A deferral made at the first WM_TIMER: honoured, the next comes at the first
+// moment of the timer's rhythm at or after the deferral, across the wrap too;
+// not honoured, or deferring to a moment passed, nothing changes.
+TEST_F(MessageQueueTest, DeferredTimerSkipsToItsRhythmAtOrAfterTheMoment)
+{
+    struct Case {
+        DWORD start;
+        bool honoured;
+        DWORD until;  // after the start
+        std::vector<DWORD> times;  // after the start
+    };
+    const Case cases[] = {
+        {Start, true, 20, {6, 24, 30}},
+        {Start, true, 18, {6, 18, 24, 30}},
+        {Start, true, 3, {6, 12, 18, 24, 30}},
+        {Start, false, 20, {6, 12, 18, 24, 30}},
+        {0xFFFFFFF0u, true, 26, {6, 30}},
+    };
+    for (const Case& c : cases) {
+        headless::Open(Width, Height, display::DeviceKind::Palette, c.start);
+        timers::HonourDeferrals(c.honoured);
+        Register("Plain", 0, 0);
+        const HWND window = Popup(0, 0, 10, 10);
+        SetTimer(window, 1, 6, nullptr);
+        std::vector<DWORD> times;
+        bool done = false;
+        headless::Snapshots({33}, [&done](uint64_t) { done = true; });
+        modal::Run(0, done, [&](MSG& msg) {
+            if (msg.message != WM_TIMER) return false;
+            if (times.empty()) {
+                EXPECT_TRUE(DeferTimer(window, 1, c.start + c.until));
+            }
+            times.push_back(msg.time - c.start);
+            return false;
+        });
+        EXPECT_EQ(times, c.times) << "deferred to " << c.until << (c.honoured ? "" : ", not honoured");
+    }
+}
+
 int callbackCalls = 0;
 HWND callbackWindow = 0;
 void CountingCallback(HWND window, UINT message, UINT id, DWORD)

@@ -9,11 +9,13 @@
 #include "engine/pattern_types.h"
 #include "engine/settings.h"
 #include "engine/wave_tables.h"
+#include "platform/tick_count.h"
 #include "test_support.h"
 
 namespace {
 
 using test_support::ScratchFolder;
+using test_support::ShownPicture;
 using test_support::StartSaver;
 
 // The rule of each type as written, one pixel at a time, with its own copy of
@@ -22,15 +24,15 @@ struct ReferenceComposer {
     bool alternate;
     int shift;
 
-    int32_t WS(double q) const { return WaveSample(q); }
-    int32_t R(int j) const { return ImageState.RowProfile[j]; }
-    int32_t C(int i) const { return ImageState.ColumnProfile[i]; }
+    int32_t WS(double q) const { return WaveSample(ShownPicture().WaveTable, q); }
+    int32_t R(int j) const { return ShownPicture().ImageState.RowProfile[j]; }
+    int32_t C(int i) const { return ShownPicture().ImageState.ColumnProfile[i]; }
 
     int32_t Mirror(int32_t v, int x, int y, bool absolute) const
     {
-        const int mx = ImageState.maxX - x, my = ImageState.maxY - y;
+        const int mx = ShownPicture().ImageState.maxX - x, my = ShownPicture().ImageState.maxY - y;
         int32_t sum = 0;
-        switch ((v / ImageState.mirrorDivisor) % 4) {
+        switch ((v / ShownPicture().ImageState.mirrorDivisor) % 4) {
         case 0: return v;
         case 1: sum = R(my) + C(mx); break;
         case 2: sum = R(my) + C(x); break;
@@ -41,11 +43,11 @@ struct ReferenceComposer {
 
     int32_t WaveAverage(int x, int y) const
     {
-        const int n = ImageState.waveCount;
+        const int n = ShownPicture().ImageState.waveCount;
         int32_t sum = 0;
         for (int k = 0; k < n; ++k) {
-            sum += std::abs(WS(x / static_cast<double>(ImageState.columnPeriods[k])) +
-                            WS(y / static_cast<double>(ImageState.rowPeriods[k])));
+            sum += std::abs(WS(x / static_cast<double>(ShownPicture().ImageState.columnPeriods[k])) +
+                            WS(y / static_cast<double>(ShownPicture().ImageState.rowPeriods[k])));
         }
         return static_cast<int16_t>(sum / n);
     }
@@ -60,11 +62,11 @@ struct ReferenceComposer {
     int32_t Pixel(int type, int x, int y)
     {
         const int s = shift;
-        const int mx = ImageState.maxX - x, my = ImageState.maxY - y;
-        const int32_t u = static_cast<int32_t>(y * static_cast<double>(ImageState.rowXorScale)) % 235;
-        const int32_t w = static_cast<int32_t>(x * static_cast<double>(ImageState.columnXorScale)) % 235;
-        const int D2 = ImageState.xorDivisor;
-        const uint16_t maxX = ImageState.maxX, maxY = ImageState.maxY;
+        const int mx = ShownPicture().ImageState.maxX - x, my = ShownPicture().ImageState.maxY - y;
+        const int32_t u = static_cast<int32_t>(y * static_cast<double>(ShownPicture().ImageState.rowXorScale)) % 235;
+        const int32_t w = static_cast<int32_t>(x * static_cast<double>(ShownPicture().ImageState.columnXorScale)) % 235;
+        const int D2 = ShownPicture().ImageState.xorDivisor;
+        const uint16_t maxX = ShownPicture().ImageState.maxX, maxY = ShownPicture().ImageState.maxY;
         switch (type) {
         case 0: return (R(y) + C(x)) >> s;
         case 1: return Mirror(R(y) + C(x), x, y, false) >> s;
@@ -76,7 +78,7 @@ struct ReferenceComposer {
         case 7: return Mirror(WaveAverage(x, y), x, y, true) >> s;
         case 8: {
             int32_t v = WaveAverage(x, y);
-            const int q = (v / ImageState.mirrorDivisor) % 3;
+            const int q = (v / ShownPicture().ImageState.mirrorDivisor) % 3;
             if (q == 1) v = std::abs(R(my) + C(mx));
             if (q == 2) v = std::abs(R(static_cast<uint16_t>(2 * y) % maxY) + C(static_cast<uint16_t>(2 * x) % maxX));
             return v >> s;
@@ -101,8 +103,8 @@ struct ReferenceComposer {
         }
         case 16: {
             const int k = Take() ? 0 : 1;
-            return std::abs(WS(x / static_cast<double>(ImageState.columnPeriods[k])) +
-                            WS(y / static_cast<double>(ImageState.rowPeriods[k]))) >> (s + 1);
+            return std::abs(WS(x / static_cast<double>(ShownPicture().ImageState.columnPeriods[k])) +
+                            WS(y / static_cast<double>(ShownPicture().ImageState.rowPeriods[k]))) >> (s + 1);
         }
         case 17: return Take() ? (R(y) + C(x)) >> s : w ^ u;
         case 18:
@@ -133,20 +135,20 @@ TEST_P(PatternTypeTest, MatchesItsRuleOnEveryPixel)
         ScratchFolder folder;
         StartSaver(folder, width, height, "Waves=7\nType=" + std::to_string(type) + "\n", 777);
         for (int image = 0; image < 3; ++image) {
-            StartNewImage();
-            ASSERT_EQ(ImageState.patternType, type);
-            for (uint16_t y = 0; y <= ImageState.maxY; ++y) {
-                ReferenceComposer reference{ImageState.alternate, ImageState.shift};
-                ImageState.currentRow = y;
-                ComposeScanline();
+            StartNewImage(ShownPicture(), GetTickCount());
+            ASSERT_EQ(ShownPicture().ImageState.patternType, type);
+            for (uint16_t y = 0; y <= ShownPicture().ImageState.maxY; ++y) {
+                ReferenceComposer reference{ShownPicture().ImageState.alternate, ShownPicture().ImageState.shift};
+                ShownPicture().ImageState.currentRow = y;
+                ComposeScanline(ShownPicture());
                 for (int x = width - 2; x >= 0; --x) {
                     const int32_t value = reference.Pixel(type, x, y);
                     ASSERT_GE(value, 0) << "type " << type << " x " << x << " y " << y;
-                    ASSERT_EQ(ImageState.scanline[x], value % 235) << "type " << type << " x " << x << " y " << y;
+                    ASSERT_EQ(ShownPicture().ImageState.scanline[x], value % 235) << "type " << type << " x " << x << " y " << y;
                 }
-                ASSERT_EQ(ImageState.scanline[width - 1], 0) << "the last entry is never written";
-                ASSERT_EQ(ImageState.alternate, reference.alternate);
-                ASSERT_EQ(ImageState.shift, reference.shift);
+                ASSERT_EQ(ShownPicture().ImageState.scanline[width - 1], 0) << "the last entry is never written";
+                ASSERT_EQ(ShownPicture().ImageState.alternate, reference.alternate);
+                ASSERT_EQ(ShownPicture().ImageState.shift, reference.shift);
             }
         }
         EndRender();
@@ -161,16 +163,16 @@ TEST(PatternTypes, WorkedExampleOfTypeTwo)
     StartSaver(folder, 64, 8, "Type=2\n");
     // At x = 10 of row 1: R[y] + C[x] = 17000 and s = 6 give 265 mod 20 = 5;
     // w(10) = 50 and u = 10 give 56, and with D2 = 3 that is 18: index 23.
-    ImageState.shift = 6;
-    ImageState.xorDivisor = 3;
-    ImageState.columnXorScale = 5.0f;  // w(10) = 50
-    ImageState.rowXorScale = 10.0f;    // u(1) = 10
-    ImageState.RowProfile[1] = 9000;
-    ImageState.ColumnProfile[10] = 8000;
-    ImageState.currentRow = 1;
-    ImageState.imageNumber += 1;  // the image's tables are made afresh
-    ComposeScanline();
-    EXPECT_EQ(ImageState.scanline[10], 23);
+    ShownPicture().ImageState.shift = 6;
+    ShownPicture().ImageState.xorDivisor = 3;
+    ShownPicture().ImageState.columnXorScale = 5.0f;  // w(10) = 50
+    ShownPicture().ImageState.rowXorScale = 10.0f;    // u(1) = 10
+    ShownPicture().ImageState.RowProfile[1] = 9000;
+    ShownPicture().ImageState.ColumnProfile[10] = 8000;
+    ShownPicture().ImageState.currentRow = 1;
+    ShownPicture().ImageState.imageNumber += 1;  // the image's tables are made afresh
+    ComposeScanline(ShownPicture());
+    EXPECT_EQ(ShownPicture().ImageState.scanline[10], 23);
     EndRender();
 }
 
@@ -179,10 +181,10 @@ TEST(PatternTypes, AlternatingTypesStartEvenWidthRowsOnOppositeStates)
     for (auto [width, flips] : {std::pair<int16_t, bool>{64, true}, {65, false}}) {
         ScratchFolder folder;
         StartSaver(folder, width, 8, "Type=10\n");
-        const bool before = ImageState.alternate;
-        ImageState.currentRow = 0;
-        ComposeScanline();
-        EXPECT_EQ(ImageState.alternate != before, flips) << "width " << width;
+        const bool before = ShownPicture().ImageState.alternate;
+        ShownPicture().ImageState.currentRow = 0;
+        ComposeScanline(ShownPicture());
+        EXPECT_EQ(ShownPicture().ImageState.alternate != before, flips) << "width " << width;
         EndRender();
     }
 }
@@ -193,11 +195,11 @@ TEST(PatternTypes, NarrowScreensComposeNothingOrOnePixel)
         for (int type : {8, 14, 6, 19}) {
             ScratchFolder folder;
             ASSERT_TRUE(StartSaver(folder, width, height, "Type=" + std::to_string(type) + "\n"));
-            for (uint16_t y = 0; y <= ImageState.maxY; ++y) {
-                ImageState.currentRow = y;
-                ComposeScanline();
+            for (uint16_t y = 0; y <= ShownPicture().ImageState.maxY; ++y) {
+                ShownPicture().ImageState.currentRow = y;
+                ComposeScanline(ShownPicture());
             }
-            for (int x = 0; x + 1 < width; ++x) EXPECT_LT(ImageState.scanline[x], 235);
+            for (int x = 0; x + 1 < width; ++x) EXPECT_LT(ShownPicture().ImageState.scanline[x], 235);
             EndRender();
         }
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/timers.h"
 #include "test_support.h"
 
 namespace {
@@ -52,14 +53,38 @@ const PinnedPicture Pinned[] = {
     {"Effect=0\nTweak=0\n", 0x46fa671b3c5e3309ull},
 };
 
+// With the clock jumping over timer messages that change nothing, and without.
 TEST(PictureFingerprints, EveryTypeAndEffectStaysAsPinned)
 {
-    for (const PinnedPicture& pinned : Pinned) {
-        ScratchFolder folder;
-        StartSaver(folder, 61, 37, std::string("Delay=0\nWaves=6\n") + pinned.settings, 4321);
-        const uint64_t fingerprint = Fingerprint(ScreenAt(900));
-        EndRender();
-        EXPECT_EQ(fingerprint, pinned.fingerprint) << pinned.settings;
+    for (bool jump : {true, false}) {
+        for (const PinnedPicture& pinned : Pinned) {
+            ScratchFolder folder;
+            StartSaver(folder, 61, 37, std::string("Delay=0\nWaves=6\n") + pinned.settings, 4321);
+            timers::HonourDeferrals(jump);
+            const uint64_t fingerprint = Fingerprint(ScreenAt(900));
+            EndRender();
+            EXPECT_EQ(fingerprint, pinned.fingerprint) << pinned.settings << (jump ? "" : " without the jump");
+        }
+    }
+}
+
+// Runs whose images are held, with the clock's jump and without, across the
+// wrap of the tick count: the same screen at every moment, scripted input
+// stopping the jump included.
+TEST(PictureFingerprints, TheClockJumpChangesNoScreenAcrossTheWrap)
+{
+    const char* settings[] = {"", "Delay=1\n", "Delay=2\nRate=1\nTweak=1\n", "Delay=0\nEffect=0\n"};
+    const uint64_t moments[] = {0, 17, 900, 3000, 7294, 7295, 7296, 7297, 9000, 31000, 45000, 70000};
+    for (const char* lines : settings) {
+        std::vector<uint64_t> screens[2];
+        for (int jump = 0; jump < 2; ++jump) {
+            ScratchFolder folder;
+            StartSaver(folder, 40, 36, lines, 4294960000u);
+            timers::HonourDeferrals(jump != 0);
+            for (uint64_t moment : moments) screens[jump].push_back(Fingerprint(ScreenAt(moment)));
+            EndRender();
+        }
+        EXPECT_EQ(screens[1], screens[0]) << lines;
     }
 }
 

@@ -24,13 +24,13 @@ struct ToolRun {
 };
 
 // Runs the tool with the arguments in `folder`, its standard error captured;
-// `prefix` is shell text run before it (a limit, say).
+// `prefix` is shell text run before it (a limit, an environment variable).
 ToolRun RenderTool(const std::string& folder, const std::string& arguments,
                    const std::string& prefix = "")
 {
     const ScratchFolder scratch;
     const std::string errors = scratch.File("stderr.txt");
-    const std::string command = "cd '" + folder + "' && " + prefix + "'" ORVANE_RENDER_TOOL "' " +
+    const std::string command = "cd '" + folder + "' && " + prefix + " '" ORVANE_RENDER_TOOL "' " +
                                 arguments + " 2> '" + errors + "'";
     const int status = std::system(command.c_str());
     return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
@@ -46,23 +46,27 @@ std::vector<std::string> Lines(const std::string& text)
 
 class ExpectedPictures : public ::testing::TestWithParam<const char*> {};
 
+// With the clock's jump over timer messages that change nothing, and without.
 TEST_P(ExpectedPictures, ComeOutByteForByte)
 {
     const std::filesystem::path golden = std::filesystem::path(ORVANE_TEST_DATA) / "golden" / GetParam();
-    ScratchFolder out;
     std::string arguments = ReadFile((golden / "args").string());
     arguments = arguments.substr(arguments.find(' ') + 1);
     while (!arguments.empty() && (arguments.back() == '\n' || arguments.back() == ' ')) arguments.pop_back();
-    const ToolRun run = RenderTool(golden.string(), arguments + " --out '" + out.Path() + "'");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    int compared = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".ppm") continue;
-        ++compared;
-        EXPECT_TRUE(ReadFile(entry.path().string()) == ReadFile(out.File(name))) << GetParam() << "/" << name;
+    for (const char* environment : {"", "ORVANE_CLOCK_JUMP=0"}) {
+        ScratchFolder out;
+        const ToolRun run = RenderTool(golden.string(), arguments + " --out '" + out.Path() + "'", environment);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        int compared = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(golden)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() != ".ppm") continue;
+            ++compared;
+            EXPECT_TRUE(ReadFile(entry.path().string()) == ReadFile(out.File(name)))
+                << GetParam() << "/" << name << " " << environment;
+        }
+        EXPECT_GT(compared, 0);
     }
-    EXPECT_GT(compared, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, ExpectedPictures,

@@ -8,6 +8,7 @@
 #include "engine/image_profiles.h"
 #include "engine/settings.h"
 #include "platform/profile.h"
+#include "platform/tick_count.h"
 #include "test_support.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using test_support::ReadFile;
 using test_support::ScratchFolder;
 using test_support::ScreenAt;
+using test_support::ShownPicture;
 using test_support::StartSaver;
 
 class SettingsTest : public ::testing::Test {
@@ -124,9 +126,9 @@ TEST(UnusualSettings, TheSaverRunsOnWithEachOfThem)
         ScratchFolder folder;
         StartSaver(folder, 64, 40, std::string(settings) + "Delay=0\n");
         ScreenAt(2500);
-        EXPECT_GE(ImageState.waveCount, 1) << settings;
-        EXPECT_LE(ImageState.waveCount, 31) << settings;
-        EXPECT_LE(ImageState.patternType, 19) << settings;
+        EXPECT_GE(ShownPicture().ImageState.waveCount, 1) << settings;
+        EXPECT_LE(ShownPicture().ImageState.waveCount, 31) << settings;
+        EXPECT_LE(ShownPicture().ImageState.patternType, 19) << settings;
         EndRender();
     }
 }
@@ -138,10 +140,10 @@ TEST(UnusualSettings, RandomTypeDrawsItsWaveCountWithinTheClampedRange)
         StartSaver(folder, 32, 16, std::string("Type=20\nDelay=0\nWaves=") + waves + "\n");
         const int limit = std::atoi(waves) < 1 ? 1 : std::atoi(waves) > 31 ? 31 : std::atoi(waves);
         for (int image = 0; image < 40; ++image) {
-            StartNewImage();
-            ASSERT_GE(ImageState.waveCount, 1);
-            ASSERT_LE(ImageState.waveCount, limit) << "Waves=" << waves;
-            ASSERT_LE(ImageState.patternType, 18);
+            StartNewImage(ShownPicture(), GetTickCount());
+            ASSERT_GE(ShownPicture().ImageState.waveCount, 1);
+            ASSERT_LE(ShownPicture().ImageState.waveCount, limit) << "Waves=" << waves;
+            ASSERT_LE(ShownPicture().ImageState.patternType, 18);
         }
         EndRender();
     }

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/picture.h"
 #include "engine/random.h"
+#include "saver/display_surface.h"
 #include "tools/render_session.h"
 
 namespace test_support {
@@ -61,15 +63,12 @@ inline uint64_t Fingerprint(const std::vector<uint8_t>& bytes)
 }
 
 // The first generator state (counting up from 1) for which `wanted` holds of
-// the draws that follow; the generator is left at that state.
-inline uint32_t StateGiving(const std::function<bool()>& wanted)
+// the draws that follow.
+inline uint32_t StateGiving(const std::function<bool(RandomState&)>& wanted)
 {
     for (uint32_t state = 1;; ++state) {
-        SetRandState(state);
-        if (wanted()) {
-            SetRandState(state);
-            return state;
-        }
+        RandomState random{state};
+        if (wanted(random)) return state;
     }
 }
 
@@ -90,6 +89,9 @@ inline bool StartSaver(const ScratchFolder& folder, int16_t width, int16_t heigh
     setup.cursorY = 0;
     return StartRender(setup);
 }
+
+// The picture the running saver shows.
+inline Picture& ShownPicture() { return *DisplaySurface.picture; }
 
 inline std::vector<uint8_t> ScreenAt(uint64_t offset)
 {

@@ -14,18 +14,18 @@ using test_support::StateGiving;
 
 TEST(Rand15, FirstResultsFromTheStartingState)
 {
-    SetRandState(1);
+    RandomState random;
     for (const int16_t expected :
          std::initializer_list<int16_t>{41, 18467, 6334, 26500, 19169, 15724})
-        EXPECT_EQ(Rand15(), expected);
+        EXPECT_EQ(Rand15(random), expected);
 }
 
 TEST(Rand15, SeedingDropsTheUpperHalfOfTheState)
 {
-    SetRandState(0xDEAD0001u);
-    SeedRand15(1);
-    EXPECT_EQ(RandState(), 1u);
-    EXPECT_EQ(Rand15(), 41);
+    RandomState random{0xDEAD0001u};
+    SeedRand15(random, 1);
+    EXPECT_EQ(random.state, 1u);
+    EXPECT_EQ(Rand15(random), 41);
 }
 
 TEST(SineTable, HoldsItsTellingValuesAndTheOneException)
@@ -37,26 +37,28 @@ TEST(SineTable, HoldsItsTellingValuesAndTheOneException)
     EXPECT_EQ(*std::min_element(SineTable.begin(), SineTable.end()), -16382);
 }
 
-// The next wave table will be of this kind (the first draw mod 5).
-void PrepareKind(int kind)
+// A generator whose next wave table will be of this kind (the first draw mod 5).
+RandomState PrepareKind(int kind)
 {
-    StateGiving([kind] { return Rand15() % 5 == kind; });
+    return RandomState{StateGiving([kind](RandomState& random) { return Rand15(random) % 5 == kind; })};
 }
+
+WaveTableArray WaveTable{};
 
 TEST(BuildWaveTable, SineKindCopiesTheSineTable)
 {
     for (int kind : {2, 3, 4}) {
         WaveTable.fill(7);
-        PrepareKind(kind);
-        BuildWaveTable(0);
+        RandomState random = PrepareKind(kind);
+        BuildWaveTable(WaveTable, random, 0);
         EXPECT_EQ(WaveTable, SineTable) << "kind " << kind;
     }
 }
 
 TEST(BuildWaveTable, RampBouncesBetweenThePeaks)
 {
-    PrepareKind(0);
-    BuildWaveTable(0);
+    RandomState random = PrepareKind(0);
+    BuildWaveTable(WaveTable, random, 0);
     const std::pair<int, int16_t> entries[] = {{0, 0},           {1, 31},         {528, 16368}, {529, 16383},
                                                {530, 16352},     {1585, -16353},  {1586, -16383},
                                                {2047, -2092}};
@@ -65,31 +67,27 @@ TEST(BuildWaveTable, RampBouncesBetweenThePeaks)
 
 TEST(BuildWaveTable, RampTakesOneDrawOnly)
 {
-    PrepareKind(0);
-    BuildWaveTable(0);
-    const uint32_t after = RandState();
-    PrepareKind(0);
-    Rand15();
-    EXPECT_EQ(RandState(), after);
+    RandomState random = PrepareKind(0);
+    BuildWaveTable(WaveTable, random, 0);
+    RandomState replay = PrepareKind(0);
+    Rand15(replay);
+    EXPECT_EQ(random.state, replay.state);
 }
 
 TEST(BuildWaveTable, LevelsEndOnTheLastLevel)
 {
-    PrepareKind(1);
-    uint32_t state = RandState();
+    RandomState random = PrepareKind(1);
     // Replay the 70 level draws to know the last level.
-    SetRandState(state);
-    Rand15();
+    RandomState replay = random;
+    Rand15(replay);
     int16_t level = 0;
     for (int i = 0; i < 35; ++i) {
-        const int16_t sign = Rand15();
-        level = static_cast<int16_t>(Rand15() % 16383);
+        const int16_t sign = Rand15(replay);
+        level = static_cast<int16_t>(Rand15(replay) % 16383);
         if (sign % 2 == 1) level = static_cast<int16_t>(-level);
     }
-    const uint32_t afterDraws = RandState();
-    SetRandState(state);
-    BuildWaveTable(0);
-    EXPECT_EQ(RandState(), afterDraws) << "kind draw and 70 level draws";
+    BuildWaveTable(WaveTable, random, 0);
+    EXPECT_EQ(random.state, replay.state) << "kind draw and 70 level draws";
     EXPECT_EQ(WaveTable[0], level);
     EXPECT_EQ(WaveTable[2046], level);
     EXPECT_EQ(WaveTable[2047], level);
@@ -101,10 +99,10 @@ TEST(BuildWaveTable, CoarseSpikesSpareBothEnds)
     // which no spike or smoothing pass reaches, stays 0.
     int built = 0;
     for (uint32_t state = 1; built < 40; ++state) {
-        SetRandState(state);
-        if (Rand15() % 5 != 0) continue;
-        SetRandState(state);
-        BuildWaveTable(1);
+        RandomState random{state};
+        if (Rand15(random) % 5 != 0) continue;
+        random.state = state;
+        BuildWaveTable(WaveTable, random, 1);
         ++built;
         ASSERT_EQ(WaveTable[0], 0) << "state " << state;
         ASSERT_EQ(WaveTable[2047], -2092) << "state " << state;
@@ -114,8 +112,9 @@ TEST(BuildWaveTable, CoarseSpikesSpareBothEnds)
 TEST(BuildWaveTable, EverySeedStaysWithinThePeaks)
 {
     for (uint32_t seed = 1; seed <= 300; ++seed) {
-        SeedRand15(static_cast<uint16_t>(seed * 977));
-        BuildWaveTable(static_cast<int16_t>(seed % 2));
+        RandomState random;
+        SeedRand15(random, static_cast<uint16_t>(seed * 977));
+        BuildWaveTable(WaveTable, random, static_cast<int16_t>(seed % 2));
         const auto [low, high] = std::minmax_element(WaveTable.begin(), WaveTable.end());
         ASSERT_GE(*low, -WavePeak) << "seed " << seed;
         ASSERT_LE(*high, WavePeak) << "seed " << seed;
@@ -126,7 +125,7 @@ TEST(SmoothWaveTable, RunsDownwardInPlace)
 {
     WaveTable.fill(0);
     WaveTable[3] = 300;
-    SmoothWaveTable(3);
+    SmoothWaveTable(WaveTable, 3);
     // Entry 3 averages its old neighbours; entry 2 already sees the new 3.
     EXPECT_EQ(WaveTable[3], 100);
     EXPECT_EQ(WaveTable[2], 33);
@@ -136,8 +135,25 @@ TEST(SmoothWaveTable, RunsDownwardInPlace)
 
     WaveTable.fill(0);
     WaveTable[1] = -2;  // truncation toward zero: -2 / 3 is 0
-    SmoothWaveTable(1);
+    SmoothWaveTable(WaveTable, 1);
     EXPECT_EQ(WaveTable[1], 0);
+}
+
+// Several passes at once give what single passes one after another give: on
+// random levels, odd and even pass counts, short tables too.
+TEST(SmoothWaveTable, ManyPassesAtOnceEqualSinglePassesInTurn)
+{
+    RandomState random{2024};
+    for (int upper : {0, 1, 2, 3, 4, 5, 8, 9, 2045, 2046}) {
+        for (int passes : {0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 48, 95, 96}) {
+            WaveTableArray single{};
+            for (int16_t& entry : single) entry = static_cast<int16_t>(Rand15(random) % 32767 - 16383);
+            WaveTableArray together = single;
+            for (int pass = 0; pass < passes; ++pass) SmoothWaveTable(single, upper);
+            SmoothWaveTable(together, upper, passes);
+            ASSERT_EQ(together, single) << "upper " << upper << ", " << passes << " passes";
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "saver/saver_frame.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/profile.h"
+#include "platform/timers.h"
 #include "platform/user.h"
 
 namespace {
@@ -22,6 +23,7 @@ void Prepare(const RenderSetup& setup)
         profile::Bind(profile::Binding::SingleFile, setup.iniFile);
     }
     headless::Open(setup.width, setup.height, setup.device, setup.start);
+    if (!setup.clockJump) timers::HonourDeferrals(false);
     headless::PlaceCursor(setup.cursorX < 0 ? setup.width / 2 : setup.cursorX,
                           setup.cursorY < 0 ? setup.height / 2 : setup.cursorY);
 }

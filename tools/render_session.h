@@ -21,6 +21,9 @@ struct RenderSetup {
     // Where the cursor rests when the saver starts; negative: the screen's centre.
     int16_t cursorX = -1;
     int16_t cursorY = -1;
+    // Whether the clock may jump over timer messages that change nothing (off
+    // also where ORVANE_CLOCK_JUMP is 0); the screens are the same either way.
+    bool clockJump = true;
 };
 
 // Starts the saver window on a fresh headless display (the program's records

@@ -1,10 +1,13 @@
 #include "platform/backends/headless/headless.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 
 #include "platform/gdi.h"
 #include "platform/tick_count.h"
+#include "platform/timers.h"
 #include "platform/user.h"
 
 namespace headless {
@@ -170,6 +173,14 @@ const BackendOps ops{
 // Whoever links the headless backend gets it when nothing else was chosen.
 const bool offered = (backend::OfferDefault(&ops), true);
 
+// The clock jumps over timer messages a program has deferred unless
+// ORVANE_CLOCK_JUMP is 0, so that the pictures can be compared without it.
+bool ClockJumpWanted()
+{
+    const char* setting = std::getenv("ORVANE_CLOCK_JUMP");
+    return setting == nullptr || std::strcmp(setting, "0") != 0;
+}
+
 InputEvent Event(InputEvent::Kind kind)
 {
     InputEvent event{kind};
@@ -189,6 +200,7 @@ void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start)
     run.cursor = Clamped(width / 2, height / 2);
     tick_count::UseVirtualClock(start);
     SetElapsed(0);
+    timers::HonourDeferrals(ClockJumpWanted());
     backend::Use(&ops);
 }
 

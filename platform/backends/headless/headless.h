@@ -8,6 +8,13 @@
 // clock reaches its moment. "The screen at offset T" is the screen once every
 // message due at or before start + T has been handled.
 //
+// Clock jump: the backend honours timer deferrals (DeferTimer), so the clock
+// goes straight to the next WM_TIMER worth delivering, across the wrap of the
+// tick count too; scripted input, snapshots and the end stop it on the way as
+// they stop any wait. A program defers only messages that would change nothing,
+// so the screens are those of the model above. ORVANE_CLOCK_JUMP=0 turns the
+// jump off (every WM_TIMER delivered) for comparing them.
+//
 // Snapshots: for each moment T asked for, a callback is called with T when the
 // program waits and nothing is left due at or before start + T (the clock then
 // reads start + T); the wait then returns with nothing, so the loop that waits
@@ -29,7 +36,8 @@ namespace headless {
 
 // A fresh display of the given size and kind and a fresh windowing layer, with
 // the clock at `start`, the cursor at the centre, no script, no snapshots, no
-// end; the headless backend becomes the one in use.
+// end, the clock jump as ORVANE_CLOCK_JUMP says; the headless backend becomes
+// the one in use.
 void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start);
 
 const BackendOps& Ops();
