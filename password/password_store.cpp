@@ -5,6 +5,7 @@
 #include "engine/settings.h"
 #include "platform/profile.h"
 #include "platform/user.h"
+#include "platform/wipe.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ BOOL StorePassword(const char* typed)
     const BOOL written = WritePrivateProfileString(SaverStrings.PasswordSection,
                                                    SaverStrings.PasswordKeyName, encoded,
                                                    SaverStrings.IniFileName);
-    std::memset(encoded, 0, sizeof encoded);
+    wipe::Bytes(encoded, sizeof encoded);
     return written;
 }
 
@@ -44,6 +45,7 @@ bool MatchesStoredPassword(const char* typed)
     char encoded[PasswordCapacity];
     Encoded(typed, encoded);
     const bool equal = EncodedPasswordsEqual(stored, encoded);
-    std::memset(encoded, 0, sizeof encoded);
+    wipe::Bytes(encoded, sizeof encoded);
+    wipe::Bytes(stored, sizeof stored);  // the stored form can be turned back into the password
     return equal;
 }

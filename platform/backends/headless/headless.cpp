@@ -22,6 +22,7 @@ struct Run {
     bool quitting = false;
     POINT cursor{};
     int presents = 0;
+    int beeps = 0;
     bool saverMode = false;
 };
 
@@ -140,6 +141,7 @@ const BackendOps ops{
     [] { return run.cursor; },
     SetCursorPosition,
     [](bool on) { run.saverMode = on; },
+    [] { ++run.beeps; },
 };
 
 // Whoever links the headless backend gets it when nothing else was chosen.
@@ -192,6 +194,13 @@ std::vector<Step> Text(uint64_t at, std::string_view text)
         event.character = c;
         steps.push_back(Step{at, event});
     }
+    return steps;
+}
+
+std::vector<Step> Typed(uint64_t at, std::string_view utf8)
+{
+    std::vector<Step> steps;
+    for (const InputEvent& event : backend::TypedEvents(utf8)) steps.push_back(Step{at, event});
     return steps;
 }
 
@@ -265,6 +274,8 @@ uint64_t Elapsed() { return run.elapsed; }
 void PlaceCursor(int16_t x, int16_t y) { run.cursor = Clamped(x, y); }
 
 int PresentCount() { return run.presents; }
+
+int BeepCount() { return run.beeps; }
 
 bool SaverMode() { return run.saverMode; }
 

@@ -54,16 +54,9 @@ void EventTranslator::Translate(const SDL_Event& event, WindowOrigin origin,
         out.push_back(key);
         break;
     }
-    case SDL_TEXTINPUT: {
-        std::string bytes;
-        AppendLatin1(event.text.text, bytes);
-        for (char c : bytes) {
-            InputEvent typed{InputEvent::Kind::Char};
-            typed.character = c;
-            out.push_back(typed);
-        }
+    case SDL_TEXTINPUT:
+        for (const InputEvent& typed : backend::TypedEvents(event.text.text)) out.push_back(typed);
         break;
-    }
     case SDL_MOUSEMOTION:
         Move(origin.x + event.motion.x, origin.y + event.motion.y, out);
         break;
