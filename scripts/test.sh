@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Release build (build/), the same
 # tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/),
-# and a short run of the fuzzer of the settings-file reader (build-fuzz/).
+# and short runs of the fuzzers of the settings-file reader and of the decoding
+# of typed text (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -31,4 +32,12 @@ trap 'rm -rf "$corpus"' EXIT
 cp fuzz/corpus/ini/* "$corpus"/ 2>/dev/null || true
 build-fuzz/ini_reader_fuzzer -max_total_time="$fuzz_seconds" -max_len=65536 -print_final_stats=1 \
     "$corpus" 2>&1 | tail -n 12
+
+echo "== fuzzing the decoding of typed text for ${fuzz_seconds} s"
+cmake --build build-fuzz -j "$jobs" --target typed_text_fuzzer
+typed_corpus=$(mktemp -d)
+trap 'rm -rf "$corpus" "$typed_corpus"' EXIT
+cp fuzz/corpus/typed_text/* "$typed_corpus"/
+build-fuzz/typed_text_fuzzer -max_total_time="$fuzz_seconds" -max_len=256 -print_final_stats=1 \
+    "$typed_corpus" 2>&1 | tail -n 6
 echo "All tests passed."
