@@ -52,7 +52,9 @@ std::optional<unsigned char> FromUnicode(char32_t character)
         return static_cast<unsigned char>(character);
     }
     for (size_t i = 0; i < High.size(); ++i) {
-        if (High[i] == character && character != Unassigned) return static_cast<unsigned char>(0x80 + i);
+        if (High[i] == character && character != Unassigned) {
+            return static_cast<unsigned char>(0x80 + i);
+        }
     }
     return std::nullopt;
 }

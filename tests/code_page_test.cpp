@@ -56,11 +56,10 @@ TEST(CodePage, EveryByteGoesOutAndComesBackTheSame)
     const std::vector<int> unassigned{0x81, 0x8D, 0x8F, 0x90, 0x9D};
     for (int byte = 1; byte < 256; ++byte) {
         const std::string one(1, static_cast<char>(byte));
-        const bool assigned = std::find(unassigned.begin(), unassigned.end(), byte) == unassigned.end();
+        const bool assigned = std::count(unassigned.begin(), unassigned.end(), byte) == 0;
         EXPECT_EQ(Decoded(code_page::ToUtf8(one)), assigned ? one : "?") << byte;
-        EXPECT_EQ(code_page::FromUnicode(code_page::ToUnicode(static_cast<unsigned char>(byte))).has_value(),
-                  assigned)
-            << byte;
+        const char32_t character = code_page::ToUnicode(static_cast<unsigned char>(byte));
+        EXPECT_EQ(code_page::FromUnicode(character).has_value(), assigned) << byte;
     }
 }
 

@@ -4,12 +4,14 @@
 //
 // The passwords are made at run time, so the program file holds no copy, and
 // they live only in a mapping of the search's own, which it leaves out. The
-// search looks for every run of eight characters of a password, in the case
+// search looks for every run of six characters of a password, in the case
 // typed and in upper case (the form the encoding starts from), so that the
 // pieces a growing or shrinking buffer leaves behind are found too. The
 // encoding leaves much of a long password as it was upper-cased, and the
 // settings file's text, which the program reads, holds the stored form: runs
-// that the stored form holds as well are left out of the search.
+// that the stored form holds as well are left out of the search. The runs
+// are made well below the test's frame and the search runs on a thread of its
+// own, so that what a run leaves on the stack is still there to be found.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -53,7 +55,8 @@ class Scratch {
 public:
     Scratch()
     {
-        void* at = mmap(nullptr, ScratchBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* at =
+            mmap(nullptr, ScratchBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (at != MAP_FAILED) base_ = static_cast<char*>(at);
     }
     ~Scratch()
@@ -71,7 +74,8 @@ public:
     // punctuation mixed at random: such a run of six is found nowhere else.
     std::string_view NewPassword(size_t length)
     {
-        static constexpr std::string_view Alphabet = "abcdefghijklmnopqrstuvwxyz0123456789!#$%&()*+,-./:;<>?@^_{|}~";
+        static constexpr std::string_view Alphabet =
+            "abcdefghijklmnopqrstuvwxyz0123456789!#$%&()*+,-./:;<>?@^_{|}~";
         static uint64_t state = static_cast<uint64_t>(
             std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid());
         char* text = base_ + used_;
@@ -99,9 +103,9 @@ public:
         EncodePassword(text);
         return {text, password.size()};
     }
-    char* Buffer() { return base_ + Reading; }
-    static constexpr size_t Reading = 4096;
-    static constexpr size_t BufferBytes = ScratchBytes - Reading;
+    char* Buffer() { return base_ + PasswordRoom; }
+    static constexpr size_t PasswordRoom = 4096;
+    static constexpr size_t BufferBytes = ScratchBytes - PasswordRoom;
 
 private:
     char* Copy(std::string_view text)
@@ -142,9 +146,13 @@ std::vector<Region> WritableRegions(const Scratch& scratch)
         const uintptr_t end = std::strtoull(range.substr(dash + 1).c_str(), nullptr, 16);
         if (end - begin > Largest || name == "[vvar]") continue;
         // The kernel may have joined the scratch mapping to a neighbour.
-        if (begin < scratch.Begin() && end > scratch.Begin()) regions.push_back({begin, scratch.Begin(), name});
-        if (end > scratch.End() && begin < scratch.End()) regions.push_back({scratch.End(), end, name});
-        if (end <= scratch.Begin() || begin >= scratch.End()) regions.push_back({begin, end, name});
+        const uintptr_t skipFrom = scratch.Begin(), skipTo = scratch.End();
+        if (end <= skipFrom || begin >= skipTo) {
+            regions.push_back({begin, end, name});
+            continue;
+        }
+        if (begin < skipFrom) regions.push_back({begin, skipFrom, name});
+        if (end > skipTo) regions.push_back({skipTo, end, name});
     }
     return regions;
 }
@@ -175,7 +183,8 @@ std::vector<std::string> FindPieces(Scratch& scratch, const Sought& sought)
     for (size_t t = 0; t < sought.texts.size(); ++t) {
         const std::string_view text = sought.texts[t];
         for (size_t i = 0; i + Piece <= text.size(); ++i) {
-            if (!inStoredForm(text.substr(i, Piece))) pieces.push_back({text.substr(i, Piece), t, i});
+            const std::string_view piece = text.substr(i, Piece);
+            if (!inStoredForm(piece)) pieces.push_back({piece, t, i});
         }
     }
     std::vector<std::string> found;
@@ -191,7 +200,7 @@ std::vector<std::string> FindPieces(Scratch& scratch, const Sought& sought)
             const std::string_view chunk(buffer, static_cast<size_t>(got));
             for (const Wanted& wanted : pieces) {
                 const std::string_view piece = wanted.piece;
-                for (size_t p = chunk.find(piece); p != std::string_view::npos; p = chunk.find(piece, p + 1)) {
+                for (size_t p = chunk.find(piece); p != chunk.npos; p = chunk.find(piece, p + 1)) {
                     std::ostringstream where;
                     where << (region.name.empty() ? "anonymous" : region.name) << "+0x" << std::hex
                           << (at + p - region.begin) << std::dec << ": text " << wanted.text
@@ -199,8 +208,9 @@ std::vector<std::string> FindPieces(Scratch& scratch, const Sought& sought)
                     found.push_back(where.str());
                 }
             }
-            if (static_cast<size_t>(got) < want || at + static_cast<size_t>(got) >= region.end) break;
-            at += static_cast<size_t>(got) - (Piece - 1);
+            const size_t read = static_cast<size_t>(got);
+            if (read < want || at + read >= region.end) break;
+            at += read - (Piece - 1);
         }
     }
     close(mem);
@@ -262,6 +272,8 @@ protected:
     ScratchFolder folder;
 };
 
+const std::vector<std::string> NothingFound;
+
 // A short password stays inside its string; a long one (the fields take 20)
 // outgrows that and moves to a buffer of its own.
 constexpr size_t Lengths[] = {12, 20};
@@ -274,7 +286,7 @@ TEST_F(PasswordMemory, NoCopyOutlivesTheChangePasswordDialog)
         const std::string_view fresh = scratch.NewPassword(length);
         RunDeep([old] { StorePassword(old.data()); });  // as an earlier setup would have
         const Sought forms = Forms({old, fresh});
-        ASSERT_EQ(Search(scratch, forms), std::vector<std::string>{}) << "before the run";
+        ASSERT_EQ(Search(scratch, forms), NothingFound) << "before the run";
 
         // With both new fields emptied, no copy of what they held is left.
         const Sought newOnly = Forms({fresh});
@@ -286,9 +298,10 @@ TEST_F(PasswordMemory, NoCopyOutlivesTheChangePasswordDialog)
             }
             RECT rect;
             GetWindowRect(GetDlgItem(GetActiveWindow(), IDC_SET_PASSWORD), &rect);
-            headless::Script({headless::MoveTo(now + 1, static_cast<int16_t>((rect.left + rect.right) / 2),
-                                               static_cast<int16_t>((rect.top + rect.bottom) / 2)),
-                              headless::Press(now + 2, 1), headless::Release(now + 3, 1)});
+            const auto x = static_cast<int16_t>((rect.left + rect.right) / 2);
+            const auto y = static_cast<int16_t>((rect.top + rect.bottom) / 2);
+            headless::Script({headless::MoveTo(now + 1, x, y), headless::Press(now + 2, 1),
+                              headless::Release(now + 3, 1)});
         });
         // The old password; the new one with a slip put right, and a retyping
         // that does not match, which empties both fields; the new one twice.
@@ -312,8 +325,8 @@ TEST_F(PasswordMemory, NoCopyOutlivesTheChangePasswordDialog)
         RunDeep([&] { changed = MatchesStoredPassword(fresh.data()); });
         ASSERT_TRUE(changed) << "the run did what it should";
 
-        EXPECT_EQ(whileEmptied, std::vector<std::string>{}) << length << " characters, fields emptied";
-        EXPECT_EQ(Search(scratch, forms), std::vector<std::string>{}) << length << " characters, at the end";
+        EXPECT_EQ(whileEmptied, NothingFound) << length << " characters, fields emptied";
+        EXPECT_EQ(Search(scratch, forms), NothingFound) << length << " characters, at the end";
     }
 }
 
@@ -325,7 +338,7 @@ TEST_F(PasswordMemory, NoCopyOutlivesTheSaversPrompt)
         const std::string_view wrong = scratch.NewPassword(length);
         RunDeep([right] { StorePassword(right.data()); });
         const Sought forms = Forms({right, wrong});
-        ASSERT_EQ(Search(scratch, forms), std::vector<std::string>{}) << "before the run";
+        ASSERT_EQ(Search(scratch, forms), NothingFound) << "before the run";
 
         headless::PlaceCursor(320, 240);
         Key(300, 'K');                                  // the prompt opens
@@ -342,8 +355,8 @@ TEST_F(PasswordMemory, NoCopyOutlivesTheSaversPrompt)
         RunDeep([] { EXPECT_EQ(WinMain(1, 0, "/s", 1), 0); });
         ASSERT_LT(headless::Elapsed(), 4000u) << "the right password ended the saver";
 
-        EXPECT_EQ(whileRunning, std::vector<std::string>{}) << length << " characters, while the saver runs";
-        EXPECT_EQ(Search(scratch, forms), std::vector<std::string>{}) << length << " characters, at the end";
+        EXPECT_EQ(whileRunning, NothingFound) << length << " characters, while the saver runs";
+        EXPECT_EQ(Search(scratch, forms), NothingFound) << length << " characters, at the end";
     }
 }
 
