@@ -129,6 +129,17 @@ TEST(EventTranslation, TextBecomesOneEventPerCharacter)
     EXPECT_EQ(out[3].kind, InputEvent::Kind::Untypable) << "refused, not dropped";
 }
 
+TEST(EventTranslation, BackspaceTypesItsCharacterOnTheWayDown)
+{
+    EventTranslator t;
+    auto down = Feed(t, Key(SDL_KEYDOWN, SDLK_BACKSPACE, 0));
+    ASSERT_EQ(down.size(), 2u);
+    EXPECT_EQ(down[0].kind, InputEvent::Kind::KeyDown);
+    EXPECT_EQ(down[1].kind, InputEvent::Kind::Char);
+    EXPECT_EQ(down[1].character, '\b');
+    EXPECT_EQ(Feed(t, Key(SDL_KEYUP, SDLK_BACKSPACE, 0)).size(), 1u);
+}
+
 TEST(EventTranslation, ButtonsAndWheel)
 {
     struct Case {

@@ -52,6 +52,14 @@ void EventTranslator::Translate(const SDL_Event& event, WindowOrigin origin,
         key.key = VirtualKeyFor(event.key.keysym.sym, event.key.keysym.scancode);
         key.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
         out.push_back(key);
+        // SDL types no text for Backspace, but the layer's edits take its
+        // character, as they take every other typed one.
+        if (event.type == SDL_KEYDOWN && key.key == VK_BACK) {
+            InputEvent typed{InputEvent::Kind::Char};
+            typed.character = '\b';
+            typed.alt = key.alt;
+            out.push_back(typed);
+        }
         break;
     }
     case SDL_TEXTINPUT:
