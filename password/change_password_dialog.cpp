@@ -1,13 +1,12 @@
 #include "password/change_password_dialog.h"
 
-#include <cstring>
-
 #include "engine/settings.h"
 #include "password/help_filter.h"
 #include "password/write_failure.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
 #include "platform/user.h"
+#include "platform/wipe.h"
 
 char StoredPassword[21] = "";
 int16_t HelpStarted = 0;
@@ -20,7 +19,7 @@ constexpr int PasswordLimit = 20;
 struct TypedText {
     char text[PasswordCapacity] = {};
     TypedText(HWND dialog, int id) { GetDlgItemText(dialog, id, text, PasswordCapacity); }
-    ~TypedText() { std::memset(text, 0, sizeof text); }
+    ~TypedText() { wipe::Bytes(text, sizeof text); }
     TypedText(const TypedText&) = delete;
     TypedText& operator=(const TypedText&) = delete;
 };

@@ -1,11 +1,10 @@
 #include "password/password_prompt.h"
 
-#include <cstring>
-
 #include "engine/settings.h"
 #include "password/password_store.h"
 #include "platform/resources.h"
 #include "platform/user.h"
+#include "platform/wipe.h"
 
 char SaverTitle[40] = "";
 int16_t InvalidBoxShowing = 0;
@@ -55,7 +54,7 @@ BOOL CheckPassword(HWND dialog)
     char typed[PasswordCapacity];
     GetDlgItemText(dialog, IDC_PASSWORD_FIELD, typed, PasswordCapacity);
     const bool right = MatchesStoredPassword(typed);
-    std::memset(typed, 0, sizeof typed);
+    wipe::Bytes(typed, sizeof typed);
     if (right) {
         EndDialog(dialog, TRUE);
         return TRUE;

@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 #include "platform/profile.h"
 #include "platform/user.h"
+#include "platform/wipe.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ BOOL StorePassword(const char* typed)
     const BOOL written = WritePrivateProfileString(SaverStrings.PasswordSection,
                                                    SaverStrings.PasswordKeyName, encoded,
                                                    SaverStrings.IniFileName);
-    std::memset(encoded, 0, sizeof encoded);
+    wipe::Bytes(encoded, sizeof encoded);
     return written;
 }
 
@@ -83,6 +84,6 @@ bool MatchesStoredPassword(const char* typed)
     char encoded[PasswordCapacity];
     Encoded(typed, encoded);
     const bool equal = EncodedPasswordsEqual(KnownPassword, encoded);
-    std::memset(encoded, 0, sizeof encoded);
+    wipe::Bytes(encoded, sizeof encoded);
     return equal;
 }

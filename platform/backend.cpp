@@ -3,6 +3,7 @@
 // test that never chooses still runs on it.
 #include "platform/backend.h"
 
+#include "platform/code_page.h"
 #include "platform/display.h"
 #include "platform/tick_count.h"
 
@@ -29,6 +30,7 @@ const BackendOps inert{
     [] { return POINT{0, 0}; },
     [](int16_t, int16_t) {},
     [](bool) {},
+    [] {},
 };
 
 }  // namespace
@@ -42,6 +44,17 @@ const BackendOps& Current()
     if (chosen != nullptr) return *chosen;
     if (fallback != nullptr) return *fallback;
     return inert;
+}
+
+std::vector<InputEvent> TypedEvents(std::string_view utf8)
+{
+    std::vector<InputEvent> events;
+    for (const std::optional<char> c : code_page::FromUtf8(utf8)) {
+        InputEvent typed{c ? InputEvent::Kind::Char : InputEvent::Kind::Untypable};
+        typed.character = c.value_or(0);
+        events.push_back(typed);
+    }
+    return events;
 }
 
 }  // namespace backend

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -41,6 +43,7 @@ struct InputEvent {
         KeyDown,     // key: virtual-key code; alt: Alt held
         KeyUp,
         Char,        // character: one byte of typed text (ANSI)
+        Untypable,   // a character was typed that the ANSI set does not have
         MouseMove,   // x, y: new cursor position in screen pixels
         ButtonDown,  // button: 1 left, 2 middle, 3 right; x, y
         ButtonUp,
@@ -77,6 +80,8 @@ struct BackendOps {
     // Saver mode: cursor hidden, keyboard and mouse grabbed, window above all,
     // and kept so while it is on, whatever other programs do to the window.
     void (*setSaverMode)(bool on);
+    // Sounds the display's bell (input was refused).
+    void (*beep)();
 };
 
 namespace backend {
@@ -85,4 +90,7 @@ void Use(const BackendOps* ops);
 // The backend to use when none was chosen (the headless backend offers itself).
 void OfferDefault(const BackendOps* ops);
 const BackendOps& Current();
+// The events a backend reports for typed UTF-8 text: a Char for each character
+// the layer's set has, an Untypable for each other (code_page::FromUtf8).
+std::vector<InputEvent> TypedEvents(std::string_view utf8);
 }  // namespace backend

@@ -1,10 +1,12 @@
 // MessageBox: a dialog of the layer made to fit its text, with the stop or
 // exclamation icon when asked for and an OK button, run by the same modal
-// loop as DialogBox (so message filters see it and timers keep running).
+// loop as DialogBox (so message filters see it and timers keep running); and
+// MessageBeep, the display's bell.
 #include <algorithm>
 #include <array>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/dialog_internal.h"
 #include "platform/system_icons.h"
 #include "platform/text.h"
@@ -93,4 +95,10 @@ int MessageBox(HWND owner, const char* message, const char* caption, UINT flags)
     if (window == 0) return 0;  // as the platform does when it has no room
     const int result = dialog::RunModal(window, owner);
     return result == 0 ? IDOK : result;
+}
+
+BOOL MessageBeep(UINT)
+{
+    backend::Current().beep();
+    return TRUE;
 }

@@ -3,7 +3,9 @@
 //
 // Input: the backend reports key presses and releases with virtual keys and,
 // separately, Char events for the text they type; the queue turns the latter
-// into WM_CHAR, so TranslateMessage has nothing to do. Keys go to the focus
+// into WM_CHAR, so TranslateMessage has nothing to do. A typed character that
+// the layer's set does not have comes as WM_UNTYPABLECHAR to the window its
+// text would have gone to. Keys go to the focus
 // window (or, with no focus, the active window); mouse input goes to the
 // capture window, else to the topmost shown window under the cursor, children
 // included. Input for a disabled window (or one inside a disabled window) is
@@ -156,13 +158,20 @@ bool Types(WPARAM key, char character)
 bool KeyMessage(const InputEvent& event, MSG* msg)
 {
     using Kind = InputEvent::Kind;
-    if (event.kind != Kind::Char) input.keys[event.key & 0xFF] = event.kind == Kind::KeyDown;
+    const bool typed = event.kind == Kind::Char || event.kind == Kind::Untypable;
+    if (!typed) input.keys[event.key & 0xFF] = event.kind == Kind::KeyDown;
     State& s = S();
     HWND target = s.focus != 0 ? s.focus : s.active;
     if (event.kind == Kind::KeyDown) input.typing = HeldKey{event.key, target, event.alt};
     if (event.kind == Kind::KeyUp && event.key == input.typing.key) input.typing = HeldKey{};
     bool alt = event.alt;
-    if (event.kind == Kind::Char && Types(input.typing.key, event.character)) {
+    // Which key typed a character the set does not have cannot be told: the
+    // held one, unless that is a modifier.
+    const WPARAM held = input.typing.key;
+    const bool byHeldKey = event.kind == Kind::Untypable
+                               ? held != 0 && (held < VK_SHIFT || held > VK_MENU)
+                               : Types(held, event.character);
+    if (typed && byHeldKey) {
         alt = alt || input.typing.alt;
         if (FindAlive(input.typing.window) != nullptr) target = input.typing.window;
     }
@@ -176,6 +185,11 @@ bool KeyMessage(const InputEvent& event, MSG* msg)
     case Kind::KeyUp:
         message = alt ? WM_SYSKEYUP : WM_KEYUP;
         lParam = static_cast<LPARAM>(static_cast<DWORD>(lParam) | 0xC0000000u);  // was down, goes up
+        break;
+    case Kind::Untypable:
+        message = WM_UNTYPABLECHAR;
+        wParam = 0;
+        lParam = 0;
         break;
     default:
         message = alt ? WM_SYSCHAR : WM_CHAR;
@@ -247,7 +261,8 @@ bool TakeInput(const InputEvent& event, MSG* msg)
         return false;
     case Kind::KeyDown:
     case Kind::KeyUp:
-    case Kind::Char: return KeyMessage(event, msg);
+    case Kind::Char:
+    case Kind::Untypable: return KeyMessage(event, msg);
     case Kind::CloseRequest: return CloseRequestMessage(msg);
     default: return MouseMessage(event, msg);
     }
@@ -373,6 +388,7 @@ void ResetQueue()
     input.keys.fill(false);
     input.buttons = 0;
     input.lastPress = Press{};
+    input.typing = HeldKey{};
     input.eraseContexts.clear();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/code_page.h"
 #include "platform/text_face.h"
 
 namespace text {
@@ -19,20 +20,6 @@ constexpr std::array<const char*, 6> FaceFolders{
     "/usr/share/fonts/truetype/dejavu/",   "/usr/share/fonts/TTF/",      "/usr/share/fonts/dejavu/",
     "/usr/share/fonts/dejavu-sans-fonts/", "/usr/share/fonts/truetype/", "/usr/local/share/fonts/",
 };
-
-// The characters 0x80..0x9F of the program's (Western ANSI) text; the rest of
-// the byte values are the same numbers in Unicode.
-constexpr std::array<char32_t, 32> AnsiHigh{
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-
-char32_t ToUnicode(unsigned char byte)
-{
-    if (byte >= 0x80 && byte < 0xA0) return AnsiHigh[byte - 0x80];
-    return byte;
-}
 
 FT_Library Library()
 {
@@ -82,7 +69,7 @@ public:
     Glyph Render(unsigned char c) const override
     {
         Glyph glyph;
-        const FT_UInt index = FT_Get_Char_Index(face_, ToUnicode(c));
+        const FT_UInt index = FT_Get_Char_Index(face_, code_page::ToUnicode(c));
         if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return glyph;
         const FT_GlyphSlot loaded = face_->glyph;
         glyph.advance = static_cast<int>((loaded->advance.x + 32) >> 6);

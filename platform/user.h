@@ -38,6 +38,9 @@ constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCHAR = 0x0106;
+// The layer's own: a character was typed that the ANSI set does not have (no
+// parameters). An edit refuses it with a beep; other windows let it pass.
+constexpr UINT WM_UNTYPABLECHAR = 0x03F0;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
@@ -318,6 +321,8 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 void CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 int MessageBox(HWND owner, const char* text, const char* caption, UINT flags);
+// Sounds the display's bell; the type (an MB_ICON value, or 0) is not told apart.
+BOOL MessageBeep(UINT type);
 HICON LoadIcon(HINSTANCE instance, UINT id);
 
 // ---- Menus ------------------------------------------------------------------------

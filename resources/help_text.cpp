@@ -27,9 +27,19 @@ constexpr const char* PasswordText =
     "Letter case does not matter: \"Orange\", \"orange\" and \"ORANGE\" are the same password. "
     "A password has at most 20 characters.\n"
     "\n"
+    "A password is made of letters, digits, punctuation, accented Latin letters and signs "
+    "such as the euro sign. A character outside that set (Cyrillic or Greek letters, for "
+    "example) is refused with a beep as it is typed: what the field shows is the password.\n"
+    "\n"
     "The password is not kept as typed: it is stored encoded in the file control.ini in the "
     "configuration folder, which only its owner can read: whenever the file is written it is "
-    "left readable and writable by its owner alone.";
+    "left readable and writable by its owner alone.\n"
+    "\n"
+    "The stored form is weak: some different passwords unlock each other, and the stored "
+    "value can be turned back into a working password. It is kept because files and other "
+    "programs rely on it; the file's owner-only access is what protects it. The password keeps "
+    "out people at the keyboard, not programs of your own, which can still end the saver; for "
+    "a lock that survives a crash, use the desktop's own screen locker.";
 
 constexpr std::array<help::Topic, 1> ControlTopics{{
     {PasswordContext, "The screen saver password", PasswordText},

@@ -2,8 +2,8 @@
 # Builds everything and runs every test: the Release build (build/), the web
 # page in a browser (build-web/), the same tests, the real display's included,
 # under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/), and
-# short runs of the fuzzers of the settings-file reader and of the saver's
-# input (build-fuzz/).
+# short runs of the fuzzers of the settings-file reader, of the saver's input
+# and of the decoding of typed text (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -48,4 +48,12 @@ rm -rf "${corpus:?}"/*
 cp fuzz/corpus/saver_input/* "$corpus"/
 build-fuzz/saver_input_fuzzer -max_total_time="$fuzz_seconds" -max_len=256 -print_final_stats=1 \
     "$corpus" 2>&1 | tail -n 8
+
+echo "== fuzzing the decoding of typed text for ${fuzz_seconds} s"
+cmake --build build-fuzz -j "$jobs" --target typed_text_fuzzer
+typed_corpus=$(mktemp -d)
+trap 'rm -rf "$corpus" "$typed_corpus"' EXIT
+cp fuzz/corpus/typed_text/* "$typed_corpus"/
+build-fuzz/typed_text_fuzzer -max_total_time="$fuzz_seconds" -max_len=256 -print_final_stats=1 \
+    "$typed_corpus" 2>&1 | tail -n 6
 echo "All tests passed."

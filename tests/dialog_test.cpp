@@ -430,16 +430,20 @@ TEST_F(DialogRun, LimitAndWidthCapTheField)
         SendDlgItemMessage(dialog, IDC_PASSWORD_FIELD, EM_LIMITTEXT, 4, 0);
         return TRUE;
     };
+    const int beepsBefore = headless::BeepCount();
     EXPECT_EQ(RunPrompt(Typed(10, "abcdefgh") + Key(20, VK_RETURN)), IDOK);
     EXPECT_EQ(log.textAtOk, "abcd");
+    EXPECT_EQ(headless::BeepCount() - beepsBefore, 4) << "each refused character beeps";
 
     // With no limit the field still takes only as many stars as fit.
     log = Log{};
     const std::string many(100, 'm');
+    const int beepsThen = headless::BeepCount();
     EXPECT_EQ(RunPrompt(Typed(headless::Elapsed() + 10, many) + Key(headless::Elapsed() + 20, VK_RETURN)), IDOK);
     EXPECT_GT(log.textAtOk.size(), 5u);
     EXPECT_LT(log.textAtOk.size(), many.size());
     EXPECT_EQ(log.textAtOk, many.substr(0, log.textAtOk.size()));
+    EXPECT_EQ(static_cast<size_t>(headless::BeepCount() - beepsThen), many.size() - log.textAtOk.size());
 }
 
 TEST_F(DialogRun, FieldOnScreenShowsInkButNotTheText)

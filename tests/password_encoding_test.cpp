@@ -1,11 +1,17 @@
 // The stored form of the password: what the encoding keeps and changes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
 
+#include "engine/settings.h"
 #include "password/password_encoding.h"
+#include "password/password_store.h"
+#include "platform/profile.h"
+#include "platform/user.h"
+#include "test_support.h"
 
 namespace {
 
@@ -73,6 +79,59 @@ TEST(PasswordEncoding, PropertiesOverManyTexts)
             seen.insert(stored);
         }
     }
+}
+
+// Known passwords and the values stored for them. Files written by earlier
+// versions and other programs hold these values: none may ever change. Texts
+// are in the ANSI set (0x80 the euro sign, 0x91 and 0x92 the curly single
+// quotation marks, 0xE9 e acute, 0xFF y diaeresis).
+struct Pinned {
+    const char* typed;
+    const char* stored;
+};
+constexpr Pinned PinnedPasswords[] = {
+    {"a", "@"},
+    {"Z", "Z"},
+    {"secret", "SECREQ"},
+    {"Secret7", "\x3E\x6D\x28\x6B\x39\x7C\x28"},
+    {"password", "PAYXSORC"},
+    {"12345678", ":DH6v}1G"},
+    {"orvane", "ORVAN@"},
+    {"hello world", "HELLOY94Oji"},
+    {"[=]", "Xew"},
+    {"~!@#$%^&*()", "\\mG,ml+uy!Y"},
+    {"abcdefghijklmnopqrst", "ABCDEFGOUJKLMNUPQRSG"},
+    {"aaaaaaaaaaaaaaaaaaaa", "AAAAAAAAIAAAAAOAAAAR"},
+    {"caf\xE9\x80", "CAF\xCC\x64"},
+    {"\x91q\x92", "\xDE\x51\xC1"},
+    {"\xFF", "\xB1"},
+    // The stored form is weak: these two unlock each other.
+    {"av9", "x9o"},
+    {"a49", "x9O"},
+};
+
+TEST(PasswordEncoding, KnownPasswordsKeepTheirStoredForms)
+{
+    for (const Pinned& pin : PinnedPasswords) EXPECT_EQ(Encode(pin.typed), pin.stored) << pin.typed;
+}
+
+// The same values as they land in control.ini and are checked from there.
+TEST(PasswordEncoding, KnownPasswordsAreStoredAsPinnedAndCheckedFromTheFile)
+{
+    test_support::ScratchFolder folder;
+    setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
+    profile::Bind(profile::Binding::ConfigFolder);
+    ModuleInstance = 1;
+    LoadSaverSettings();
+    for (const Pinned& pin : PinnedPasswords) {
+        ASSERT_TRUE(StorePassword(pin.typed)) << pin.typed;
+        const std::string file = test_support::ReadFile(folder.File("control.ini"));
+        EXPECT_NE(file.find(std::string("\nPassword=") + pin.stored + "\n"), std::string::npos)
+            << pin.typed << " in " << file;
+        EXPECT_TRUE(MatchesStoredPassword(pin.typed)) << pin.typed;
+    }
+    EXPECT_TRUE(MatchesStoredPassword("AV9")) << "a49 is stored last, and its twin unlocks";
+    unsetenv("ORVANE_CONFIG_DIR");
 }
 
 }  // namespace

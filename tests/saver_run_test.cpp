@@ -200,6 +200,37 @@ TEST_F(SaverRun, WrongPasswordShowsTheBoxThenTheSaverGoesOn)
     EXPECT_EQ(endedAt, 1800u);
 }
 
+// The prompt takes typed text as the change-password dialog does: a character
+// the ANSI set lacks is refused with a beep and leaves the rest as typed, so
+// "пароль1" is not "1" and a dropped character never makes a password right.
+TEST_F(SaverRun, TypedCharactersTheSetLacksAreRefusedInThePrompt)
+{
+    const char* stored = "\x80uro\x91" "1\x92";  // €uro‘1’ in the ANSI set
+    struct Case {
+        const char* typed;  // UTF-8
+        bool unlocks;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"\xE2\x82\xACuro\xE2\x80\x98" "1\xE2\x80\x99", true, 0},
+        {"\xD0\xBF\xE2\x82\xACuro\xE2\x80\x98" "1\xE2\x80\x99\xD1\x8F", true, 2},  // п, я refused
+        {"\xE2\x82\xACuro'1'", false, 0},                                        // not the curly marks
+        {"uro\xE2\x80\x98" "1\xE2\x80\x99", false, 0},                           // the euro sign counts
+        {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C" "1", false, 6},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ProtectWith(stored);
+        std::vector<Step> script{KeyDown(300, 'K'), headless::KeyUp(310, 'K')};
+        for (Step s : headless::Typed(600, c.typed)) script.push_back(s);
+        script.push_back(KeyDown(700, VK_RETURN));
+        script.push_back(KeyDown(900, VK_RETURN));  // the incorrect-password box, if it is there
+        EXPECT_EQ(Run(script), 0);
+        EXPECT_EQ(EndedByInput(), c.unlocks) << c.typed;
+        EXPECT_EQ(headless::BeepCount(), c.beeps) << c.typed;
+    }
+}
+
 TEST_F(SaverRun, TheKeyThatOpensThePromptTypesNothingIntoIt)
 {
     // A real keyboard sends the key's character right after its key-down; a

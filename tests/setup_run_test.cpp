@@ -441,6 +441,39 @@ TEST_F(ChangePassword, RightOldPasswordAndEmptyNewFieldsRemoveIt)
     EXPECT_NE(Ini().find("PWProtected=1"), std::string::npos) << "protection itself is not changed";
 }
 
+// Typed text is the ANSI set's: a character it has is kept as that byte (the
+// euro sign and the curly quotation marks too), one it lacks is refused with a
+// beep, so the field holds, and the file gets, what the field shows.
+TEST_F(ChangePassword, TypedCharactersTheSetLacksAreRefusedWithABeep)
+{
+    struct Case {
+        const char* typed;  // UTF-8, as the keyboard sends it
+        const char* field;  // ANSI, what the field holds
+        int beeps;
+    };
+    const Case cases[] = {
+        {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C" "1", "1", 6},  // пароль1
+        {"caf\xC3\xA9\xE2\x82\xAC", "caf\xE9\x80", 0},                          // café€
+        {"\xE2\x80\x98q\xE2\x80\x99\xF0\x9F\x94\x91", "\x91q\x92", 1},         // ‘q’ and a key emoji
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        actions.clear();
+        OpenChangePassword(100, nullptr);
+        At(200, [&c](HWND, uint64_t now) { headless::Script(headless::Typed(now + 1, c.typed)); });
+        At(300, [&c](HWND dialog, uint64_t now) {
+            EXPECT_EQ(BoxText(dialog, IDC_NEW_FIELD), c.field) << c.typed;
+            EXPECT_EQ(headless::BeepCount(), c.beeps) << c.typed;
+            Key(VK_TAB, now);
+        });
+        At(400, [&c](HWND, uint64_t now) { headless::Script(headless::Typed(now + 1, c.typed)); });
+        At(500, [](HWND, uint64_t now) { Key(VK_RETURN, now); });
+        At(600, [](HWND, uint64_t now) { Key(VK_ESCAPE, now); });
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(Stored(), Encoded(c.field)) << c.typed;
+    }
+}
+
 TEST_F(ChangePassword, F1OpensHelpAtThePasswordAndDoesNothingInTheSetupDialog)
 {
     At(100, [](HWND, uint64_t now) { Key(VK_F1, now); });

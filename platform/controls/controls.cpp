@@ -9,6 +9,7 @@
 #include "platform/dialog_internal.h"
 #include "platform/gdi.h"
 #include "platform/text.h"
+#include "platform/wipe.h"
 
 namespace controls {
 
@@ -65,6 +66,7 @@ Control& Attach(HWND window, Kind kind, WORD id, DWORD style, std::string_view t
                 int height)
 {
     Control& control = Records()[window];
+    wipe::String(control.text);  // a record the layer forgot without destroying its window
     control = Control{};
     control.kind = kind;
     control.window = window;
@@ -84,15 +86,19 @@ Control* Find(HWND window)
     return found == Records().end() ? nullptr : &found->second;
 }
 
-void Forget(HWND window) { Records().erase(window); }
+void Forget(HWND window)
+{
+    auto found = Records().find(window);
+    if (found == Records().end()) return;
+    wipe::String(found->second.text);  // an edit's text may be a password
+    Records().erase(found);
+}
 
 void SetText(Control& control, std::string_view text)
 {
-    control.text = std::string(text);
-    if (control.kind == Kind::Edit) {
-        if (control.text.size() > control.limit) control.text.resize(control.limit);
-        control.caret = control.text.size();
-    }
+    if (control.kind == Kind::Edit) text = text.substr(0, std::min(text.size(), control.limit));
+    wipe::Assign(control.text, text);  // the old text may be a password
+    if (control.kind == Kind::Edit) control.caret = control.text.size();
     Repaint(control);
     if (control.kind == Kind::Edit) Notify(control, EN_CHANGE);
 }

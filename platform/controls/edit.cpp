@@ -1,10 +1,17 @@
 // EDIT: a single line of text with a border and a caret. Masked fields show
 // '*' for every character. Without ES_AUTOHSCROLL the text never scrolls, so
 // the field takes only what fits its width; with it the text slides left to
-// keep the caret in view. EM_LIMITTEXT caps the length.
+// keep the caret in view. EM_LIMITTEXT caps the length. A character the field
+// cannot take (it is full, or the character set has no such character) is
+// refused with a beep.
+//
+// The text may be a password: it is changed only through the wipe calls, so
+// that no copy of it is left behind in memory.
 #include "platform/backend.h"
 #include "platform/controls/controls.h"
 #include "platform/text.h"
+#include "platform/user.h"
+#include "platform/wipe.h"
 
 namespace controls {
 
@@ -69,15 +76,21 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         const char c = static_cast<char>(wParam & 0xFF);
         if (c == '\b') {
             if (edit.caret == 0) return 0;
-            edit.text.erase(--edit.caret, 1);
+            wipe::Erase(edit.text, --edit.caret, 1);
             Changed(edit);
         } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
-            if (!EditTakes(edit, c)) return 0;  // the platform beeps here
-            edit.text.insert(edit.caret++, 1, c);
+            if (!EditTakes(edit, c)) {
+                MessageBeep(0);
+                return 0;
+            }
+            wipe::Insert(edit.text, edit.caret++, c);
             Changed(edit);
         }
         return 0;
     }
+    case WM_UNTYPABLECHAR:
+        if (edit.enabled) MessageBeep(0);
+        return 0;
     case WM_KEYDOWN:
         if (!edit.enabled) return 0;
         switch (wParam) {
@@ -87,7 +100,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         case VK_END: edit.caret = edit.text.size(); break;
         case VK_DELETE:
             if (edit.caret < edit.text.size()) {
-                edit.text.erase(edit.caret, 1);
+                wipe::Erase(edit.text, edit.caret, 1);
                 Changed(edit);
             }
             return 0;

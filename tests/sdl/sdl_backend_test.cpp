@@ -60,45 +60,6 @@ TEST(VirtualKeys, MapsTheKeysTheProgramUses)
         EXPECT_EQ(VirtualKeyFor(c.sym, c.scancode), c.expected) << SDL_GetKeyName(c.sym);
 }
 
-TEST(TypedText, KeepsWhatLatin1CanHold)
-{
-    struct Case {
-        const char* utf8;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"a", "a"},
-        {"Az 9", "Az 9"},
-        {"\xC3\xA9", "\xE9"},                    // é
-        {"\xC3\xBF", "\xFF"},                    // ÿ, the last Latin-1 character
-        {"\xC4\x80", ""},                        // Ā, the first beyond it
-        {"\xE2\x82\xAC" "x", "x"},               // € is dropped, x kept
-        {"\xF0\x9F\x98\x80" "b", "b"},           // a four-byte emoji
-        {"\xC3" "a", "a"},                       // cut-short sequence
-        {"\x80\xBF" "c", "c"},                   // stray continuation bytes
-        {"\xC1\x81", ""},                        // over-long 'A'
-    };
-    for (const Case& c : cases) {
-        std::string out;
-        AppendLatin1(c.utf8, out);
-        EXPECT_EQ(out, c.expected) << c.utf8;
-    }
-}
-
-TEST(TypedText, TitlesGoBackToUtf8)
-{
-    EXPECT_EQ(Utf8FromLatin1("Orvane Setup"), "Orvane Setup");
-    EXPECT_EQ(Utf8FromLatin1("Caf\xE9"), "Caf\xC3\xA9");
-    EXPECT_EQ(Utf8FromLatin1("\x80\xFF"), "\xC2\x80\xC3\xBF");
-    // Every one-byte character survives the way out and back in.
-    for (int byte = 1; byte < 256; ++byte) {
-        const std::string one(1, static_cast<char>(byte));
-        std::string back;
-        AppendLatin1(Utf8FromLatin1(one).c_str(), back);
-        EXPECT_EQ(back, one) << byte;
-    }
-}
-
 SDL_Event Key(Uint32 type, SDL_Keycode sym, Uint16 mod)
 {
     SDL_Event e{};
@@ -153,17 +114,30 @@ TEST(EventTranslation, KeysCarryTheVirtualKeyAndAlt)
     EXPECT_FALSE(plain[0].alt);
 }
 
-TEST(EventTranslation, TextBecomesOneCharPerByte)
+TEST(EventTranslation, TextBecomesOneEventPerCharacter)
 {
     EventTranslator t;
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
-    std::strcpy(e.text.text, "a\xC3\xA9\xE2\x82\xAC");  // a, é, €
+    std::strcpy(e.text.text, "a\xC3\xA9\xE2\x82\xAC\xD0\xBF");  // a, é, €, п
     auto out = Feed(t, e);
-    ASSERT_EQ(out.size(), 2u);
+    ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[0].kind, InputEvent::Kind::Char);
     EXPECT_EQ(out[0].character, 'a');
     EXPECT_EQ(static_cast<unsigned char>(out[1].character), 0xE9);
+    EXPECT_EQ(static_cast<unsigned char>(out[2].character), 0x80);
+    EXPECT_EQ(out[3].kind, InputEvent::Kind::Untypable) << "refused, not dropped";
+}
+
+TEST(EventTranslation, BackspaceTypesItsCharacterOnTheWayDown)
+{
+    EventTranslator t;
+    auto down = Feed(t, Key(SDL_KEYDOWN, SDLK_BACKSPACE, 0));
+    ASSERT_EQ(down.size(), 2u);
+    EXPECT_EQ(down[0].kind, InputEvent::Kind::KeyDown);
+    EXPECT_EQ(down[1].kind, InputEvent::Kind::Char);
+    EXPECT_EQ(down[1].character, '\b');
+    EXPECT_EQ(Feed(t, Key(SDL_KEYUP, SDLK_BACKSPACE, 0)).size(), 1u);
 }
 
 TEST(EventTranslation, ButtonsAndWheel)

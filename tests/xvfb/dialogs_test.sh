@@ -458,6 +458,32 @@ elif with_stored && open_password pw2; then
 else xh_fail "the change-password dialog opens with a stored password ($WHY)"; fi
 finish
 
+# Typed text is the ANSI set's: the euro sign and the curly quotation marks
+# are kept as its bytes, and a Cyrillic letter is refused (with a beep), not
+# dropped into a password that differs from the one the field shows. The
+# characters get keys of their own before the program starts: for a character
+# the keyboard lacks, xdotool changes a key's mapping just before pressing it,
+# and the program may read the mapping before or after that change.
+DISPLAY=$XH_DISPLAY timeout 5 xmodmap -e 'keycode 93 = EuroSign' -e 'keycode 97 = leftsinglequotemark' \
+    -e 'keycode 103 = rightsinglequotemark' -e 'keycode 120 = Cyrillic_pe' -e 'keycode 132 = Cyrillic_ya'
+if TICK=1 start && TICK=1 open_password pw4; then
+    type_text 'п€uro‘1’'; xh_key Tab; type_text '€uro‘1’я'; xh_key Return
+    xh_check "New \"п€uro‘1’\", Retype \"€uro‘1’я\", Return: the same password, the dialog closes" \
+        wait_dialog back4 "$SETUP_W"
+    want=$(printf '\xC8\x55\x52\x4F\xD9\xD8\x33')  # €uro‘1’ in the ANSI set, encoded
+    xh_check "stored as the euro sign, uro, the curly quotes and 1, encoded" \
+        test "$(stored_password)" = "$want"
+else xh_fail "the change-password dialog opens for typed text of the ANSI set ($WHY)"; fi
+finish
+
+# Backspace takes back the last character typed.
+if TICK=1 start && TICK=1 open_password pw5; then
+    type_text 'abcd'; xh_key BackSpace; xh_key BackSpace; type_text 'c'; xh_key Tab; type_text 'abc'; xh_key Return
+    xh_check "New \"abcd\", BackSpace twice, \"c\"; Retype \"abc\"; Return: they agree, the dialog closes" \
+        wait_dialog back5 "$SETUP_W"
+else xh_fail "the change-password dialog opens for Backspace ($WHY)"; fi
+finish
+
 # Differing new passwords: a box, the two new fields emptied, the focus in New.
 if TICK=1 start && TICK=1 open_password pw3; then
     press $PW_OK; xh_mouse_move "$PARK_X" "$PARK_Y"

@@ -25,6 +25,7 @@ struct Run {
     bool quitting = false;
     POINT cursor{};
     int presents = 0;
+    int beeps = 0;
     bool saverMode = false;
     Cover cover;
 };
@@ -168,6 +169,7 @@ const BackendOps ops{
     [] { return run.cursor; },
     SetCursorPosition,
     SetSaverMode,
+    [] { ++run.beeps; },
 };
 
 // Whoever links the headless backend gets it when nothing else was chosen.
@@ -229,6 +231,13 @@ std::vector<Step> Text(uint64_t at, std::string_view text)
         event.character = c;
         steps.push_back(Step{at, event});
     }
+    return steps;
+}
+
+std::vector<Step> Typed(uint64_t at, std::string_view utf8)
+{
+    std::vector<Step> steps;
+    for (const InputEvent& event : backend::TypedEvents(utf8)) steps.push_back(Step{at, event});
     return steps;
 }
 
@@ -311,6 +320,8 @@ uint64_t Elapsed() { return run.elapsed; }
 void PlaceCursor(int16_t x, int16_t y) { run.cursor = Clamped(x, y); }
 
 int PresentCount() { return run.presents; }
+
+int BeepCount() { return run.beeps; }
 
 bool SaverMode() { return run.saverMode; }
 

@@ -68,6 +68,9 @@ Step KeyDown(uint64_t at, WPARAM key, bool alt = false);
 Step KeyUp(uint64_t at, WPARAM key, bool alt = false);
 // One Char event per byte, all at the same moment.
 std::vector<Step> Text(uint64_t at, std::string_view text);
+// UTF-8 text as a keyboard types it, all at the same moment: what a real
+// display reports for it (backend::TypedEvents).
+std::vector<Step> Typed(uint64_t at, std::string_view utf8);
 Step MoveTo(uint64_t at, int16_t x, int16_t y);
 Step MoveBy(uint64_t at, int16_t dx, int16_t dy);
 Step Press(uint64_t at, int button);  // at the cursor; 1 left, 2 middle, 3 right
@@ -97,6 +100,8 @@ uint64_t Elapsed();
 // Puts the virtual cursor somewhere (clamped to the screen) without any event.
 void PlaceCursor(int16_t x, int16_t y);
 int PresentCount();
+// How often the program sounded the bell.
+int BeepCount();
 bool SaverMode();
 
 // The cover window as the display has it: shown, at the screen's bounds, above

@@ -40,7 +40,7 @@ DWORD TickCount() { return GetTickCount(); }
 
 const BackendOps Ops{
     ScreenSize,          TickCount,          detail::WaitForInput, detail::Present,
-    detail::CursorPos,   detail::SetCursorPos, detail::SetSaverMode,
+    detail::CursorPos,   detail::SetCursorPos, detail::SetSaverMode, detail::Bell,
 };
 
 bool HasDisplayVariable()

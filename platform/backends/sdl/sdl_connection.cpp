@@ -89,6 +89,12 @@ ConnectionWait WaitOnConnection(int64_t timeoutMicros)
 
 void ForgetConnection() { watch = Watch{}; }
 
+void Bell()
+{
+    // Sent with the next flush, which the next wait makes.
+    if (Display* display = Connection()) XBell(display, 0);
+}
+
 void SdlLooked()
 {
     watch.lookedAt = NowMicros();

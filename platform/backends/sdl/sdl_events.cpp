@@ -52,18 +52,19 @@ void EventTranslator::Translate(const SDL_Event& event, WindowOrigin origin,
         key.key = VirtualKeyFor(event.key.keysym.sym, event.key.keysym.scancode);
         key.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
         out.push_back(key);
-        break;
-    }
-    case SDL_TEXTINPUT: {
-        std::string bytes;
-        AppendLatin1(event.text.text, bytes);
-        for (char c : bytes) {
+        // SDL types no text for Backspace, but the layer's edits take its
+        // character, as they take every other typed one.
+        if (event.type == SDL_KEYDOWN && key.key == VK_BACK) {
             InputEvent typed{InputEvent::Kind::Char};
-            typed.character = c;
+            typed.character = '\b';
+            typed.alt = key.alt;
             out.push_back(typed);
         }
         break;
     }
+    case SDL_TEXTINPUT:
+        for (const InputEvent& typed : backend::TypedEvents(event.text.text)) out.push_back(typed);
+        break;
     case SDL_MOUSEMOTION:
         Move(origin.x + event.motion.x, origin.y + event.motion.y, out);
         break;

@@ -35,7 +35,7 @@ Area FramingArea(const std::vector<RECT>& windows, int screenWidth, int screenHe
 // The rectangles of the layer's visible top-level windows, bottom first.
 std::vector<RECT> VisibleTopLevelRects();
 // The caption of the layer's active window, or `fallback` when there is none
-// or it has no caption; in the layer's one-byte (Latin-1) characters.
+// or it has no caption; in the layer's one-byte (ANSI) characters.
 std::string ActiveCaption(const char* fallback);
 
 }  // namespace sdl_backend

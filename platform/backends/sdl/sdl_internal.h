@@ -74,6 +74,7 @@ ConnectionWait WaitOnConnection(int64_t timeoutMicros);
 // SDL has just taken everything the connection had.
 void SdlLooked();
 void ForgetConnection();  // the video subsystem closes
+void Bell();              // the X server's bell at its own volume; nothing elsewhere
 
 // sdl_wait.cpp
 std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline);

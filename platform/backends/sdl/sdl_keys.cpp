@@ -50,43 +50,4 @@ WPARAM VirtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode)
     return UnknownVirtualKey;
 }
 
-void AppendLatin1(const char* text, std::string& out)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        const unsigned char lead = *p;
-        int length = 0;
-        uint32_t code = 0;
-        if (lead < 0x80) { length = 1; code = lead; }
-        else if ((lead & 0xE0) == 0xC0) { length = 2; code = lead & 0x1F; }
-        else if ((lead & 0xF0) == 0xE0) { length = 3; code = lead & 0x0F; }
-        else if ((lead & 0xF8) == 0xF0) { length = 4; code = lead & 0x07; }
-        else { ++p; continue; }  // a stray continuation byte or an invalid lead
-        int taken = 1;
-        for (; taken < length; ++taken) {
-            if ((p[taken] & 0xC0) != 0x80) break;
-            code = (code << 6) | (p[taken] & 0x3F);
-        }
-        p += taken;
-        if (taken < length) continue;                   // cut short: drop it
-        if (length == 2 && code < 0x80) continue;       // over-long form
-        if (code <= 0xFF) out.push_back(static_cast<char>(code));
-    }
-}
-
-std::string Utf8FromLatin1(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out.push_back(c);
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-            out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-        }
-    }
-    return out;
-}
-
 }  // namespace sdl_backend

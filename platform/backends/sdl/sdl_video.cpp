@@ -21,7 +21,7 @@
 
 #include "platform/backends/sdl/sdl_convert.h"
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/backends/sdl/sdl_keys.h"
+#include "platform/code_page.h"
 #include "platform/debug_output.h"
 #include "platform/display.h"
 
@@ -218,7 +218,7 @@ Frame WantedFrame()
     std::optional<Area> previous;
     if (s.window && s.kind == State::Kind::Ordinary) previous = s.shown;
     return Frame{State::Kind::Ordinary, FramingArea(VisibleTopLevelRects(), screen.w, screen.h, previous),
-                 Utf8FromLatin1(ActiveCaption("Orvane"))};
+                 code_page::ToUtf8(ActiveCaption("Orvane"))};
 }
 
 // The window goes with what was made for it; the counts and the first-frame

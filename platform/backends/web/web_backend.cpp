@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
@@ -99,6 +100,7 @@ const BackendOps ops{
     CursorPos,
     [](int16_t, int16_t) {},  // a page cannot move the pointer
     [](bool on) { PageSaverMode(on); },
+    [] {},  // a page has no bell of its own
 };
 
 InputEvent MouseEvent(InputEvent::Kind kind, int x, int y, int button)
@@ -157,11 +159,28 @@ EMSCRIPTEN_KEEPALIVE void OrvaneWebKey(int down, int key, int alt)
     Push(event);
 }
 
-EMSCRIPTEN_KEEPALIVE void OrvaneWebChar(int byte)
+// A typed character (a Unicode code point), as the desktop's backend takes
+// typed text: in the program's own character set, or refused.
+EMSCRIPTEN_KEEPALIVE void OrvaneWebChar(int code)
 {
-    InputEvent event{InputEvent::Kind::Char};
-    event.character = static_cast<char>(byte);
-    Push(event);
+    const auto point = static_cast<uint32_t>(code);
+    std::string utf8;
+    if (point < 0x80) {
+        utf8 += static_cast<char>(point);
+    } else if (point < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (point >> 6));
+        utf8 += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (point >> 12));
+        utf8 += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (point >> 18));
+        utf8 += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (point & 0x3F));
+    }
+    for (const InputEvent& event : backend::TypedEvents(utf8)) Push(event);
 }
 
 EMSCRIPTEN_KEEPALIVE void OrvaneWebMouse(int kind, int x, int y, int button)

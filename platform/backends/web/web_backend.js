@@ -69,12 +69,12 @@ var OrvanePage = {
         document.body.classList.toggle('saver', on);
     },
 
-    // The byte of the program's text for a typed character, or 0: the
-    // characters that are one byte in Latin-1, as on the desktop.
-    textByte(key) {
+    // The character a key typed, as a Unicode code point, or 0 for a key that
+    // types nothing; the program turns it into its own text (or refuses it).
+    typedCode(key) {
         if ([...key].length !== 1) return 0;
         const code = key.codePointAt(0);
-        return code >= 0x20 && code <= 0xFF && code !== 0x7F ? code : 0;
+        return code >= 0x20 && code !== 0x7F ? code : 0;
     },
 
     // Keys the browser keeps for itself (reload, its full screen, its tools).
@@ -86,8 +86,8 @@ var OrvanePage = {
         const key = (event, down) => {
             if (event.keyCode) Module._OrvaneWebKey(down ? 1 : 0, event.keyCode, event.altKey ? 1 : 0);
             if (down && !event.ctrlKey && !event.metaKey) {
-                const byte = this.textByte(event.key);
-                if (byte) Module._OrvaneWebChar(byte);
+                const code = this.typedCode(event.key);
+                if (code) Module._OrvaneWebChar(code);
             }
             if (!this.browserKey(event)) event.preventDefault();
             this.poke();
