@@ -71,6 +71,9 @@ const BackendOps* Open(std::string& error)
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The close button closes the layer's active window, not the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // An ordinary window (the setup) lets the display's idle timer run, so an
+    // idle launcher driven by it still fires; saver mode holds it off.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* display = std::getenv("DISPLAY");
         error = std::string("cannot open the display") + (display ? std::string(" ") + display : "") +

@@ -50,6 +50,7 @@ void SetSaverMode(bool on)
     State& s = Get();
     s.saverMode = on;
     if (on) {
+        SDL_DisableScreenSaver();  // the server's own blanking must not cover the picture
         SDL_ShowCursor(SDL_DISABLE);
         if (!EnsureWindow()) return;
         SDL_RaiseWindow(s.window);
@@ -61,6 +62,7 @@ void SetSaverMode(bool on)
             SDL_SetWindowMouseGrab(s.window, SDL_FALSE);
         }
         SDL_ShowCursor(SDL_ENABLE);
+        SDL_EnableScreenSaver();
     }
 }
 
