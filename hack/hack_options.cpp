@@ -61,9 +61,12 @@ std::optional<unsigned long> ParseWindowId(const std::string& text, bool hexOnly
     unsigned long value = 0;
     for (const char c : digits) {
         int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
         if (digit < 0) return std::nullopt;
         value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
     }
@@ -85,7 +88,8 @@ bool ParseHackOptions(int argc, const char* const* argv, HackOptions& options, s
         } else if (option == "--root") {
             options.root = true;
         } else if (option == "--shifted" || option == "--no-shifted") {
-            options.settings.emplace_back(&SaverSettingsRecord::Shifted, option == "--shifted" ? 1 : 0);
+            options.settings.emplace_back(&SaverSettingsRecord::Shifted,
+                                          option == "--shifted" ? 1 : 0);
         } else if (option == "--window-id") {
             if (value == nullptr) {
                 error = "--window-id needs a window id";
@@ -93,7 +97,8 @@ bool ParseHackOptions(int argc, const char* const* argv, HackOptions& options, s
             }
             options.windowId = ParseWindowId(value, false);
             if (!options.windowId) {
-                error = std::string("--window-id: \"") + value + "\" is not a window id (decimal or 0x hex)";
+                error = std::string("--window-id: \"") + value +
+                        "\" is not a window id (decimal or 0x hex)";
                 return false;
             }
             ++i;
@@ -112,7 +117,8 @@ bool ParseHackOptions(int argc, const char* const* argv, HackOptions& options, s
                 error = option + " needs a number from " + range;
                 return false;
             }
-            const std::optional<uint16_t> parsed = ParseNumber(value, number->minimum, number->maximum);
+            const std::optional<uint16_t> parsed =
+                ParseNumber(value, number->minimum, number->maximum);
             if (!parsed) {
                 error = option + ": \"" + value + "\" is not a whole number from " + range;
                 return false;
@@ -134,11 +140,13 @@ std::optional<unsigned long> ChooseWindow(const HackOptions& options, const char
     }
     if (daemonWindow == nullptr || *daemonWindow == '\0') return 0ul;
     if (const std::optional<unsigned long> id = ParseWindowId(daemonWindow, true)) return id;
-    error = std::string("XSCREENSAVER_WINDOW: \"") + daemonWindow + "\" is not a window id (0x hex)";
+    error =
+        std::string("XSCREENSAVER_WINDOW: \"") + daemonWindow + "\" is not a window id (0x hex)";
     return std::nullopt;
 }
 
 void ApplyHackSettings(const HackOptions& options, SaverSettingsRecord& settings)
 {
-    for (const auto& [member, value] : options.settings) settings.*member = value;
+    for (const auto& [member, value] : options.settings)
+        settings.*member = value;
 }

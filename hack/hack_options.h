@@ -11,8 +11,8 @@
 #include "engine/settings.h"
 
 struct HackOptions {
-    bool root = false;                       // --root
-    std::optional<unsigned long> windowId;   // --window-id, which wins over --root
+    bool root = false;                      // --root
+    std::optional<unsigned long> windowId;  // --window-id, which wins over --root
     // Settings given on the command line, in the order given.
     std::vector<std::pair<uint16_t SaverSettingsRecord::*, uint16_t>> settings;
     bool help = false;

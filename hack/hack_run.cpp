@@ -31,7 +31,8 @@ bool IsInput(UINT message)
 // anything and the corner does not keep the picture from starting.
 LRESULT HackWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CREATE || IsInput(message)) return DefWindowProc(window, message, wParam, lParam);
+    if (message == WM_CREATE || IsInput(message))
+        return DefWindowProc(window, message, wParam, lParam);
     return SCREENSAVERPROC(window, message, wParam, lParam);
 }
 
@@ -44,12 +45,14 @@ bool BindSettings(const HackOptions& options, std::string& error)
     SaverSettingsRecord settings = SaverSettings;
     ApplyHackSettings(options, settings);
     const std::pair<const char*, uint16_t> values[] = {
-        {"Waves", settings.Waves},   {"Rate", settings.Rate},     {"Type", settings.Type},
-        {"Delay", settings.Delay},   {"Tweak", settings.Tweak},   {"Effect", settings.Effect},
+        {"Waves", settings.Waves},        {"Rate", settings.Rate},
+        {"Type", settings.Type},          {"Delay", settings.Delay},
+        {"Tweak", settings.Tweak},        {"Effect", settings.Effect},
         {SaverStrings.ProtectKeyName, 0}, {"Shifted", settings.Shifted},
     };
     std::string text = std::string("[") + SaverStrings.SectionName + "]\n";
-    for (const auto& [key, value] : values) text += std::string(key) + "=" + std::to_string(value) + "\n";
+    for (const auto& [key, value] : values)
+        text += std::string(key) + "=" + std::to_string(value) + "\n";
     const int fd = memfd_create("orvane-hack-settings", MFD_CLOEXEC);
     if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
         error = "cannot hold the settings for the run";

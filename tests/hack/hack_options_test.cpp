@@ -36,11 +36,13 @@ TEST(HackOptions, SettingsOverrideInTheOrderGiven)
 TEST(HackOptions, BadArgumentsAreOneLineNamingTheOption)
 {
     const std::vector<std::vector<const char*>> cases = {
-        {"--waves", "1"},      {"--waves", "31"},   {"--rate", "0"},      {"--rate", "101"},
-        {"--type", "21"},      {"--delay", "1001"}, {"--tweak", "0"},     {"--effect", "5"},
-        {"--waves", "+3"},     {"--waves", "3x"},   {"--waves", ""},      {"--waves", "65538"},
-        {"--delay", "-1"},     {"--waves"},         {"--window-id"},      {"--window-id", "0"},
-        {"--window-id", "0x"}, {"--window-id", "12ab"}, {"--window-id", "0x1g"}, {"--frobnicate"},
+        {"--waves", "1"},        {"--waves", "31"},     {"--rate", "0"},
+        {"--rate", "101"},       {"--type", "21"},      {"--delay", "1001"},
+        {"--tweak", "0"},        {"--effect", "5"},     {"--waves", "+3"},
+        {"--waves", "3x"},       {"--waves", ""},       {"--waves", "65538"},
+        {"--delay", "-1"},       {"--waves"},           {"--window-id"},
+        {"--window-id", "0"},    {"--window-id", "0x"}, {"--window-id", "12ab"},
+        {"--window-id", "0x1g"}, {"--frobnicate"},
     };
     for (const auto& args : cases) {
         HackOptions options;
@@ -59,12 +61,15 @@ TEST(HackOptions, WindowIds)
         std::optional<unsigned long> id;
     };
     const Case cases[] = {
-        {"0x800008", true, 0x800008},  {"0X60E22", true, 0x60E22},   {"0xabcdef", true, 0xabcdef},
-        {"8388616", false, 8388616},   {"0x600e22", false, 0x600e22}, {"8388616", true, std::nullopt},
-        {"0x", false, std::nullopt},   {"", false, std::nullopt},     {"0x0", true, std::nullopt},
-        {"0x20000000", true, std::nullopt}, {"0x 12", true, std::nullopt},
+        {"0x800008", true, 0x800008},  {"0X60E22", true, 0x60E22},
+        {"0xabcdef", true, 0xabcdef},  {"8388616", false, 8388616},
+        {"0x600e22", false, 0x600e22}, {"8388616", true, std::nullopt},
+        {"0x", false, std::nullopt},   {"", false, std::nullopt},
+        {"0x0", true, std::nullopt},   {"0x20000000", true, std::nullopt},
+        {"0x 12", true, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseWindowId(c.text, c.hexOnly), c.id) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseWindowId(c.text, c.hexOnly), c.id) << c.text;
 }
 
 TEST(HackOptions, TheWindowToDrawInto)

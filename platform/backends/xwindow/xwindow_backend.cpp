@@ -2,8 +2,10 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <bit>
@@ -31,9 +33,13 @@ struct State {
     int16_t width = 0;  // the window's size, as last heard
     int16_t height = 0;
     End end = End::Running;
-    // The client image the screen is converted into.
+    // The image the screen is converted into: in memory shared with the
+    // server where it can attach it (a local display), else in ours.
     XImage* image = nullptr;
     std::vector<uint32_t> pixels;
+    XShmSegmentInfo shared{};
+    int sharedOpcode = 0;  // the MIT-SHM request code, 0 when it is not to be used
+    bool sharingFailed = false;
     sdl_backend::PixelTable table{};
     bool tableValid = false;
     uint64_t tablePalette = 0;
@@ -60,6 +66,7 @@ uint64_t NowMicros()
 // harmlessly, and its destruction ends the run.
 int OnError(Display*, XErrorEvent* error)
 {
+    if (s.sharedOpcode != 0 && error->request_code == s.sharedOpcode) s.sharingFailed = true;
     if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
         error->resourceid == s.window)
         s.end = End::Gone;
@@ -67,13 +74,17 @@ int OnError(Display*, XErrorEvent* error)
 }
 
 // The display closed, and the window with it: nothing is left to draw on.
-int OnConnectionLost(Display*) { _exit(0); }
+int OnConnectionLost(Display*)
+{
+    _exit(0);
+}
 
 uint32_t Channel(BYTE value, unsigned long mask)
 {
     const int shift = std::countr_zero(mask);
     const int bits = std::popcount(mask);
-    const uint32_t scaled = bits >= 8 ? static_cast<uint32_t>(value) << (bits - 8) : value >> (8 - bits);
+    const uint32_t scaled =
+        bits >= 8 ? static_cast<uint32_t>(value) << (bits - 8) : value >> (8 - bits);
     return scaled << shift;
 }
 
@@ -92,15 +103,50 @@ void BuildTable()
 void DropImage()
 {
     if (s.image == nullptr) return;
-    s.image->data = nullptr;  // the pixels belong to the vector
+    if (s.shared.shmaddr != nullptr) {
+        XShmDetach(s.display, &s.shared);
+        XSync(s.display, False);
+        shmdt(s.shared.shmaddr);
+        s.shared = XShmSegmentInfo{};
+    }
+    s.image->data = nullptr;  // the pixels are the vector's or the shared segment's
     XDestroyImage(s.image);
     s.image = nullptr;
+}
+
+bool MakeSharedImage(int width, int height)
+{
+    s.image =
+        XShmCreateImage(s.display, s.visual, s.depth, ZPixmap, nullptr, &s.shared, width, height);
+    if (s.image == nullptr) return false;
+    const size_t bytes = static_cast<size_t>(s.image->bytes_per_line) * height;
+    s.shared.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* address =
+        s.shared.shmid >= 0 ? shmat(s.shared.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    if (address != reinterpret_cast<void*>(-1)) {
+        s.shared.shmaddr = s.image->data = static_cast<char*>(address);
+        s.shared.readOnly = False;
+        s.sharingFailed = false;
+        XShmAttach(s.display, &s.shared);
+        XSync(s.display, False);
+    }
+    // Marked for removal at once: it goes when both sides have let go.
+    if (s.shared.shmid >= 0) shmctl(s.shared.shmid, IPC_RMID, nullptr);
+    if (address != reinterpret_cast<void*>(-1) && !s.sharingFailed) return true;
+    if (address != reinterpret_cast<void*>(-1)) shmdt(address);
+    s.shared = XShmSegmentInfo{};
+    s.image->data = nullptr;
+    XDestroyImage(s.image);
+    s.image = nullptr;
+    s.sharedOpcode = 0;  // the server cannot reach our memory: never try again
+    return false;
 }
 
 bool EnsureImage(int width, int height)
 {
     if (s.image != nullptr && s.image->width == width && s.image->height == height) return true;
     DropImage();
+    if (s.sharedOpcode != 0 && MakeSharedImage(width, height)) return true;
     s.pixels.assign(static_cast<size_t>(width) * height, 0);
     s.image = XCreateImage(s.display, s.visual, s.depth, ZPixmap, 0,
                            reinterpret_cast<char*>(s.pixels.data()), width, height, 32, width * 4);
@@ -114,9 +160,14 @@ void Show()
     if (width <= 0 || height <= 0 || !EnsureImage(width, height)) return;
     if (!s.tableValid || s.tablePalette != display::PaletteVersion()) BuildTable();
     sdl_backend::ConvertIndexed(display::Pixels().data(), width, width, height, s.table,
-                                s.pixels.data(), width * 4);
-    XPutImage(s.display, s.window, s.gc, s.image, 0, 0, 0, 0, width, height);
-    XFlush(s.display);
+                                s.image->data, s.image->bytes_per_line);
+    if (s.shared.shmaddr != nullptr) {
+        XShmPutImage(s.display, s.window, s.gc, s.image, 0, 0, 0, 0, width, height, False);
+        XSync(s.display, False);  // the server has copied the pixels before we change them
+    } else {
+        XPutImage(s.display, s.window, s.gc, s.image, 0, 0, 0, 0, width, height);
+        XFlush(s.display);
+    }
     s.shownPixels = display::PixelVersion();
     s.shownPalette = display::PaletteVersion();
     s.presented = true;
@@ -150,18 +201,18 @@ void PayOwedPresent()
 void Handle(const XEvent& event)
 {
     switch (event.type) {
-    case ConfigureNotify:
-        if (event.xconfigure.width != s.width || event.xconfigure.height != s.height) {
-            s.width = static_cast<int16_t>(event.xconfigure.width);
-            s.height = static_cast<int16_t>(event.xconfigure.height);
-            if (s.end == End::Running) s.end = End::Resized;
-        }
-        break;
-    case Expose: s.exposed = true; break;
-    case DestroyNotify:
-        if (event.xdestroywindow.window == s.window) s.end = End::Gone;
-        break;
-    default: break;
+        case ConfigureNotify:
+            if (event.xconfigure.width != s.width || event.xconfigure.height != s.height) {
+                s.width = static_cast<int16_t>(event.xconfigure.width);
+                s.height = static_cast<int16_t>(event.xconfigure.height);
+                if (s.end == End::Running) s.end = End::Resized;
+            }
+            break;
+        case Expose: s.exposed = true; break;
+        case DestroyNotify:
+            if (event.xdestroywindow.window == s.window) s.end = End::Gone;
+            break;
+        default: break;
     }
 }
 
@@ -185,26 +236,36 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         if (timeout == 0) return std::nullopt;
         if (s.owed) {
             const uint64_t since = NowMicros() - s.lastPresent;
-            const int64_t untilDue = since < RefreshMicros ? static_cast<int64_t>(RefreshMicros - since) : 0;
+            const int64_t untilDue =
+                since < RefreshMicros ? static_cast<int64_t>(RefreshMicros - since) : 0;
             timeout = timeout < 0 ? untilDue : std::min(timeout, untilDue);
         }
         XFlush(s.display);
         pollfd watched[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-        timespec limit{static_cast<time_t>(timeout / 1000000), static_cast<long>(timeout % 1000000) * 1000};
+        timespec limit{static_cast<time_t>(timeout / 1000000),
+                       static_cast<long>(timeout % 1000000) * 1000};
         ppoll(watched, 2, timeout < 0 ? nullptr : &limit, nullptr);
         if (watched[1].revents & POLLIN) {
             char drained[16];
-            while (read(wakePipe[0], drained, sizeof drained) > 0) {
-            }
+            while (read(wakePipe[0], drained, sizeof drained) > 0) {}
         }
     }
 }
 
-void ScreenSize(int16_t* width, int16_t* height) { WindowSize(width, height); }
+void ScreenSize(int16_t* width, int16_t* height)
+{
+    WindowSize(width, height);
+}
 
-DWORD TickCount() { return GetTickCount(); }
+DWORD TickCount()
+{
+    return GetTickCount();
+}
 
-POINT CursorPos() { return POINT{0, 0}; }  // the pointer is the window owner's
+POINT CursorPos()
+{
+    return POINT{0, 0};
+}  // the pointer is the window owner's
 
 const BackendOps Ops{
     ScreenSize, TickCount, WaitForInput, Present, CursorPos, [](int16_t, int16_t) {}, [](bool) {},
@@ -234,7 +295,8 @@ const BackendOps* Open(unsigned long window, std::string& error)
         Close();
         return nullptr;
     }
-    if (attributes.visual->c_class != TrueColor || (attributes.depth != 24 && attributes.depth != 32)) {
+    if (attributes.visual->c_class != TrueColor ||
+        (attributes.depth != 24 && attributes.depth != 32)) {
         error = "the window's visual is not 24- or 32-bit TrueColor";
         Close();
         return nullptr;
@@ -244,6 +306,9 @@ const BackendOps* Open(unsigned long window, std::string& error)
     s.width = static_cast<int16_t>(std::min(attributes.width, 32767));
     s.height = static_cast<int16_t>(std::min(attributes.height, 32767));
     s.gc = XCreateGC(s.display, s.window, 0, nullptr);
+    int firstEvent = 0, firstError = 0;
+    if (XShmQueryExtension(s.display))
+        XQueryExtension(s.display, "MIT-SHM", &s.sharedOpcode, &firstEvent, &firstError);
     if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         error = "cannot make a pipe";
         Close();
@@ -269,7 +334,10 @@ void WindowSize(int16_t* width, int16_t* height)
     *height = s.height;
 }
 
-End WhyEnded() { return s.end; }
+End WhyEnded()
+{
+    return s.end;
+}
 
 void Resume()
 {

@@ -7,8 +7,9 @@
 // window's structure (size, destruction) and exposure, so it never competes
 // with the owner for input. The screen is the window's size when it opened;
 // when the window changes size or goes away, or Interrupt is called, the next
-// wait reports Quit and End says why. Presents are converted into one client
-// image and paced to one a refresh (60 a second).
+// wait reports Quit and End says why. Presents are converted into one image,
+// shared with the server where it can attach it, and paced to one a refresh
+// (60 a second).
 #pragma once
 
 #include <cstdint>
