@@ -29,6 +29,7 @@ const BackendOps inert{
     [] { return POINT{0, 0}; },
     [](int16_t, int16_t) {},
     [](bool) {},
+    [] { return MonitorLayout{}; },
 };
 
 }  // namespace

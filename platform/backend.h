@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -55,6 +56,13 @@ struct InputEvent {
     int button = 0;
 };
 
+// The monitors, in screen pixels, and which of them is the primary one (-1:
+// none is marked). No monitors: the screen is one monitor.
+struct MonitorLayout {
+    std::vector<RECT> monitors;
+    int primary = -1;
+};
+
 struct BackendOps {
     // The screen size in pixels (for a real display: the bounding box of
     // every monitor).
@@ -73,6 +81,8 @@ struct BackendOps {
     void (*setCursorPos)(int16_t x, int16_t y);
     // Saver mode: cursor hidden, keyboard and mouse grabbed, window above all.
     void (*setSaverMode)(bool on);
+    // The monitors the screen is made of.
+    MonitorLayout (*monitors)();
 };
 
 namespace backend {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
-    libsdl2-dev libx11-dev libxext-dev libxfixes-dev
+    libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
     libxss-dev xscreensaver
 )

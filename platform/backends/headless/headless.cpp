@@ -23,6 +23,7 @@ struct Run {
     POINT cursor{};
     int presents = 0;
     bool saverMode = false;
+    MonitorLayout monitors;
 };
 
 Run run;
@@ -140,6 +141,7 @@ const BackendOps ops{
     [] { return run.cursor; },
     SetCursorPosition,
     [](bool on) { run.saverMode = on; },
+    [] { return run.monitors; },
 };
 
 // Whoever links the headless backend gets it when nothing else was chosen.
@@ -267,5 +269,7 @@ void PlaceCursor(int16_t x, int16_t y) { run.cursor = Clamped(x, y); }
 int PresentCount() { return run.presents; }
 
 bool SaverMode() { return run.saverMode; }
+
+void SetMonitors(const MonitorLayout& layout) { run.monitors = layout; }
 
 }  // namespace headless

@@ -77,5 +77,8 @@ uint64_t Elapsed();
 void PlaceCursor(int16_t x, int16_t y);
 int PresentCount();
 bool SaverMode();
+// The monitors the backend reports (until the next Open: none, so the screen
+// is one monitor).
+void SetMonitors(const MonitorLayout& layout);
 
 }  // namespace headless

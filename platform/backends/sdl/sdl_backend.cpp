@@ -41,6 +41,7 @@ DWORD TickCount() { return GetTickCount(); }
 const BackendOps Ops{
     ScreenSize,          TickCount,          detail::WaitForInput, detail::Present,
     detail::CursorPos,   detail::SetCursorPos, detail::SetSaverMode,
+    [] { return Get().monitors; },
 };
 
 bool HasDisplayVariable()
@@ -103,6 +104,7 @@ const BackendOps* Open(std::string& error)
     }
     s.bounds = box;
     s.displayCount = count;
+    s.monitors = detail::ReadMonitors(box);
     s.refreshHz = hz > 0 ? hz : 60.0;
     s.open = true;
     tick_count::UseRealClock();

@@ -20,6 +20,7 @@ struct State {
     bool open = false;
     SDL_Rect bounds{};  // every monitor's bounding box, in the server's coordinates
     int displayCount = 0;
+    MonitorLayout monitors;  // in the layer's screen pixels
     double refreshHz = 60.0;
     SDL_Window* window = nullptr;
     // Cover: borderless, above all, over every monitor (saver mode).
@@ -69,6 +70,9 @@ ConnectionWait WaitOnConnection(int64_t timeoutMicros);
 // SDL has just taken everything the connection had.
 void SdlLooked();
 void ForgetConnection();  // the video subsystem closes
+
+// sdl_monitors.cpp
+MonitorLayout ReadMonitors(const SDL_Rect& bounds);  // bounds: every monitor's box
 
 // sdl_wait.cpp
 std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline);

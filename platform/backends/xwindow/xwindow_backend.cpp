@@ -268,7 +268,8 @@ POINT CursorPos()
 }  // the pointer is the window owner's
 
 const BackendOps Ops{
-    ScreenSize, TickCount, WaitForInput, Present, CursorPos, [](int16_t, int16_t) {}, [](bool) {},
+    ScreenSize, TickCount,       WaitForInput, Present, CursorPos, [](int16_t, int16_t) {},
+    [](bool) {}, [] { return MonitorLayout{}; },  // the window is the one monitor
 };
 
 }  // namespace
