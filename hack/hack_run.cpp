@@ -36,23 +36,11 @@ LRESULT HackWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return SCREENSAVERPROC(window, message, wParam, lParam);
 }
 
-// The run's settings: control.ini's with the command line's on top, and no
-// password. The picture reads them from a file as always; this one is an
+// The picture reads its settings from a file as always; this run's is an
 // anonymous file that goes with the process, so nothing is left behind.
 bool BindSettings(const HackOptions& options, std::string& error)
 {
-    LoadSaverSettings();
-    SaverSettingsRecord settings = SaverSettings;
-    ApplyHackSettings(options, settings);
-    const std::pair<const char*, uint16_t> values[] = {
-        {"Waves", settings.Waves},        {"Rate", settings.Rate},
-        {"Type", settings.Type},          {"Delay", settings.Delay},
-        {"Tweak", settings.Tweak},        {"Effect", settings.Effect},
-        {SaverStrings.ProtectKeyName, 0}, {"Shifted", settings.Shifted},
-    };
-    std::string text = std::string("[") + SaverStrings.SectionName + "]\n";
-    for (const auto& [key, value] : values)
-        text += std::string(key) + "=" + std::to_string(value) + "\n";
+    const std::string text = HackSettingsText(options);
     const int fd = memfd_create("orvane-hack-settings", MFD_CLOEXEC);
     if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
         error = "cannot hold the settings for the run";
@@ -90,6 +78,23 @@ void RunPicture()
 }
 
 }  // namespace
+
+std::string HackSettingsText(const HackOptions& options)
+{
+    LoadSaverSettings();
+    SaverSettingsRecord settings = SaverSettings;
+    ApplyHackSettings(options, settings);
+    const std::pair<const char*, uint16_t> values[] = {
+        {"Waves", settings.Waves},        {"Rate", settings.Rate},
+        {"Type", settings.Type},          {"Delay", settings.Delay},
+        {"Tweak", settings.Tweak},        {"Effect", settings.Effect},
+        {SaverStrings.ProtectKeyName, 0}, {"Shifted", settings.Shifted},
+    };
+    std::string text = std::string("[") + SaverStrings.SectionName + "]\n";
+    for (const auto& [key, value] : values)
+        text += std::string(key) + "=" + std::to_string(value) + "\n";
+    return text;
+}
 
 int RunHack(const HackOptions& options, unsigned long window)
 {

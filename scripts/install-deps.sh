@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
     libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
-    libxss-dev xscreensaver
+    libxss-dev xscreensaver xautolock xss-lock
 )
 
 missing=()

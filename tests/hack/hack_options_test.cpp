@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
+
+#include "hack/hack_run.h"
+#include "platform/profile.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -98,6 +103,24 @@ TEST(HackOptions, TheWindowToDrawInto)
             EXPECT_FALSE(error.empty());
         }
     }
+}
+
+TEST(HackSettings, ControlIniWithTheCommandLineOnTopAndNoPassword)
+{
+    test_support::ScratchFolder folder;
+    folder.Write("control.ini",
+                 "[Screen Saver.Orvane]\nRate=5\nTweak=7\nEffect=x\nPWProtected=1\n");
+    setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
+    profile::Bind(profile::Binding::ConfigFolder);
+    ModuleInstance = 1;
+    HackOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--root", "--tweak", "9", "--no-shifted"}, options, error)) << error;
+    // Missing and unreadable values take their defaults, as the saver reads them.
+    EXPECT_EQ(HackSettingsText(options),
+              "[Screen Saver.Orvane]\nWaves=2\nRate=5\nType=20\nDelay=30\nTweak=9\nEffect=4\n"
+              "PWProtected=0\nShifted=0\n");
+    unsetenv("ORVANE_CONFIG_DIR");
 }
 
 }  // namespace
