@@ -66,11 +66,17 @@ white_frac() {
         convert "$SHOTS/now.png" -crop "$1" +repage -fill black +opaque white -colorspace Gray \
             -format '%[fx:mean]' info:
 }
-# window_covered WxH+X+Y: no white left there, and not dark either.
+# picture FILE: several colours, as the picture has even in a dark palette (a
+# black or white fill has one).
+picture() { (($(xh_img_colors "$1") > 4)); }
+# window_covered WxH+X+Y: no white left there, and a picture instead.
 window_covered() {
-    xh_fcmp "$(white_frac "$1")" '<' 0.01 &&
-        convert "$SHOTS/now.png" -crop "$1" +repage "$SHOTS/part.png" &&
-        xh_fcmp "$(xh_img_dark_frac "$SHOTS/part.png")" '<' 0.5
+    local white colours
+    white=$(white_frac "$1") || return 1
+    convert "$SHOTS/now.png" -crop "$1" +repage "$SHOTS/part.png" || return 1
+    colours=$(xh_img_colors "$SHOTS/part.png")
+    COVER="white $white, $colours colours"
+    xh_fcmp "$white" '<' 0.01 && ((colours > 4))
 }
 # inside WxH+X+Y A B: the pixels that differ between the shots lie within the box.
 inside() {
@@ -82,10 +88,12 @@ inside() {
         y + h <= BASH_REMATCH[4] + BASH_REMATCH[2]))
 }
 xh_check "the picture covers the window" until_true 20 window_covered "160x120+$X0+$Y0"
+echo "    (last look: $COVER)"
 xh_screenshot "$SHOTS/drawn.png"
 xh_check "and nothing outside it" inside "160x120+$X0+$Y0" "$SHOTS/before.png" "$SHOTS/drawn.png"
 xh_xdotool windowsize "$WID" 240 180
 xh_check "after a resize it covers the larger window" until_true 20 window_covered "240x180+$X0+$Y0"
+echo "    (last look: $COVER)"
 xh_screenshot "$SHOTS/resized.png"
 xh_check "and still nothing outside it" inside "240x180+$X0+$Y0" "$SHOTS/before.png" "$SHOTS/resized.png"
 xh_check "the hack keeps running with its window" xh_running hack
@@ -96,7 +104,7 @@ xh_check "without a word on stderr" test ! -s "$XH_DIR/p.hack/err"
 
 xh_group "the root window"
 xh_run root env -u XSCREENSAVER_WINDOW ORVANE_CONFIG_DIR="$CFG" "$HACK" --root
-root_drawn() { xh_screenshot "$SHOTS/root.png" && xh_fcmp "$(xh_img_dark_frac "$SHOTS/root.png")" '<' 0.5; }
+root_drawn() { xh_screenshot "$SHOTS/root.png" && picture "$SHOTS/root.png"; }
 xh_check "--root without the daemon's window draws on the root window" until_true 20 root_drawn
 xh_stop root 5
 xh_check "SIGTERM ends it with status 0" test "$XH_RC" = 0
@@ -136,7 +144,7 @@ daemon_part() {
     command_ -activate
     xh_check "-activate starts our hack" until_true 30 hack_pid || return
     xh_check "the one in our folder" test "$(readlink "/proc/$HACK_PID/exe")" = "$bin/$name"
-    shown() { xh_screenshot "$SHOTS/d1.png" && xh_fcmp "$(xh_img_dark_frac "$SHOTS/d1.png")" '<' 0.5; }
+    shown() { xh_screenshot "$SHOTS/d1.png" && picture "$SHOTS/d1.png"; }
     moving() { xh_screenshot "$SHOTS/d2.png" && xh_fcmp "$(xh_img_diff_frac "$SHOTS/d1.png" "$SHOTS/d2.png")" '>' 0.01; }
     xh_check "our picture is on the screen (not black)" until_true 30 shown
     xh_check "and it changes over time" until_true 30 moving
