@@ -37,7 +37,8 @@ RECT CornerSquare(const MonitorLayout& layout, int16_t screenWidth, int16_t scre
     const std::vector<RECT> rects = Rects(layout, screenWidth, screenHeight);
     RECT chosen = rects.front();
     for (const RECT& rect : rects) {
-        if (rect.right > chosen.right || (rect.right == chosen.right && rect.bottom > chosen.bottom))
+        if (rect.right > chosen.right ||
+            (rect.right == chosen.right && rect.bottom > chosen.bottom))
             chosen = rect;
     }
     return RECT{static_cast<int16_t>(chosen.right - CornerSize),

@@ -1,19 +1,17 @@
 #include "platform/backends/xwindow/xwindow_backend.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/shm.h>
 #include <unistd.h>
 
-#include <bit>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <vector>
+#include <cstdio>
+#include <cstdlib>
 
-#include "platform/backends/sdl/sdl_convert.h"
+#include "platform/backends/xwindow/xwindow_image.h"
 #include "platform/display.h"
 #include "platform/tick_count.h"
 #include "platform/timer_tick.h"
@@ -28,21 +26,9 @@ struct State {
     Display* display = nullptr;
     Window window = 0;
     GC gc = nullptr;
-    Visual* visual = nullptr;
-    int depth = 0;
     int16_t width = 0;  // the window's size, as last heard
     int16_t height = 0;
     End end = End::Running;
-    // The image the screen is converted into: in memory shared with the
-    // server where it can attach it (a local display), else in ours.
-    XImage* image = nullptr;
-    std::vector<uint32_t> pixels;
-    XShmSegmentInfo shared{};
-    int sharedOpcode = 0;  // the MIT-SHM request code, 0 when it is not to be used
-    bool sharingFailed = false;
-    sdl_backend::PixelTable table{};
-    bool tableValid = false;
-    uint64_t tablePalette = 0;
     uint64_t shownPixels = 0;
     uint64_t shownPalette = 0;
     bool presented = false;
@@ -66,7 +52,7 @@ uint64_t NowMicros()
 // harmlessly, and its destruction ends the run.
 int OnError(Display*, XErrorEvent* error)
 {
-    if (s.sharedOpcode != 0 && error->request_code == s.sharedOpcode) s.sharingFailed = true;
+    image::RequestFailed(error->request_code);
     if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
         error->resourceid == s.window)
         s.end = End::Gone;
@@ -79,95 +65,9 @@ int OnConnectionLost(Display*)
     _exit(0);
 }
 
-uint32_t Channel(BYTE value, unsigned long mask)
-{
-    const int shift = std::countr_zero(mask);
-    const int bits = std::popcount(mask);
-    const uint32_t scaled =
-        bits >= 8 ? static_cast<uint32_t>(value) << (bits - 8) : value >> (8 - bits);
-    return scaled << shift;
-}
-
-void BuildTable()
-{
-    const auto& palette = display::SystemPalette();
-    for (int i = 0; i < display::SystemPaletteSize; ++i) {
-        s.table[i] = Channel(palette[i].red, s.visual->red_mask) |
-                     Channel(palette[i].green, s.visual->green_mask) |
-                     Channel(palette[i].blue, s.visual->blue_mask);
-    }
-    s.tablePalette = display::PaletteVersion();
-    s.tableValid = true;
-}
-
-void DropImage()
-{
-    if (s.image == nullptr) return;
-    if (s.shared.shmaddr != nullptr) {
-        XShmDetach(s.display, &s.shared);
-        XSync(s.display, False);
-        shmdt(s.shared.shmaddr);
-        s.shared = XShmSegmentInfo{};
-    }
-    s.image->data = nullptr;  // the pixels are the vector's or the shared segment's
-    XDestroyImage(s.image);
-    s.image = nullptr;
-}
-
-bool MakeSharedImage(int width, int height)
-{
-    s.image =
-        XShmCreateImage(s.display, s.visual, s.depth, ZPixmap, nullptr, &s.shared, width, height);
-    if (s.image == nullptr) return false;
-    const size_t bytes = static_cast<size_t>(s.image->bytes_per_line) * height;
-    s.shared.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    void* address =
-        s.shared.shmid >= 0 ? shmat(s.shared.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
-    if (address != reinterpret_cast<void*>(-1)) {
-        s.shared.shmaddr = s.image->data = static_cast<char*>(address);
-        s.shared.readOnly = False;
-        s.sharingFailed = false;
-        XShmAttach(s.display, &s.shared);
-        XSync(s.display, False);
-    }
-    // Marked for removal at once: it goes when both sides have let go.
-    if (s.shared.shmid >= 0) shmctl(s.shared.shmid, IPC_RMID, nullptr);
-    if (address != reinterpret_cast<void*>(-1) && !s.sharingFailed) return true;
-    if (address != reinterpret_cast<void*>(-1)) shmdt(address);
-    s.shared = XShmSegmentInfo{};
-    s.image->data = nullptr;
-    XDestroyImage(s.image);
-    s.image = nullptr;
-    s.sharedOpcode = 0;  // the server cannot reach our memory: never try again
-    return false;
-}
-
-bool EnsureImage(int width, int height)
-{
-    if (s.image != nullptr && s.image->width == width && s.image->height == height) return true;
-    DropImage();
-    if (s.sharedOpcode != 0 && MakeSharedImage(width, height)) return true;
-    s.pixels.assign(static_cast<size_t>(width) * height, 0);
-    s.image = XCreateImage(s.display, s.visual, s.depth, ZPixmap, 0,
-                           reinterpret_cast<char*>(s.pixels.data()), width, height, 32, width * 4);
-    return s.image != nullptr;
-}
-
 void Show()
 {
-    const int width = display::Width();
-    const int height = display::Height();
-    if (width <= 0 || height <= 0 || !EnsureImage(width, height)) return;
-    if (!s.tableValid || s.tablePalette != display::PaletteVersion()) BuildTable();
-    sdl_backend::ConvertIndexed(display::Pixels().data(), width, width, height, s.table,
-                                s.image->data, s.image->bytes_per_line);
-    if (s.shared.shmaddr != nullptr) {
-        XShmPutImage(s.display, s.window, s.gc, s.image, 0, 0, 0, 0, width, height, False);
-        XSync(s.display, False);  // the server has copied the pixels before we change them
-    } else {
-        XPutImage(s.display, s.window, s.gc, s.image, 0, 0, 0, 0, width, height);
-        XFlush(s.display);
-    }
+    image::Put(s.window, s.gc);
     s.shownPixels = display::PixelVersion();
     s.shownPalette = display::PaletteVersion();
     s.presented = true;
@@ -268,8 +168,10 @@ POINT CursorPos()
 }  // the pointer is the window owner's
 
 const BackendOps Ops{
-    ScreenSize, TickCount,       WaitForInput, Present, CursorPos, [](int16_t, int16_t) {},
-    [](bool) {}, [] { return MonitorLayout{}; },  // the window is the one monitor
+    ScreenSize,   TickCount,
+    WaitForInput, Present,
+    CursorPos,    [](int16_t, int16_t) {},
+    [](bool) {},  [] { return MonitorLayout{}; },  // the window is the one monitor
 };
 
 }  // namespace
@@ -302,14 +204,10 @@ const BackendOps* Open(unsigned long window, std::string& error)
         Close();
         return nullptr;
     }
-    s.visual = attributes.visual;
-    s.depth = attributes.depth;
     s.width = static_cast<int16_t>(std::min(attributes.width, 32767));
     s.height = static_cast<int16_t>(std::min(attributes.height, 32767));
     s.gc = XCreateGC(s.display, s.window, 0, nullptr);
-    int firstEvent = 0, firstError = 0;
-    if (XShmQueryExtension(s.display))
-        XQueryExtension(s.display, "MIT-SHM", &s.sharedOpcode, &firstEvent, &firstError);
+    image::Open(s.display, attributes.visual, attributes.depth);
     if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         error = "cannot make a pipe";
         Close();
@@ -321,7 +219,7 @@ const BackendOps* Open(unsigned long window, std::string& error)
 
 void Close()
 {
-    DropImage();
+    image::Close();
     if (s.display != nullptr) {
         if (s.gc != nullptr) XFreeGC(s.display, s.gc);
         XCloseDisplay(s.display);
