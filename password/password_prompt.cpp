@@ -2,6 +2,7 @@
 
 #include "engine/settings.h"
 #include "password/password_store.h"
+#include "platform/monitors.h"
 #include "platform/resources.h"
 #include "platform/user.h"
 #include "platform/wipe.h"
@@ -24,8 +25,11 @@ void CentreOnScreen(HWND dialog)
 {
     RECT rect;
     GetWindowRect(dialog, &rect);
-    const int16_t x = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN) / 2 + (rect.left - rect.right) / 2);
-    const int16_t y = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN) / 2 + (rect.top - rect.bottom) / 2);
+    const RECT monitor = monitors::ForCentring();
+    const int16_t x = static_cast<int16_t>(monitor.left + (monitor.right - monitor.left) / 2 +
+                                           (rect.left - rect.right) / 2);
+    const int16_t y = static_cast<int16_t>(monitor.top + (monitor.bottom - monitor.top) / 2 +
+                                           (rect.top - rect.bottom) / 2);
     MoveWindow(dialog, x, y, rect.right - rect.left, rect.bottom - rect.top, FALSE);
 }
 

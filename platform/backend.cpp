@@ -31,6 +31,7 @@ const BackendOps inert{
     [](int16_t, int16_t) {},
     [](bool) {},
     [] {},
+    [] { return MonitorLayout{}; },
 };
 
 }  // namespace

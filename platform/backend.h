@@ -61,6 +61,13 @@ struct InputEvent {
     int button = 0;
 };
 
+// The monitors, in screen pixels, and which of them is the primary one (-1:
+// none is marked). No monitors: the screen is one monitor.
+struct MonitorLayout {
+    std::vector<RECT> monitors;
+    int primary = -1;
+};
+
 struct BackendOps {
     // The screen size in pixels (for a real display: the bounding box of
     // every monitor).
@@ -82,6 +89,8 @@ struct BackendOps {
     void (*setSaverMode)(bool on);
     // Sounds the display's bell (input was refused).
     void (*beep)();
+    // The monitors the screen is made of.
+    MonitorLayout (*monitors)();
 };
 
 namespace backend {

@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog_internal.h"
+#include "platform/monitors.h"
 #include "platform/gdi.h"
 #include "platform/system_icons.h"
 #include "platform/text.h"
@@ -372,8 +373,9 @@ HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM 
     const int height = dialog_units::ToPixelsY(layout.cy) + originY + FrameWidth;
     int x = 0, y = 0;
     if (centre) {
-        x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-        y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+        const RECT monitor = monitors::ForCentring();
+        x = monitor.left + (monitor.right - monitor.left - width) / 2;
+        y = monitor.top + (monitor.bottom - monitor.top - height) / 2;
     } else {
         RECT ownerRect{};
         if (owner != 0 && GetWindowRect(owner, &ownerRect)) {

@@ -54,4 +54,11 @@ uint64_t MicrosUntil(DWORD tick)
     return static_cast<uint64_t>(ahead) * 1000u - micros % 1000u;
 }
 
+int64_t MicrosLeftToTick(std::optional<DWORD> deadline)
+{
+    if (!deadline) return -1;
+    if (static_cast<int32_t>(*deadline - GetTickCount()) <= 0) return 0;
+    return static_cast<int64_t>(MicrosUntil(TimerTickAtOrAfter(*deadline)));
+}
+
 }  // namespace tick_count

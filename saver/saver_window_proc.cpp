@@ -4,6 +4,7 @@
 #include "engine/settings.h"
 #include "saver/saver_frame.h"
 #include "platform/gdi.h"
+#include "platform/monitors.h"
 #include "platform/user.h"
 #include "platform/tick_count.h"
 #include "platform/timers.h"
@@ -15,22 +16,17 @@ namespace {
 constexpr UINT SaverTimerId = 0;
 constexpr UINT SaverTimerPeriodMs = 1;
 
-// The corner is the 30 x 30 square at the bottom right of the screen: a cursor
-// parked there keeps the saver from starting.
+// The corner is the 30 x 30 square at the bottom right of the screen (of its
+// monitor reaching furthest right): a cursor parked there keeps the saver
+// from starting.
 bool CursorInCorner()
 {
     const HWND desktop = GetDesktopWindow();
-    const HDC dc = GetDC(desktop);
     SetCapture(desktop);
     POINT cursor;
     GetCursorPos(&cursor);
     ReleaseCapture();
-    bool inCorner = false;
-    if (static_cast<int16_t>(GetDeviceCaps(dc, HORZRES) - 31) < cursor.x) {
-        inCorner = static_cast<int16_t>(GetDeviceCaps(dc, VERTRES) - 31) < cursor.y;
-    }
-    ReleaseDC(desktop, dc);
-    return inCorner;
+    return monitors::InCorner(cursor);
 }
 
 void StartUp(HWND window)

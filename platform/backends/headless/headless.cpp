@@ -28,6 +28,7 @@ struct Run {
     int beeps = 0;
     bool saverMode = false;
     Cover cover;
+    MonitorLayout monitors;
 };
 
 Run run;
@@ -170,6 +171,7 @@ const BackendOps ops{
     SetCursorPosition,
     SetSaverMode,
     [] { ++run.beeps; },
+    [] { return run.monitors; },
 };
 
 // Whoever links the headless backend gets it when nothing else was chosen.
@@ -326,5 +328,6 @@ int BeepCount() { return run.beeps; }
 bool SaverMode() { return run.saverMode; }
 
 Cover CoverState() { return run.cover; }
+void SetMonitors(const MonitorLayout& layout) { run.monitors = layout; }
 
 }  // namespace headless

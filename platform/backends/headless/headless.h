@@ -103,6 +103,9 @@ int PresentCount();
 // How often the program sounded the bell.
 int BeepCount();
 bool SaverMode();
+// The monitors the backend reports (until the next Open: none, so the screen
+// is one monitor).
+void SetMonitors(const MonitorLayout& layout);
 
 // The cover window as the display has it: shown, at the screen's bounds, above
 // every other window; and how often the backend put it back.

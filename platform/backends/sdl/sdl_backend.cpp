@@ -41,6 +41,7 @@ DWORD TickCount() { return GetTickCount(); }
 const BackendOps Ops{
     ScreenSize,          TickCount,          detail::WaitForInput, detail::Present,
     detail::CursorPos,   detail::SetCursorPos, detail::SetSaverMode, detail::Bell,
+    [] { return Get().monitors; },
 };
 
 bool HasDisplayVariable()
@@ -71,6 +72,9 @@ const BackendOps* Open(std::string& error)
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The close button is a close request for the layer, not the program's end.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // An ordinary window (the setup) lets the display's idle timer run, so an
+    // idle launcher driven by it still fires; saver mode holds it off.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* display = std::getenv("DISPLAY");
         error = std::string("cannot open the display") + (display ? std::string(" ") + display : "") +
@@ -100,6 +104,7 @@ const BackendOps* Open(std::string& error)
     }
     s.bounds = box;
     s.displayCount = count;
+    s.monitors = detail::ReadMonitors(box);
     s.refreshHz = hz > 0 ? hz : 60.0;
     s.open = true;
     tick_count::UseRealClock();

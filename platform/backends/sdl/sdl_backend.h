@@ -2,7 +2,8 @@
 // display, with real keyboard and mouse input.
 //
 // Needs SDL2 (video only) and a running display server. Implements every
-// BackendOps entry: the screen is the bounding box of all monitors. In saver
+// BackendOps entry: the screen is the bounding box of all monitors, and the
+// monitors are the X server's RandR monitors (else SDL's displays). In saver
 // mode one borderless always-on-top window covers it, the cursor is hidden and
 // keyboard and mouse are grabbed, and the window is mapped, placed and raised
 // again whenever another program changes it (sdl_cover.cpp); otherwise an

@@ -50,6 +50,7 @@ void SetSaverMode(bool on)
     State& s = Get();
     s.saverMode = on;
     if (on) {
+        SDL_DisableScreenSaver();  // the server's own blanking must not cover the picture
         SDL_ShowCursor(SDL_DISABLE);
         if (!EnsureWindow()) return;
         SDL_RaiseWindow(s.window);
@@ -57,6 +58,7 @@ void SetSaverMode(bool on)
     } else {
         CoverOff();
         SDL_ShowCursor(SDL_ENABLE);
+        SDL_EnableScreenSaver();
     }
 }
 

@@ -20,6 +20,7 @@ struct State {
     bool open = false;
     SDL_Rect bounds{};  // every monitor's bounding box, in the server's coordinates
     int displayCount = 0;
+    MonitorLayout monitors;  // in the layer's screen pixels
     double refreshHz = 60.0;
     SDL_Window* window = nullptr;
     // Cover: borderless, above all, over every monitor (saver mode).
@@ -75,6 +76,9 @@ ConnectionWait WaitOnConnection(int64_t timeoutMicros);
 void SdlLooked();
 void ForgetConnection();  // the video subsystem closes
 void Bell();              // the X server's bell at its own volume; nothing elsewhere
+
+// sdl_monitors.cpp
+MonitorLayout ReadMonitors(const SDL_Rect& bounds);  // bounds: every monitor's box
 
 // sdl_wait.cpp
 std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline);

@@ -101,6 +101,7 @@ const BackendOps ops{
     [](int16_t, int16_t) {},  // a page cannot move the pointer
     [](bool on) { PageSaverMode(on); },
     [] {},  // a page has no bell of its own
+    [] { return MonitorLayout{}; },  // the page is the one monitor
 };
 
 InputEvent MouseEvent(InputEvent::Kind kind, int x, int y, int button)

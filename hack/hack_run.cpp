@@ -1,0 +1,121 @@
+#include "hack/hack_run.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "frame/program_state.h"
+#include "platform/backend.h"
+#include "platform/backends/xwindow/xwindow_backend.h"
+#include "platform/display.h"
+#include "platform/gdi.h"
+#include "platform/profile.h"
+#include "platform/user.h"
+#include "platform/window.h"
+#include "saver/saver_window_proc.h"
+
+namespace {
+
+constexpr const char* HackClassName = "OrvaneHackWindow";
+
+bool IsInput(UINT message)
+{
+    return (message >= WM_KEYDOWN && message <= WM_SYSKEYUP + 1) ||
+           (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_ACTIVATE ||
+           message == WM_ACTIVATEAPP;
+}
+
+// The saver window's procedure without the saver run's rules: no input ends
+// anything and the corner does not keep the picture from starting.
+LRESULT HackWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE || IsInput(message))
+        return DefWindowProc(window, message, wParam, lParam);
+    return SCREENSAVERPROC(window, message, wParam, lParam);
+}
+
+// The picture reads its settings from a file as always; this run's is an
+// anonymous file that goes with the process, so nothing is left behind.
+bool BindSettings(const HackOptions& options, std::string& error)
+{
+    const std::string text = HackSettingsText(options);
+    const int fd = memfd_create("orvane-hack-settings", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        error = "cannot hold the settings for the run";
+        return false;
+    }
+    profile::Bind(profile::Binding::SingleFile, "/proc/self/fd/" + std::to_string(fd));
+    return true;
+}
+
+// One picture at the window's present size, until the window changes or the
+// run ends.
+void RunPicture()
+{
+    int16_t width = 0, height = 0;
+    xwindow_backend::WindowSize(&width, &height);
+    display::Open(width, height, display::DeviceKind::Palette);
+    gdi::Reset();
+    window_table::Reset();
+    ResetProgramState();
+    WNDCLASS hackClass{};
+    hackClass.style = CS_VREDRAW | CS_HREDRAW;
+    hackClass.lpfnWndProc = HackWindowProc;
+    hackClass.hInstance = ModuleInstance;
+    hackClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    hackClass.lpszClassName = HackClassName;
+    if (!RegisterClass(&hackClass)) return;
+    if (CreateWindowEx(0, HackClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, 0, 0,
+                       ModuleInstance, nullptr) == 0)
+        return;
+    MSG message;
+    while (GetMessage(&message, 0, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+}
+
+}  // namespace
+
+std::string HackSettingsText(const HackOptions& options)
+{
+    LoadSaverSettings();
+    SaverSettingsRecord settings = SaverSettings;
+    ApplyHackSettings(options, settings);
+    const std::pair<const char*, uint16_t> values[] = {
+        {"Waves", settings.Waves},        {"Rate", settings.Rate},
+        {"Type", settings.Type},          {"Delay", settings.Delay},
+        {"Tweak", settings.Tweak},        {"Effect", settings.Effect},
+        {SaverStrings.ProtectKeyName, 0}, {"Shifted", settings.Shifted},
+    };
+    std::string text = std::string("[") + SaverStrings.SectionName + "]\n";
+    for (const auto& [key, value] : values)
+        text += std::string(key) + "=" + std::to_string(value) + "\n";
+    return text;
+}
+
+int RunHack(const HackOptions& options, unsigned long window)
+{
+    std::string error;
+    const BackendOps* ops = xwindow_backend::Open(window, error);
+    if (ops == nullptr) {
+        std::fprintf(stderr, "orvane-hack: %s\n", error.c_str());
+        return 1;
+    }
+    backend::Use(ops);
+    ModuleInstance = 1;
+    if (!BindSettings(options, error)) {
+        std::fprintf(stderr, "orvane-hack: %s\n", error.c_str());
+        xwindow_backend::Close();
+        return 1;
+    }
+    for (;;) {
+        RunPicture();
+        if (xwindow_backend::WhyEnded() != xwindow_backend::End::Resized) break;
+        xwindow_backend::Resume();
+    }
+    xwindow_backend::Close();
+    return 0;
+}

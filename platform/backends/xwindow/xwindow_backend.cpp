@@ -1,0 +1,257 @@
+#include "platform/backends/xwindow/xwindow_backend.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/backends/xwindow/xwindow_image.h"
+#include "platform/display.h"
+#include "platform/tick_count.h"
+
+namespace xwindow_backend {
+
+namespace {
+
+constexpr uint64_t RefreshMicros = 16667;
+
+struct State {
+    Display* display = nullptr;
+    Window window = 0;
+    GC gc = nullptr;
+    int16_t width = 0;  // the window's size, as last heard
+    int16_t height = 0;
+    End end = End::Running;
+    uint64_t shownPixels = 0;
+    uint64_t shownPalette = 0;
+    bool presented = false;
+    bool exposed = false;
+    bool owed = false;  // a changed screen waits for the next refresh
+    uint64_t lastPresent = 0;
+};
+
+State s;
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t interrupted = 0;
+
+uint64_t NowMicros()
+{
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The window may go at any moment; what was asked of it after that fails
+// harmlessly, and its destruction ends the run.
+int OnError(Display*, XErrorEvent* error)
+{
+    image::RequestFailed(error->request_code);
+    if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
+        error->resourceid == s.window)
+        s.end = End::Gone;
+    return 0;
+}
+
+// The display closed, and the window with it: nothing is left to draw on.
+int OnConnectionLost(Display*)
+{
+    _exit(0);
+}
+
+void Show()
+{
+    image::Put(s.window, s.gc);
+    s.shownPixels = display::PixelVersion();
+    s.shownPalette = display::PaletteVersion();
+    s.presented = true;
+    s.exposed = false;
+    s.owed = false;
+    s.lastPresent = NowMicros();
+}
+
+bool Changed()
+{
+    return !s.presented || s.exposed || display::PixelVersion() != s.shownPixels ||
+           display::PaletteVersion() != s.shownPalette;
+}
+
+void Present()
+{
+    display::Compose();
+    if (!Changed()) return;
+    if (s.presented && NowMicros() - s.lastPresent < RefreshMicros) {
+        s.owed = true;
+        return;
+    }
+    Show();
+}
+
+void PayOwedPresent()
+{
+    if (s.owed && NowMicros() - s.lastPresent >= RefreshMicros) Show();
+}
+
+void Handle(const XEvent& event)
+{
+    switch (event.type) {
+        case ConfigureNotify:
+            if (event.xconfigure.width != s.width || event.xconfigure.height != s.height) {
+                s.width = static_cast<int16_t>(event.xconfigure.width);
+                s.height = static_cast<int16_t>(event.xconfigure.height);
+                if (s.end == End::Running) s.end = End::Resized;
+            }
+            break;
+        case Expose: s.exposed = true; break;
+        case DestroyNotify:
+            if (event.xdestroywindow.window == s.window) s.end = End::Gone;
+            break;
+        default: break;
+    }
+}
+
+void TakeEvents()
+{
+    while (XPending(s.display) > 0) {
+        XEvent event;
+        XNextEvent(s.display, &event);
+        Handle(event);
+    }
+}
+
+std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
+{
+    for (;;) {
+        TakeEvents();
+        if (interrupted) s.end = End::Stopped;
+        if (s.end != End::Running) return InputEvent{InputEvent::Kind::Quit};
+        PayOwedPresent();
+        int64_t timeout = tick_count::MicrosLeftToTick(deadline);
+        if (timeout == 0) return std::nullopt;
+        if (s.owed) {
+            const uint64_t since = NowMicros() - s.lastPresent;
+            const int64_t untilDue =
+                since < RefreshMicros ? static_cast<int64_t>(RefreshMicros - since) : 0;
+            timeout = timeout < 0 ? untilDue : std::min(timeout, untilDue);
+        }
+        XFlush(s.display);
+        pollfd watched[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+        timespec limit{static_cast<time_t>(timeout / 1000000),
+                       static_cast<long>(timeout % 1000000) * 1000};
+        ppoll(watched, 2, timeout < 0 ? nullptr : &limit, nullptr);
+        if (watched[1].revents & POLLIN) {
+            char drained[16];
+            while (read(wakePipe[0], drained, sizeof drained) > 0) {}
+        }
+    }
+}
+
+void ScreenSize(int16_t* width, int16_t* height)
+{
+    WindowSize(width, height);
+}
+
+DWORD TickCount()
+{
+    return GetTickCount();
+}
+
+POINT CursorPos()
+{
+    return POINT{0, 0};
+}  // the pointer is the window owner's
+
+const BackendOps Ops{
+    ScreenSize,   TickCount,
+    WaitForInput, Present,
+    CursorPos,    [](int16_t, int16_t) {},
+    [](bool) {},
+    [] {},                             // no input is taken, so nothing is refused
+    [] { return MonitorLayout{}; },  // the window is the one monitor
+};
+
+}  // namespace
+
+const BackendOps* Open(unsigned long window, std::string& error)
+{
+    Close();
+    s.display = XOpenDisplay(nullptr);
+    if (s.display == nullptr) {
+        const char* name = std::getenv("DISPLAY");
+        error = std::string("cannot open the display") + (name ? std::string(" ") + name : "");
+        return nullptr;
+    }
+    XSetErrorHandler(OnError);
+    XSetIOErrorHandler(OnConnectionLost);
+    s.window = window != 0 ? window : DefaultRootWindow(s.display);
+    // Listening before asking for the size: a change in between is not lost.
+    XSelectInput(s.display, s.window, StructureNotifyMask | ExposureMask);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(s.display, s.window, &attributes)) {
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", s.window);
+        error = std::string("no window ") + id;
+        Close();
+        return nullptr;
+    }
+    if (attributes.visual->c_class != TrueColor ||
+        (attributes.depth != 24 && attributes.depth != 32)) {
+        error = "the window's visual is not 24- or 32-bit TrueColor";
+        Close();
+        return nullptr;
+    }
+    s.width = static_cast<int16_t>(std::min(attributes.width, 32767));
+    s.height = static_cast<int16_t>(std::min(attributes.height, 32767));
+    s.gc = XCreateGC(s.display, s.window, 0, nullptr);
+    image::Open(s.display, attributes.visual, attributes.depth);
+    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = "cannot make a pipe";
+        Close();
+        return nullptr;
+    }
+    tick_count::UseRealClock();
+    return &Ops;
+}
+
+void Close()
+{
+    image::Close();
+    if (s.display != nullptr) {
+        if (s.gc != nullptr) XFreeGC(s.display, s.gc);
+        XCloseDisplay(s.display);
+    }
+    s = State{};
+}
+
+void WindowSize(int16_t* width, int16_t* height)
+{
+    *width = s.width;
+    *height = s.height;
+}
+
+End WhyEnded()
+{
+    return s.end;
+}
+
+void Resume()
+{
+    if (s.end == End::Resized) s.end = End::Running;
+    s.presented = false;
+}
+
+void Interrupt()
+{
+    interrupted = 1;
+    if (wakePipe[1] >= 0) {
+        const char wake = 1;
+        [[maybe_unused]] const ssize_t written = write(wakePipe[1], &wake, 1);
+    }
+}
+
+}  // namespace xwindow_backend

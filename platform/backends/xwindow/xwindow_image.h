@@ -1,0 +1,20 @@
+// The image the layer's screen is converted into and put into the window: in
+// memory shared with the X server where it can attach it (a local display),
+// else in the program's own. Not for use outside this folder.
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace xwindow_backend::image {
+
+// For windows of this visual (TrueColor, 24 or 32 bits) on this connection.
+void Open(Display* display, Visual* visual, int depth);
+// Converts the composed screen through the system palette and puts it at the
+// window's top left.
+void Put(Window window, GC gc);
+// An X error came for the request code: if it was sharing memory, the server
+// cannot reach ours, and the image is kept in the program's memory from now.
+void RequestFailed(int requestCode);
+void Close();
+
+}  // namespace xwindow_backend::image

@@ -1,0 +1,26 @@
+// Which monitor a centred window and the corner belong to, when the screen is
+// made of several monitors of different sizes and places.
+//
+// A window centred "on the screen" is centred on the primary monitor, or,
+// when none is marked, on the one holding the cursor (else the first), so it
+// never straddles a seam. The corner that keeps the saver from starting is
+// the bottom-right CornerSize square of the monitor reaching furthest right,
+// of those the lowest: where a pointer pushed to the bottom right ends up.
+#pragma once
+
+#include "platform/backend.h"
+
+namespace monitors {
+
+constexpr int16_t CornerSize = 30;
+
+// The pure rules, for a layout (no monitors: the screen is one).
+RECT ForCentring(const MonitorLayout& layout, POINT cursor, int16_t screenWidth,
+                 int16_t screenHeight);
+RECT CornerSquare(const MonitorLayout& layout, int16_t screenWidth, int16_t screenHeight);
+
+// The same for the backend's monitors, the cursor and the screen now.
+RECT ForCentring();
+bool InCorner(POINT point);
+
+}  // namespace monitors

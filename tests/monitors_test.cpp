@@ -1,0 +1,123 @@
+// Several monitors of different sizes and places: the corner that keeps the
+// saver from starting lies on the monitor reaching furthest right, and the
+// password prompt is centred on the primary monitor (else the cursor's).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/settings.h"
+#include "frame/entry.h"
+#include "frame/program_state.h"
+#include "saver/saver_frame.h"
+#include "password/password_store.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/monitors.h"
+#include "platform/profile.h"
+#include "platform/user.h"
+#include "test_support.h"
+
+// RECT is the layer's; these are for comparing and printing it here.
+inline bool operator==(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const RECT& r)
+{
+    return out << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+}
+
+namespace {
+
+// 1024x768 and 800x600 side by side, tops aligned: a gap below the smaller.
+const MonitorLayout SideBySide{{{0, 0, 1024, 768}, {1024, 0, 1824, 600}}, 0};
+
+TEST(Monitors, CornerAndCentringOverLayouts)
+{
+    struct Case {
+        const char* name;
+        MonitorLayout layout;
+        int16_t width, height;  // the screen: the layout's bounding box
+        POINT cursor;
+        RECT corner;
+        RECT centring;
+    };
+    const RECT a{0, 0, 1024, 768};
+    const Case cases[] = {
+        {"one only (none reported)", {}, 640, 480, {5, 5}, {610, 450, 640, 480}, {0, 0, 640, 480}},
+        {"one reported", {{a}, -1}, 1024, 768, {5, 5}, {994, 738, 1024, 768}, a},
+        {"side by side, primary left", SideBySide, 1824, 768, {1500, 100},
+         {1794, 570, 1824, 600}, a},
+        {"side by side, no primary, cursor right", {SideBySide.monitors, -1}, 1824, 768,
+         {1500, 100}, {1794, 570, 1824, 600}, {1024, 0, 1824, 600}},
+        {"side by side, no primary, cursor in the gap", {SideBySide.monitors, -1}, 1824, 768,
+         {1500, 700}, {1794, 570, 1824, 600}, a},
+        {"taller one on the right, offset down",
+         {{{0, 100, 800, 700}, {800, 0, 1824, 768}}, 0}, 1824, 768, {5, 500},
+         {1794, 738, 1824, 768}, {0, 100, 800, 700}},
+        {"stacked, the wider below", {{a, {0, 768, 1280, 1792}}, 1}, 1280, 1792, {5, 5},
+         {1250, 1762, 1280, 1792}, {0, 768, 1280, 1792}},
+        {"stacked, equal right edges: the lowest", {{a, {0, 768, 1024, 1368}}, 0}, 1024, 1368,
+         {5, 5}, {994, 1338, 1024, 1368}, a},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(monitors::CornerSquare(c.layout, c.width, c.height), c.corner) << c.name;
+        EXPECT_EQ(monitors::ForCentring(c.layout, c.cursor, c.width, c.height), c.centring)
+            << c.name;
+    }
+}
+
+class SaverOnMonitors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
+        profile::Bind(profile::Binding::ConfigFolder);
+        ResetProgramState();
+        headless::Open(1824, 768, display::DeviceKind::Palette, 1000);
+        headless::SetMonitors(SideBySide);
+    }
+    void TearDown() override { unsetenv("ORVANE_CONFIG_DIR"); }
+
+    int Run(int16_t x, int16_t y, std::vector<headless::Step> script = {})
+    {
+        headless::PlaceCursor(x, y);
+        headless::Script(std::move(script));
+        headless::EndAt(3000);
+        return WinMain(1, 0, "/s", 1);
+    }
+
+    test_support::ScratchFolder folder;
+};
+
+TEST_F(SaverOnMonitors, TheCornerIsWhereThePointerCanGo)
+{
+    struct Case {
+        int16_t x, y;
+        bool starts;
+    };
+    // The right monitor's corner blocks; the bounding box's, below it where no
+    // monitor is, and the left monitor's bottom right do not.
+    for (Case c : {Case{1800, 590, false}, Case{1794, 570, false}, Case{1793, 590, true},
+                   Case{1823, 767, true}, Case{1020, 760, true}}) {
+        SetUp();
+        EXPECT_EQ(Run(c.x, c.y), 0);
+        EXPECT_EQ(SaverWindowHandle != 0, c.starts) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(SaverOnMonitors, ThePromptIsCentredOnThePrimaryMonitor)
+{
+    folder.Write("control.ini", "[Screen Saver.Orvane]\nPWProtected=1\n");
+    LoadSaverSettings();
+    StorePassword("secret");
+    RECT prompt{};
+    headless::Snapshots({800}, [&](uint64_t) { GetWindowRect(GetActiveWindow(), &prompt); });
+    Run(1500, 100, {headless::KeyDown(500, 'K')});
+    ASSERT_GT(prompt.right - prompt.left, 0);
+    ASSERT_LT(prompt.right - prompt.left, 1024);  // the prompt, not the saver window
+    EXPECT_NEAR((prompt.left + prompt.right) / 2, 512, 1);
+    EXPECT_NEAR((prompt.top + prompt.bottom) / 2, 384, 1);
+}
+
+}  // namespace
