@@ -349,6 +349,7 @@ TEST(Recording, BadArgumentsGetOneLineAndLeaveNothingBehind)
         {"--record r.gif --to 5 --fps 0", ""},
         {"--record r.gif --to 5 --fps 51", ""},
         {"--record r.gif --to 4294967296", ""},
+        {"--record r.y4m --to 4294967295 --fps 50", ""},  // more frames than a plan can hold
         {"--record r.gif", ""},
         {"--record r.gif --to 5 --at 3", ""},
         {"--record r.y4m --to 5 --out .", ""},

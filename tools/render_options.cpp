@@ -171,6 +171,18 @@ bool CheckRecording(const RenderOptions& options, const std::vector<std::string>
                 std::to_string(record.from);
         return false;
     }
+    // Every moment of the span is planned before the run; past this many the
+    // plan alone would need a large share of the memory, and no file of that
+    // many frames is of use.
+    constexpr uint64_t MostFrames = 10'000'000;
+    const uint64_t span = *record.to - record.from;
+    const uint64_t frames = span * static_cast<uint64_t>(record.fps) / 1000 + 1;
+    if (frames > MostFrames) {
+        error = "--from " + std::to_string(record.from) + " --to " + std::to_string(*record.to) +
+                " at --fps " + std::to_string(record.fps) + " is " + std::to_string(frames) +
+                " frames; a recording holds at most " + std::to_string(MostFrames);
+        return false;
+    }
     return true;
 }
 
