@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/backends/sdl/sdl_convert_x86.h"
+
 namespace sdl_backend {
 
 namespace {
@@ -29,10 +31,8 @@ inline void StreamFour(uint32_t* out, const uint32_t* lut, uint32_t four)
 }
 #endif
 
-}  // namespace
-
-void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
-                    const PixelTable& table, void* dst, int dstPitch)
+void ConvertPlain(const uint8_t* src, int srcStride, int width, int height,
+                  const PixelTable& table, void* dst, int dstPitch)
 {
     const uint32_t* lut = table.data();
     for (int y = 0; y < height; ++y) {
@@ -78,6 +78,54 @@ void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
 #if defined(__SSE2__)
     _mm_sfence();  // streamed stores are visible before the frame is handed on
 #endif
+}
+
+}  // namespace
+
+const char* ConvertPathName(ConvertPath path)
+{
+    switch (path) {
+    case ConvertPath::Plain: return "plain";
+    case ConvertPath::Avx2: return "avx2";
+    case ConvertPath::Avx512Vbmi: return "avx512vbmi";
+    }
+    return "?";
+}
+
+std::vector<ConvertPath> AvailableConvertPaths()
+{
+    std::vector<ConvertPath> paths{ConvertPath::Plain};
+#if defined(__x86_64__)
+    if (x86::HasAvx2()) paths.push_back(ConvertPath::Avx2);
+    if (x86::HasAvx512Vbmi()) paths.push_back(ConvertPath::Avx512Vbmi);
+#endif
+    return paths;
+}
+
+ConvertPath ChosenConvertPath()
+{
+    static const ConvertPath chosen = AvailableConvertPaths().back();
+    return chosen;
+}
+
+void ConvertIndexedWith(ConvertPath path, const uint8_t* src, int srcStride, int width, int height,
+                        const PixelTable& table, void* dst, int dstPitch)
+{
+    switch (path) {
+#if defined(__x86_64__)
+    case ConvertPath::Avx2: x86::ConvertAvx2(src, srcStride, width, height, table, dst, dstPitch); return;
+    case ConvertPath::Avx512Vbmi:
+        x86::ConvertAvx512Vbmi(src, srcStride, width, height, table, dst, dstPitch);
+        return;
+#endif
+    default: ConvertPlain(src, srcStride, width, height, table, dst, dstPitch); return;
+    }
+}
+
+void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
+                    const PixelTable& table, void* dst, int dstPitch)
+{
+    ConvertIndexedWith(ChosenConvertPath(), src, srcStride, width, height, table, dst, dstPitch);
 }
 
 void ConvertRegion(const uint8_t* screen, int screenWidth, int screenHeight, int left, int top,
