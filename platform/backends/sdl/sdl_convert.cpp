@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/sdl_convert.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 
@@ -102,9 +103,43 @@ std::vector<ConvertPath> AvailableConvertPaths()
     return paths;
 }
 
+namespace {
+
+// Which way is fastest depends on more than the instructions a processor
+// has: gathers, for one, are slower than single loads on some processors
+// that have them. So each way converts a sample a few times and the fastest
+// is kept; it takes well under a millisecond, once.
+ConvertPath FastestPath()
+{
+    const std::vector<ConvertPath> paths = AvailableConvertPaths();
+    if (paths.size() == 1) return paths.front();
+    constexpr int Width = 1024, Height = 32;
+    std::vector<uint8_t> sample(Width * Height);
+    for (size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<uint8_t>(i * 131 + i / 7);
+    std::vector<uint32_t> out(sample.size() + 16);
+    PixelTable table{};
+    for (int i = 0; i < 256; ++i) table[i] = static_cast<uint32_t>(i) * 0x01030507u;
+    ConvertPath best = paths.front();
+    auto bestTime = std::chrono::steady_clock::duration::max();
+    for (ConvertPath path : paths) {
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            ConvertIndexedWith(path, sample.data(), Width, Width, Height, table, out.data(), Width * 4);
+            const auto took = std::chrono::steady_clock::now() - start;
+            if (took < bestTime) {
+                bestTime = took;
+                best = path;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
 ConvertPath ChosenConvertPath()
 {
-    static const ConvertPath chosen = AvailableConvertPaths().back();
+    static const ConvertPath chosen = FastestPath();
     return chosen;
 }
 

@@ -6,8 +6,8 @@
 // pixel. Only 32-bit targets are handled; other depths go through an
 // intermediate 32-bit surface (sdl_video.cpp).
 //
-// The look-up runs in one of several ways, picked once at run time by what
-// the processor has; every way gives the same pixels.
+// The look-up runs in one of several ways, picked once at run time among
+// those the processor has; every way gives the same pixels.
 #pragma once
 
 #include <array>
@@ -24,9 +24,10 @@ enum class ConvertPath {
     Avx512Vbmi,  // byte permutes over the table's four 256-byte channels, 64 pixels a step
 };
 const char* ConvertPathName(ConvertPath path);
-// The ways this processor can run, Plain first, the fastest last.
+// The ways this processor can run, Plain first.
 std::vector<ConvertPath> AvailableConvertPaths();
-// The way ConvertIndexed takes: the fastest available.
+// The way ConvertIndexed takes: the one of them that converted a sample
+// fastest, measured at the first call.
 ConvertPath ChosenConvertPath();
 
 // Writes width x height pixels: dst row y starts at dst + y * dstPitch bytes,

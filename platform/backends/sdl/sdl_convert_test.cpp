@@ -93,12 +93,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, VectorConversion,
                          testing::Values(ConvertPath::Avx2, ConvertPath::Avx512Vbmi),
                          [](const auto& info) { return std::string(ConvertPathName(info.param)); });
 
-TEST(ConvertPaths, PlainIsAlwaysThereAndTheFastestIsChosen)
+TEST(ConvertPaths, PlainIsAlwaysThereAndTheChosenWayIsAvailable)
 {
     const std::vector<ConvertPath> paths = AvailableConvertPaths();
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths.front(), ConvertPath::Plain);
-    EXPECT_EQ(ChosenConvertPath(), paths.back());
+    EXPECT_TRUE(Available(ChosenConvertPath())) << ConvertPathName(ChosenConvertPath());
 }
 
 }  // namespace
