@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
     libsdl2-dev libx11-dev libxfixes-dev ffmpeg
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
+    xscreensaver-data-extra
 )
 
 missing=()
