@@ -44,6 +44,7 @@ void BM_Convert(benchmark::State& state, ConvertPath path)
         benchmark::ClobberMemory();
     }
     SetBytes(state, frame);
+    if (path == sdl_backend::ChosenConvertPath()) state.SetLabel("chosen");
 }
 
 void BM_WritePixelsOnly(benchmark::State& state)

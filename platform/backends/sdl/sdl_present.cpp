@@ -63,10 +63,10 @@ void BuildTable(const SDL_PixelFormat* format)
     presenter.tableValid = true;
 }
 
-// Converts rows top to bottom - 1 of the shown part of the screen into 32-bit
-// pixels of `format` (`pixels` is the window's row 0); what lies off the
-// screen (a window made larger than asked) is black.
-void Convert(const SDL_PixelFormat* format, void* pixels, int pitch, int width, int top, int bottom,
+// Converts the window's rows top to bottom - 1 of the shown part of the
+// screen into 32-bit pixels of `format`, row `top` at `firstRow`; what lies
+// off the screen (a window made larger than asked) is black.
+void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width, int top, int bottom,
              const Area& shown)
 {
     if (top >= bottom) return;
@@ -75,8 +75,7 @@ void Convert(const SDL_PixelFormat* format, void* pixels, int pitch, int width, 
         BuildTable(format);
     const uint64_t start = NowMicros();
     ConvertRegion(display::Pixels().data(), display::Width(), display::Height(), shown.x,
-                  shown.y + top, presenter.table, SDL_MapRGB(format, 0, 0, 0),
-                  static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(top) * pitch, pitch, width,
+                  shown.y + top, presenter.table, SDL_MapRGB(format, 0, 0, 0), firstRow, pitch, width,
                   bottom - top);
     presenter.stats->convertMicros += NowMicros() - start;
 }
@@ -114,7 +113,8 @@ bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange chang
     RowsToConvert(change, target->h, top, bottom);
     if (top < bottom) {
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-        Convert(target->format, target->pixels, target->pitch, target->w, top, bottom, shown);
+        Convert(target->format, static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(top) * target->pitch,
+                target->pitch, target->w, top, bottom, shown);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         if (target != surface) {
             SDL_Rect rows{0, top, target->w, bottom - top};
@@ -153,9 +153,7 @@ bool ShowThroughTexture(const Area& shown, FrameChange change)
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(presenter.texture, &rows, &pixels, &pitch) != 0) return false;
-        // The locked pointer is the rows' first; Convert counts from row 0.
-        Convert(presenter.textureFormat, static_cast<uint8_t*>(pixels) - static_cast<ptrdiff_t>(top) * pitch,
-                pitch, w, top, bottom, shown);
+        Convert(presenter.textureFormat, pixels, pitch, w, top, bottom, shown);
         SDL_UnlockTexture(presenter.texture);
     }
     SDL_RenderCopy(presenter.renderer, presenter.texture, nullptr, nullptr);
