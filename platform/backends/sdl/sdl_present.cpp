@@ -78,6 +78,7 @@ void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width
                   shown.y + top, presenter.table, SDL_MapRGB(format, 0, 0, 0), firstRow, pitch, width,
                   bottom - top);
     presenter.stats->convertMicros += NowMicros() - start;
+    presenter.stats->convertedPixels += static_cast<uint64_t>(width) * static_cast<uint64_t>(bottom - top);
 }
 
 // The rows of a target `height` rows high to convert.
