@@ -20,7 +20,9 @@ struct Frame {
     std::vector<uint32_t> pixels;
     sdl_backend::PixelTable table{};
     Frame(int w, int h)
-        : width(w), height(h), indices(static_cast<size_t>(w) * h),
+        : width(w),
+          height(h),
+          indices(static_cast<size_t>(w) * h),
           pixels(static_cast<size_t>(w) * h + 16)
     {
         std::mt19937 random(1);
@@ -31,7 +33,8 @@ struct Frame {
 
 void SetBytes(benchmark::State& state, const Frame& frame)
 {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * frame.width * frame.height * 4);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * frame.width * frame.height *
+                            4);
 }
 
 void BM_Convert(benchmark::State& state, ConvertPath path)
@@ -39,7 +42,8 @@ void BM_Convert(benchmark::State& state, ConvertPath path)
     Frame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         sdl_backend::ConvertIndexedWith(path, frame.indices.data(), frame.width, frame.width,
-                                        frame.height, frame.table, frame.pixels.data(), frame.width * 4);
+                                        frame.height, frame.table, frame.pixels.data(),
+                                        frame.width * 4);
         benchmark::DoNotOptimize(frame.pixels.data());
         benchmark::ClobberMemory();
     }
@@ -58,12 +62,16 @@ void BM_WritePixelsOnly(benchmark::State& state)
     }
     SetBytes(state, frame);
 }
-BENCHMARK(BM_WritePixelsOnly)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePixelsOnly)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
 
 const bool registered = [] {
     for (ConvertPath path : sdl_backend::AvailableConvertPaths()) {
-        benchmark::RegisterBenchmark((std::string("BM_Convert/") + sdl_backend::ConvertPathName(path)).c_str(),
-                                     BM_Convert, path)
+        benchmark::RegisterBenchmark(
+            (std::string("BM_Convert/") + sdl_backend::ConvertPathName(path)).c_str(), BM_Convert,
+            path)
             ->Args({1920, 1080})
             ->Args({3840, 2160})
             ->Unit(benchmark::kMillisecond);

@@ -53,7 +53,8 @@ void BM_HeldMinute(benchmark::State& state)
             const auto start = Clock::now();
             const auto& colours = display::SystemPalette();
             for (int i = 0; i < 256; ++i)
-                table[i] = 0xFF000000u | colours[i].red << 16 | colours[i].green << 8 | colours[i].blue;
+                table[i] =
+                    0xFF000000u | colours[i].red << 16 | colours[i].green << 8 | colours[i].blue;
             sdl_backend::ConvertRegion(display::Pixels().data(), width, height, 0, 0, table, 0,
                                        frame.data(), width * 4, width, height);
             convertSeconds += Seconds(Clock::now() - start);
@@ -69,7 +70,8 @@ void BM_HeldMinute(benchmark::State& state)
             RenderUntil(t);
             stepSeconds += Seconds(Clock::now() - start);
             ++wakes;
-            const bool changed = display::PixelVersion() != pixels || display::PaletteVersion() != palette;
+            const bool changed =
+                display::PixelVersion() != pixels || display::PaletteVersion() != palette;
             if (!changed) continue;
             if (display::PixelVersion() == pixels && t - lastConvert < ColoursOnly)
                 owed = true;

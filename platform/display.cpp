@@ -182,7 +182,8 @@ void MarkSurfaceRowsChanged(SurfaceId surface, int top, int bottom)
         return;
     }
     const int first = std::max(0, record->top + std::max(top, 0));
-    const int end = std::min(static_cast<int>(screen.height), record->top + std::min(bottom, static_cast<int>(record->height)));
+    const int end = std::min(static_cast<int>(screen.height),
+                             record->top + std::min(bottom, static_cast<int>(record->height)));
     if (first >= end) return;  // nothing of it on the screen
     const uint64_t version = ++screen.pixelVersion;
     for (int y = first; y < end; ++y) screen.rowVersion[static_cast<size_t>(y)] = version;
@@ -222,8 +223,10 @@ void Compose()
         }
     }
     if (!covered) {
-        std::fill(screen.pixels.begin() + static_cast<std::ptrdiff_t>(rowsFrom) * screenWidth,
-                  screen.pixels.begin() + static_cast<std::ptrdiff_t>(rowsTo) * screenWidth, BlackEntry);
+        const auto row = [&](int y) {
+            return screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screenWidth;
+        };
+        std::fill(row(rowsFrom), row(rowsTo), BlackEntry);
     }
     for (size_t i = first; i < screen.stacking.size(); ++i) {
         const SurfaceRecord* s = FindSurface(screen.stacking[i]);

@@ -69,16 +69,22 @@ TEST_F(ChangedRowsTest, DrawingNamesItsRowsAndComposesThemAsAWholeComposeWould)
     const Case cases[] = {
         {"nothing drawn", [] {}, {0, 0}},
         {"a fill in the back window", [&] { Fill(back, 10, 5, 60, 12, Blue); }, {5, 12}},
-        {"a fill under the front window",
-         [&] { Fill(back, 0, 35, Width, 45, Blue); }, {35, 45}},
-        {"a fill in the front window, at its place", [&] { Fill(front, 0, 2, 10, 4, Red); }, {42, 44}},
-        {"two fills far apart", [&] { Fill(back, 0, 1, 5, 2, Blue); Fill(front, 0, 49, 5, 50, Red); },
+        {"a fill under the front window", [&] { Fill(back, 0, 35, Width, 45, Blue); }, {35, 45}},
+        {"a fill in the front window, at its place",
+         [&] { Fill(front, 0, 2, 10, 4, Red); },
+         {42, 44}},
+        {"two fills far apart",
+         [&] {
+             Fill(back, 0, 1, 5, 2, Blue);
+             Fill(front, 0, 49, 5, 50, Red);
+         },
          {1, 90}},
         {"DIB rows", [&] { Rows(back, 100, 3, 9); }, {100, 103}},
         {"a window partly above the screen", [&] { Fill(above, 0, 0, 50, 25, Blue); }, {0, 5}},
         {"a fill wholly above the screen", [&] { Fill(above, 0, 0, 50, 10, Red); }, {0, 0}},
         {"a moved window: every row",
-         [&] { MoveWindow(front, 31, 40, 100, 50, FALSE); }, {0, Height}},
+         [&] { MoveWindow(front, 31, 40, 100, 50, FALSE); },
+         {0, Height}},
     };
     for (const Case& c : cases) {
         const uint64_t before = display::PixelVersion();

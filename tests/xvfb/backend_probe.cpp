@@ -80,7 +80,9 @@ int BenchConvert(int w, int h)
 int Finish(int code)
 {
     const sdl_backend::PresentStats stats = sdl_backend::Stats();
-    std::fprintf(stderr, "STATS path=%s presents=%llu deferred=%llu convert_ms=%.3f converted_px=%llu\n", stats.path,
+    std::fprintf(stderr,
+                 "STATS path=%s presents=%llu deferred=%llu convert_ms=%.3f converted_px=%llu\n",
+                 stats.path,
                  static_cast<unsigned long long>(stats.presents),
                  static_cast<unsigned long long>(stats.deferred),
                  stats.presents ? stats.convertMicros / 1000.0 / static_cast<double>(stats.presents) : 0.0,
@@ -113,7 +115,8 @@ bool PaintBands(const BackendOps* ops, display::SurfaceId surface, int bands, in
         while (static_cast<int32_t>(until - ops->tickCount()) > 0) {
             ops->present();
             const std::optional<InputEvent> event = ops->waitForInput(until);
-            if (event && (event->kind == InputEvent::Kind::KeyDown || event->kind == InputEvent::Kind::Quit))
+            if (event && (event->kind == InputEvent::Kind::KeyDown ||
+                          event->kind == InputEvent::Kind::Quit))
                 return false;
         }
     }

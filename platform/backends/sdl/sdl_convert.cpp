@@ -124,7 +124,8 @@ ConvertPath FastestPath()
     for (ConvertPath path : paths) {
         for (int run = 0; run < 3; ++run) {
             const auto start = std::chrono::steady_clock::now();
-            ConvertIndexedWith(path, sample.data(), Width, Width, Height, table, out.data(), Width * 4);
+            ConvertIndexedWith(path, sample.data(), Width, Width, Height, table, out.data(),
+                               Width * 4);
             const auto took = std::chrono::steady_clock::now() - start;
             if (took < bestTime) {
                 bestTime = took;
@@ -148,7 +149,9 @@ void ConvertIndexedWith(ConvertPath path, const uint8_t* src, int srcStride, int
 {
     switch (path) {
 #if defined(__x86_64__)
-    case ConvertPath::Avx2: x86::ConvertAvx2(src, srcStride, width, height, table, dst, dstPitch); return;
+    case ConvertPath::Avx2:
+        x86::ConvertAvx2(src, srcStride, width, height, table, dst, dstPitch);
+        return;
     case ConvertPath::Avx512Vbmi:
         x86::ConvertAvx512Vbmi(src, srcStride, width, height, table, dst, dstPitch);
         return;

@@ -79,9 +79,9 @@ TEST_P(VectorConversion, ARandomFrameAtOddWidthsAndOffsets)
     };
     // Widths short of, at and past the 8-, 16- and 64-pixel steps; targets
     // not aligned to a vector; sources at odd addresses.
-    const Case cases[] = {{1, 0, 0},  {7, 1, 3},   {15, 0, 1},   {17, 3, 0},   {63, 1, 7},
-                          {64, 0, 0}, {65, 2, 15}, {127, 5, 9},  {129, 0, 16}, {191, 7, 2},
-                          {200, 0, 5}, {193, 3, 11}};
+    const Case cases[] = {{1, 0, 0},    {7, 1, 3},   {15, 0, 1},  {17, 3, 0},
+                          {63, 1, 7},   {64, 0, 0},  {65, 2, 15}, {127, 5, 9},
+                          {129, 0, 16}, {191, 7, 2}, {200, 0, 5}, {193, 3, 11}};
     for (const Case& c : cases) {
         const std::string what = "width " + std::to_string(c.width) + ", offsets " +
                                  std::to_string(c.srcOffset) + "/" + std::to_string(c.dstOffset);

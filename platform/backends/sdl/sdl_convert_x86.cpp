@@ -13,7 +13,8 @@ namespace {
 
 uint32_t* Row(void* dst, int dstPitch, int y)
 {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + static_cast<std::ptrdiff_t>(y) * dstPitch);
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) +
+                                       static_cast<std::ptrdiff_t>(y) * dstPitch);
 }
 
 const uint8_t* Row(const uint8_t* src, int srcStride, int y)
@@ -23,7 +24,8 @@ const uint8_t* Row(const uint8_t* src, int srcStride, int y)
 
 // Pixels one at a time until `out + x` is aligned to `alignment` bytes (or
 // the row ends), for the streaming stores that follow; returns the new x.
-int LeadIn(const uint8_t* in, uint32_t* out, int x, int width, const uint32_t* lut, uintptr_t alignment)
+int LeadIn(const uint8_t* in, uint32_t* out, int x, int width, const uint32_t* lut,
+           uintptr_t alignment)
 {
     while (x < width && (reinterpret_cast<uintptr_t>(out + x) & (alignment - 1)) != 0) {
         out[x] = lut[in[x]];
@@ -63,8 +65,10 @@ __attribute__((target("avx2"))) void ConvertAvx2(const uint8_t* src, int srcStri
             const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
             const __m256i low = _mm256_cvtepu8_epi32(sixteen);
             const __m256i high = _mm256_cvtepu8_epi32(_mm_srli_si128(sixteen, 8));
-            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x), _mm256_i32gather_epi32(base, low, 4));
-            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x + 8), _mm256_i32gather_epi32(base, high, 4));
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x),
+                                _mm256_i32gather_epi32(base, low, 4));
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x + 8),
+                                _mm256_i32gather_epi32(base, high, 4));
         }
         Tail(in, out, x, width, lut);
     }

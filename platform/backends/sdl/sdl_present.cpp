@@ -22,8 +22,8 @@ struct Presenter {
     SDL_PixelFormat* textureFormat = nullptr;
     int textureWidth = 0;
     int textureHeight = 0;
-    SDL_Surface* staging = nullptr;      // 32-bit copy for window surfaces of another depth
-    const SDL_Surface* target = nullptr; // what the last frame was converted into
+    SDL_Surface* staging = nullptr;       // 32-bit copy for window surfaces of another depth
+    const SDL_Surface* target = nullptr;  // what the last frame was converted into
     int targetWidth = 0;
     int targetHeight = 0;
 
@@ -66,8 +66,8 @@ void BuildTable(const SDL_PixelFormat* format)
 // Converts the window's rows top to bottom - 1 of the shown part of the
 // screen into 32-bit pixels of `format`, row `top` at `firstRow`; what lies
 // off the screen (a window made larger than asked) is black.
-void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width, int top, int bottom,
-             const Area& shown)
+void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width, int top,
+             int bottom, const Area& shown)
 {
     if (top >= bottom) return;
     if (!presenter.tableValid || presenter.tableFormat != format->format ||
@@ -75,10 +75,11 @@ void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width
         BuildTable(format);
     const uint64_t start = NowMicros();
     ConvertRegion(display::Pixels().data(), display::Width(), display::Height(), shown.x,
-                  shown.y + top, presenter.table, SDL_MapRGB(format, 0, 0, 0), firstRow, pitch, width,
-                  bottom - top);
+                  shown.y + top, presenter.table, SDL_MapRGB(format, 0, 0, 0), firstRow, pitch,
+                  width, bottom - top);
     presenter.stats->convertMicros += NowMicros() - start;
-    presenter.stats->convertedPixels += static_cast<uint64_t>(width) * static_cast<uint64_t>(bottom - top);
+    presenter.stats->convertedPixels +=
+        static_cast<uint64_t>(width) * static_cast<uint64_t>(bottom - top);
 }
 
 // The rows of a target `height` rows high to convert.
@@ -97,7 +98,8 @@ bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange chang
     }
     SDL_Surface* target = surface;
     if (surface->format->BytesPerPixel != 4) {
-        if (!presenter.staging || presenter.staging->w != surface->w || presenter.staging->h != surface->h) {
+        if (!presenter.staging || presenter.staging->w != surface->w ||
+            presenter.staging->h != surface->h) {
             SDL_FreeSurface(presenter.staging);
             presenter.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
                                                                SDL_PIXELFORMAT_ARGB8888);
@@ -114,7 +116,8 @@ bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange chang
     RowsToConvert(change, target->h, top, bottom);
     if (top < bottom) {
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-        Convert(target->format, static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(top) * target->pitch,
+        Convert(target->format,
+                static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(top) * target->pitch,
                 target->pitch, target->w, top, bottom, shown);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         if (target != surface) {
