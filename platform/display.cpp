@@ -25,6 +25,11 @@ struct Screen {
     uint64_t pixelVersion = 0;
     uint64_t paletteVersion = 0;
     bool composeDue = false;  // a surface or the stacking changed since the last Compose
+    bool composeAll = false;  // ... in more than the rows below
+    int composeTop = 0;       // the screen rows drawing changed since the last Compose
+    int composeBottom = 0;
+    uint64_t wholeVersion = 0;         // the last change that counts as every row
+    std::vector<uint64_t> rowVersion;  // per screen row, the last change drawn into it
     std::vector<SurfaceRecord> surfaces = std::vector<SurfaceRecord>(1);  // id 0 is "none"
     std::vector<SurfaceId> stacking;
 };
@@ -59,6 +64,10 @@ void Open(int16_t width, int16_t height, DeviceKind kind)
     ++screen.pixelVersion;
     ++screen.paletteVersion;
     screen.composeDue = false;  // black, as composed from nothing
+    screen.composeAll = false;
+    screen.composeTop = screen.composeBottom = 0;
+    screen.wholeVersion = screen.pixelVersion;
+    screen.rowVersion.assign(static_cast<size_t>(screen.height), 0);
 }
 
 int16_t Width() { return screen.width; }
@@ -72,7 +81,19 @@ std::vector<BYTE>& Pixels()
 }
 uint64_t PixelVersion() { return screen.pixelVersion; }
 uint64_t PaletteVersion() { return screen.paletteVersion; }
-void MarkPixelsChanged() { ++screen.pixelVersion; }
+void MarkPixelsChanged() { screen.wholeVersion = ++screen.pixelVersion; }
+
+RowBand ChangedRows(uint64_t since)
+{
+    if (screen.wholeVersion > since) return RowBand{0, screen.height};
+    int top = 0, bottom = 0;
+    for (int y = 0; y < screen.height; ++y) {
+        if (screen.rowVersion[static_cast<size_t>(y)] <= since) continue;
+        if (top == bottom) top = y;
+        bottom = y + 1;
+    }
+    return RowBand{top, bottom};
+}
 void MarkPaletteChanged() { ++screen.paletteVersion; }
 
 namespace {
@@ -149,13 +170,42 @@ void SetStacking(const std::vector<SurfaceId>& bottomToTop)
 void MarkSurfaceChanged()
 {
     screen.composeDue = true;
-    ++screen.pixelVersion;
+    screen.composeAll = true;
+    screen.wholeVersion = ++screen.pixelVersion;
+}
+
+void MarkSurfaceRowsChanged(SurfaceId surface, int top, int bottom)
+{
+    const SurfaceRecord* record = FindSurface(surface);
+    if (record == nullptr) {
+        MarkSurfaceChanged();
+        return;
+    }
+    const int first = std::max(0, record->top + std::max(top, 0));
+    const int end = std::min(static_cast<int>(screen.height),
+                             record->top + std::min(bottom, static_cast<int>(record->height)));
+    if (first >= end) return;  // nothing of it on the screen
+    const uint64_t version = ++screen.pixelVersion;
+    for (int y = first; y < end; ++y) screen.rowVersion[static_cast<size_t>(y)] = version;
+    if (!screen.composeDue || screen.composeTop == screen.composeBottom) {
+        screen.composeTop = first;
+        screen.composeBottom = end;
+    } else {
+        screen.composeTop = std::min(screen.composeTop, first);
+        screen.composeBottom = std::max(screen.composeBottom, end);
+    }
+    screen.composeDue = true;
 }
 
 void Compose()
 {
     if (!screen.composeDue) return;
+    // Drawing alone changes only the rows it drew into.
+    const int rowsFrom = screen.composeAll ? 0 : screen.composeTop;
+    const int rowsTo = screen.composeAll ? screen.height : screen.composeBottom;
     screen.composeDue = false;
+    screen.composeAll = false;
+    screen.composeTop = screen.composeBottom = 0;
     const int screenWidth = screen.width;
     const int screenHeight = screen.height;
     // The topmost surface that covers the whole screen hides everything below it.
@@ -172,14 +222,19 @@ void Compose()
             break;
         }
     }
-    if (!covered) std::fill(screen.pixels.begin(), screen.pixels.end(), BlackEntry);
+    if (!covered) {
+        const auto row = [&](int y) {
+            return screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screenWidth;
+        };
+        std::fill(row(rowsFrom), row(rowsTo), BlackEntry);
+    }
     for (size_t i = first; i < screen.stacking.size(); ++i) {
         const SurfaceRecord* s = FindSurface(screen.stacking[i]);
         if (s == nullptr) continue;
         const int left = std::max(0, static_cast<int>(s->left));
         const int right = std::min(screenWidth, s->left + s->width);
-        const int top = std::max(0, static_cast<int>(s->top));
-        const int bottom = std::min(screenHeight, s->top + s->height);
+        const int top = std::max(rowsFrom, static_cast<int>(s->top));
+        const int bottom = std::min(rowsTo, s->top + s->height);
         if (left >= right) continue;
         for (int y = top; y < bottom; ++y) {
             std::memcpy(&screen.pixels[static_cast<size_t>(y) * static_cast<size_t>(screenWidth) +

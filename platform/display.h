@@ -71,8 +71,11 @@ struct SurfaceView {
 SurfaceView Surface(SurfaceId surface);
 // The shown surfaces, bottom first.
 void SetStacking(const std::vector<SurfaceId>& bottomToTop);
-// Tells the display that a surface's pixels changed (drawing does).
+// Tells the display that anything of the surfaces or the stacking changed.
 void MarkSurfaceChanged();
+// Tells the display that drawing changed the surface's rows top to bottom - 1
+// (the surface's own rows): only those screen rows are composed again.
+void MarkSurfaceRowsChanged(SurfaceId surface, int top, int bottom);
 // Builds Pixels() from the stacked surfaces if a surface or the stacking
 // changed since the last time.
 void Compose();
@@ -83,6 +86,16 @@ uint64_t PixelVersion();
 uint64_t PaletteVersion();
 void MarkPixelsChanged();
 void MarkPaletteChanged();
+
+// The screen rows that may differ from what they were at PixelVersion()
+// `since`: rows top to bottom - 1, none when top == bottom. Never fewer than
+// changed; a change of the stacking, a moved surface or MarkPixelsChanged
+// counts as every row.
+struct RowBand {
+    int top;
+    int bottom;
+};
+RowBand ChangedRows(uint64_t since);
 
 // The whole screen as the display shows it (composed first): W x H RGB
 // triples, rows from the top.

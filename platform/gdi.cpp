@@ -129,6 +129,7 @@ struct SurfaceSpan {
     size_t stride = 0;
     int originX = 0;  // the window's origin on the surface
     int left = 0, top = 0, right = 0, bottom = 0;
+    display::SurfaceId surface = 0;
     bool Empty() const { return left >= right || top >= bottom; }
 };
 
@@ -142,7 +143,8 @@ SurfaceSpan Clip(const DeviceContext& context, int left, int top, int right, int
                        std::max(target.originX + left, target.clipLeft),
                        std::max(target.originY + top, target.clipTop),
                        std::min(target.originX + right, target.clipRight),
-                       std::min(target.originY + bottom, target.clipBottom)};
+                       std::min(target.originY + bottom, target.clipBottom),
+                       target.surface};
 }
 
 void Fill(const SurfaceSpan& span, BYTE entry)
@@ -152,7 +154,7 @@ void Fill(const SurfaceSpan& span, BYTE entry)
         std::memset(span.pixels + static_cast<size_t>(y) * span.stride + static_cast<size_t>(span.left),
                     entry, static_cast<size_t>(span.right - span.left));
     }
-    display::MarkSurfaceChanged();
+    display::MarkSurfaceRowsChanged(span.surface, span.top, span.bottom);
 }
 
 }  // namespace
@@ -372,6 +374,8 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, int width, int height, int x
     const size_t stride = (static_cast<size_t>(header.biWidth) + 3) & ~static_cast<size_t>(3);
     const BYTE* source = static_cast<const BYTE*>(bits);
     int rowsDrawn = 0;
+    display::SurfaceId surface = 0;
+    int firstRow = 0, endRow = 0;  // the surface rows drawn
     for (int r = 0; r < height; ++r) {
         // The DIB row shown at destination row yDest + r, counted from the bottom.
         const LONG fromBottom = header.biHeight > 0 ? ySrc + height - 1 - r : dibHeight - 1 - (ySrc + r);
@@ -389,9 +393,15 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, int width, int height, int x
             const BYTE value = row[dibX];
             out[sx] = value < tableSize ? shows[value] : display::BlackEntry;
         }
-        ++rowsDrawn;
+        if (rowsDrawn++ == 0) {
+            surface = span.surface;
+            firstRow = span.top;
+            endRow = span.top + 1;
+        }
+        firstRow = std::min(firstRow, span.top);
+        endRow = std::max(endRow, span.top + 1);
     }
-    if (rowsDrawn > 0) display::MarkSurfaceChanged();
+    if (rowsDrawn > 0) display::MarkSurfaceRowsChanged(surface, firstRow, endRow);
     return rowsDrawn;
 }
 

@@ -664,7 +664,7 @@ bool GetDrawTarget(HWND window, DrawTarget* target)
         w = Find(w)->parent;
     }
     *target = DrawTarget{view.pixels, view.width,  screen.left - topRect.left,
-                         screen.top - topRect.top, left, top_, right, bottom};
+                         screen.top - topRect.top, left, top_, right, bottom, topRecord->surface};
     return true;
 }
 

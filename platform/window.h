@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/types.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
@@ -59,6 +60,7 @@ struct DrawTarget {
     int clipTop;
     int clipRight;
     int clipBottom;
+    display::SurfaceId surface;  // the surface `pixels` belongs to
 };
 // False for the desktop, unknown windows and windows with nothing to draw in.
 bool GetDrawTarget(HWND window, DrawTarget* target);

@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
     libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxss-dev ffmpeg
     xvfb xdotool imagemagick x11-utils x11-xserver-utils
-    xscreensaver xautolock xss-lock
+    xscreensaver xscreensaver-data-extra xautolock xss-lock
     emscripten chromium
 )
 # npm installs the browser tests' Playwright, unless a Node.js install brought its own.

@@ -12,6 +12,9 @@
 //   --print-pos     print "POS x y" (cursorPos right after opening) and exit 0
 //   --no-saver      don't enter saver mode (cursor shown, no grabs)
 //   --bench-convert W H   time the index-to-pixel conversion, print ms, exit 0
+//   --paint-bands N  after the first frame, paint the screen again in N bands
+//                   of one entry each, 40 ms apart, each into its own rows as
+//                   the saver paints; "PAINTED" once the last is shown
 // On exit it prints "STATS path=... presents=N deferred=N convert_ms=F" on stderr.
 #include <algorithm>
 #include <chrono>
@@ -77,14 +80,52 @@ int BenchConvert(int w, int h)
 int Finish(int code)
 {
     const sdl_backend::PresentStats stats = sdl_backend::Stats();
-    std::fprintf(stderr, "STATS path=%s presents=%llu deferred=%llu convert_ms=%.3f\n", stats.path,
+    std::fprintf(stderr,
+                 "STATS path=%s presents=%llu deferred=%llu convert_ms=%.3f converted_px=%llu\n",
+                 stats.path,
                  static_cast<unsigned long long>(stats.presents),
                  static_cast<unsigned long long>(stats.deferred),
                  stats.presents ? static_cast<double>(stats.convertMicros) / 1000.0 /
                                       static_cast<double>(stats.presents)
-                                : 0.0);
+                                : 0.0,
+                 static_cast<unsigned long long>(stats.convertedPixels));
     sdl_backend::Close();
     return code;
+}
+
+// The screen as one surface of the layer, so that drawing into it can name
+// the rows it changed.
+display::SurfaceId ScreenSurface(int16_t w, int16_t h)
+{
+    const display::SurfaceId surface = display::CreateSurface(0, 0, w, h);
+    std::copy(display::Pixels().begin(), display::Pixels().end(), display::Surface(surface).pixels);
+    display::SetStacking({surface});
+    return surface;
+}
+
+// --paint-bands: band k in entry First + k * (Count / bands). False when
+// input ended the probe meanwhile.
+bool PaintBands(const BackendOps* ops, display::SurfaceId surface, int bands, int16_t w, int16_t h)
+{
+    BYTE* pixels = display::Surface(surface).pixels;
+    for (int k = 0; k < bands; ++k) {
+        const int top = k * h / bands, bottom = (k + 1) * h / bands;
+        std::memset(pixels + static_cast<size_t>(top) * w, First + k * (Count / bands),
+                    static_cast<size_t>(bottom - top) * w);
+        display::MarkSurfaceRowsChanged(surface, top, bottom);
+        const DWORD until = ops->tickCount() + 40;
+        while (static_cast<int32_t>(until - ops->tickCount()) > 0) {
+            ops->present();
+            const std::optional<InputEvent> event = ops->waitForInput(until);
+            if (event && (event->kind == InputEvent::Kind::KeyDown ||
+                          event->kind == InputEvent::Kind::Quit))
+                return false;
+        }
+    }
+    ops->present();
+    std::printf("PAINTED\n");
+    std::fflush(stdout);
+    return true;
 }
 
 }  // namespace
@@ -94,6 +135,7 @@ int main(int argc, char** argv)
     double seconds = 0;
     int rotateMs = 50;
     bool warp = false, printPos = false, saver = true;
+    int paintBands = 0;
     int warpX = 0, warpY = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -102,6 +144,7 @@ int main(int argc, char** argv)
         else if (arg == "--warp" && i + 1 < argc && std::sscanf(argv[++i], "%d,%d", &warpX, &warpY) == 2) warp = true;
         else if (arg == "--print-pos") printPos = true;
         else if (arg == "--no-saver") saver = false;
+        else if (arg == "--paint-bands" && i + 1 < argc) paintBands = std::atoi(argv[++i]);
         else if (arg == "--bench-convert" && i + 2 < argc) return BenchConvert(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
         else {
             std::fprintf(stderr, "orvane-backend-probe: unknown option %s\n", arg.c_str());
@@ -130,6 +173,7 @@ int main(int argc, char** argv)
                 static_cast<BYTE>(First + (static_cast<long>(x) * h + static_cast<long>(y) * w) * (Count - 1) /
                                               (2L * w * h));
     display::MarkPixelsChanged();
+    const display::SurfaceId surface = paintBands > 0 ? ScreenSurface(w, h) : 0;
     int phase = 0;
     SetColours(phase);
     if (saver) ops->setSaverMode(true);
@@ -138,6 +182,8 @@ int main(int argc, char** argv)
         std::printf("READY\n");
         std::fflush(stdout);
     }
+
+    if (paintBands > 0 && !PaintBands(ops, surface, paintBands, w, h)) return Finish(0);
 
     POINT reference = start;
     if (warp) {

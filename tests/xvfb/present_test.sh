@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The SDL backend on a private Xvfb, driven as a user would through
 # orvane-backend-probe: picture, palette changes, pacing, dismissal input,
-# cursor, grabs, pointer warps, and CPU use at 1920x1080 (reported, not judged).
+# painting in bands, cursor, grabs, pointer warps, and CPU use at 1920x1080
+# (reported, not judged).
 # Usage: present_test.sh PROBE      CPU_SECS=10 sets the CPU measurement length.
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed, and
 # skips (exit 0) when Xvfb or xdotool is missing.
@@ -51,6 +52,36 @@ if start --rotate-ms 50; then
 else
     xh_fail "READY within 10 s ($(xh_err p | tail -n 2))"
 fi
+finish
+
+xh_group "painting: only the rows drawn into are converted, and exactly those"
+BANDS=10
+if start --rotate-ms 0 --paint-bands $BANDS; then
+    if xh_wait_line p '^PAINTED' 10; then
+        sleep 0.2
+        xh_screenshot "$SHOTS/bands.png"
+        colors=$(xh_img_colors "$SHOTS/bands.png")
+        xh_check "nothing of the first picture is left: $colors colours for $BANDS bands" test "$colors" = $BANDS
+        # Each band's first and last rows, where a row converted too few or
+        # too many would show the first picture or a neighbour's colour.
+        edges=
+        for ((k = 0; k < BANDS; k++)); do
+            top=$((k * H / BANDS)) last=$(((k + 1) * H / BANDS - 1))
+            a=$(xh_img_pixel "$SHOTS/bands.png" $((W - 1)) $top) b=$(xh_img_pixel "$SHOTS/bands.png" 0 $last)
+            [ "$a" = "$b" ] || edges="$edges band $k: $a/$b"
+            [ -n "${prev:-}" ] && [ "$prev" = "$a" ] && edges="$edges band $k like band $((k - 1))"
+            prev=$a
+        done
+        xh_check "every band fills its rows to the edges${edges:+ ($edges)}" test -z "$edges"
+    else xh_fail "the bands are painted (no PAINTED in 10 s)"; fi
+    xh_stop p 2
+    converted=$(stat_field converted_px)
+    # The first frame whole, then each band's rows (a band that came while a
+    # frame was owed goes out with the next): about two screens, where
+    # converting every pixel each time would be eleven.
+    xh_check "converted about two screens of pixels, not a screen per band (${converted:-?} for $((W * H)) a screen)" \
+        eval '[ "${converted:-0}" -ge $((W * H)) ] && [ "${converted:-0}" -lt $((3 * W * H)) ]'
+else xh_fail "start with --paint-bands"; fi
 finish
 
 xh_group "pacing: presents at most once per refresh, owed presents paid"

@@ -42,6 +42,7 @@ struct PresentStats {
     uint64_t presents = 0;      // frames shown
     uint64_t deferred = 0;      // present calls that came too soon after a frame
     uint64_t convertMicros = 0; // total time spent converting indices to pixels
+    uint64_t convertedPixels = 0;  // how many pixels were converted, in all
 };
 PresentStats Stats();
 

@@ -1,12 +1,15 @@
 #include "platform/backends/sdl/sdl_convert.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "platform/backends/sdl/sdl_convert_x86.h"
 
 namespace sdl_backend {
 
@@ -29,10 +32,8 @@ inline void StreamFour(uint32_t* out, const uint32_t* lut, uint32_t four)
 }
 #endif
 
-}  // namespace
-
-void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
-                    const PixelTable& table, void* dst, int dstPitch)
+void ConvertPlain(const uint8_t* src, int srcStride, int width, int height,
+                  const PixelTable& table, void* dst, int dstPitch)
 {
     const uint32_t* lut = table.data();
     for (int y = 0; y < height; ++y) {
@@ -78,6 +79,91 @@ void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
 #if defined(__SSE2__)
     _mm_sfence();  // streamed stores are visible before the frame is handed on
 #endif
+}
+
+}  // namespace
+
+const char* ConvertPathName(ConvertPath path)
+{
+    switch (path) {
+    case ConvertPath::Plain: return "plain";
+    case ConvertPath::Avx2: return "avx2";
+    case ConvertPath::Avx512Vbmi: return "avx512vbmi";
+    }
+    return "?";
+}
+
+std::vector<ConvertPath> AvailableConvertPaths()
+{
+    std::vector<ConvertPath> paths{ConvertPath::Plain};
+#if defined(__x86_64__)
+    if (x86::HasAvx2()) paths.push_back(ConvertPath::Avx2);
+    if (x86::HasAvx512Vbmi()) paths.push_back(ConvertPath::Avx512Vbmi);
+#endif
+    return paths;
+}
+
+namespace {
+
+// Which way is fastest depends on more than the instructions a processor
+// has: gathers, for one, are slower than single loads on some processors
+// that have them. So each way converts a sample a few times and the fastest
+// is kept; it takes well under a millisecond, once.
+ConvertPath FastestPath()
+{
+    const std::vector<ConvertPath> paths = AvailableConvertPaths();
+    if (paths.size() == 1) return paths.front();
+    constexpr int Width = 1024, Height = 32;
+    std::vector<uint8_t> sample(Width * Height);
+    for (size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<uint8_t>(i * 131 + i / 7);
+    std::vector<uint32_t> out(sample.size() + 16);
+    PixelTable table{};
+    for (int i = 0; i < 256; ++i) table[i] = static_cast<uint32_t>(i) * 0x01030507u;
+    ConvertPath best = paths.front();
+    auto bestTime = std::chrono::steady_clock::duration::max();
+    for (ConvertPath path : paths) {
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            ConvertIndexedWith(path, sample.data(), Width, Width, Height, table, out.data(),
+                               Width * 4);
+            const auto took = std::chrono::steady_clock::now() - start;
+            if (took < bestTime) {
+                bestTime = took;
+                best = path;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+ConvertPath ChosenConvertPath()
+{
+    static const ConvertPath chosen = FastestPath();
+    return chosen;
+}
+
+void ConvertIndexedWith(ConvertPath path, const uint8_t* src, int srcStride, int width, int height,
+                        const PixelTable& table, void* dst, int dstPitch)
+{
+    switch (path) {
+#if defined(__x86_64__)
+    case ConvertPath::Avx2:
+        x86::ConvertAvx2(src, srcStride, width, height, table, dst, dstPitch);
+        return;
+    case ConvertPath::Avx512Vbmi:
+        x86::ConvertAvx512Vbmi(src, srcStride, width, height, table, dst, dstPitch);
+        return;
+#endif
+    default: ConvertPlain(src, srcStride, width, height, table, dst, dstPitch); return;
+    }
+}
+
+void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
+                    const PixelTable& table, void* dst, int dstPitch)
+{
+    ConvertIndexedWith(ChosenConvertPath(), src, srcStride, width, height, table, dst, dstPitch);
 }
 
 void ConvertRegion(const uint8_t* screen, int screenWidth, int screenHeight, int left, int top,

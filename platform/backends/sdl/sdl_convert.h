@@ -5,19 +5,38 @@
 // is built whenever the palette changes; a frame is then one table look-up per
 // pixel. Only 32-bit targets are handled; other depths go through an
 // intermediate 32-bit surface (sdl_video.cpp).
+//
+// The look-up runs in one of several ways, picked once at run time among
+// those the processor has; every way gives the same pixels.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace sdl_backend {
 
 using PixelTable = std::array<uint32_t, 256>;
 
+enum class ConvertPath {
+    Plain,       // one table load per pixel (SSE2 streaming stores where there is SSE2)
+    Avx2,        // eight table loads per gather
+    Avx512Vbmi,  // byte permutes over the table's four 256-byte channels, 64 pixels a step
+};
+const char* ConvertPathName(ConvertPath path);
+// The ways this processor can run, Plain first.
+std::vector<ConvertPath> AvailableConvertPaths();
+// The way ConvertIndexed takes: the one of them that converted a sample
+// fastest, measured at the first call.
+ConvertPath ChosenConvertPath();
+
 // Writes width x height pixels: dst row y starts at dst + y * dstPitch bytes,
 // src row y at src + y * srcStride bytes.
 void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
                     const PixelTable& table, void* dst, int dstPitch);
+// The same through a given way, which must be one of AvailableConvertPaths().
+void ConvertIndexedWith(ConvertPath path, const uint8_t* src, int srcStride, int width, int height,
+                        const PixelTable& table, void* dst, int dstPitch);
 
 // Writes a width x height block of pixels (dst row y at dst + y * dstPitch
 // bytes): the part of a screenWidth x screenHeight screen of indices (rows

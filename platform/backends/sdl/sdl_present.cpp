@@ -1,0 +1,215 @@
+#include "platform/backends/sdl/sdl_present.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/backends/sdl/sdl_convert.h"
+#include "platform/backends/sdl/sdl_internal.h"
+#include "platform/debug_output.h"
+#include "platform/display.h"
+
+namespace sdl_backend::detail {
+
+namespace {
+
+enum class Path { Surface, Texture };
+
+struct Presenter {
+    Path path = Path::Surface;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_PixelFormat* textureFormat = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    SDL_Surface* staging = nullptr;       // 32-bit copy for window surfaces of another depth
+    const SDL_Surface* target = nullptr;  // what the last frame was converted into
+    int targetWidth = 0;
+    int targetHeight = 0;
+
+    PixelTable table{};
+    uint32_t tableFormat = 0;
+    uint64_t tablePalette = 0;
+    bool tableValid = false;
+
+    PresentStats* stats = nullptr;  // the caller's, during PresentFrame
+};
+
+Presenter presenter;
+
+void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
+
+bool IsSoftwareGl()
+{
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* name = getString(GlRenderer);
+    if (!name) return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+void BuildTable(const SDL_PixelFormat* format)
+{
+    const auto& palette = display::SystemPalette();
+    for (int i = 0; i < display::SystemPaletteSize; ++i)
+        presenter.table[i] = SDL_MapRGB(format, palette[i].red, palette[i].green, palette[i].blue);
+    presenter.tableFormat = format->format;
+    presenter.tablePalette = display::PaletteVersion();
+    presenter.tableValid = true;
+}
+
+// Converts the window's rows top to bottom - 1 of the shown part of the
+// screen into 32-bit pixels of `format`, row `top` at `firstRow`; what lies
+// off the screen (a window made larger than asked) is black.
+void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width, int top,
+             int bottom, const Area& shown)
+{
+    if (top >= bottom) return;
+    if (!presenter.tableValid || presenter.tableFormat != format->format ||
+        presenter.tablePalette != display::PaletteVersion())
+        BuildTable(format);
+    const uint64_t start = NowMicros();
+    ConvertRegion(display::Pixels().data(), display::Width(), display::Height(), shown.x,
+                  shown.y + top, presenter.table, SDL_MapRGB(format, 0, 0, 0), firstRow, pitch,
+                  width, bottom - top);
+    presenter.stats->convertMicros += NowMicros() - start;
+    presenter.stats->convertedPixels +=
+        static_cast<uint64_t>(width) * static_cast<uint64_t>(bottom - top);
+}
+
+// The rows of a target `height` rows high to convert.
+void RowsToConvert(const FrameChange& change, int height, int& top, int& bottom)
+{
+    top = change.convertAll ? 0 : std::clamp(change.top, 0, height);
+    bottom = change.convertAll ? height : std::clamp(change.bottom, top, height);
+}
+
+bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange change)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) {
+        Report(std::string("no window surface: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Surface* target = surface;
+    if (surface->format->BytesPerPixel != 4) {
+        if (!presenter.staging || presenter.staging->w != surface->w ||
+            presenter.staging->h != surface->h) {
+            SDL_FreeSurface(presenter.staging);
+            presenter.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+            if (!presenter.staging) return false;
+        }
+        target = presenter.staging;
+    }
+    // A new surface (after a resize) starts blank.
+    if (surface != presenter.target || surface->w != presenter.targetWidth ||
+        surface->h != presenter.targetHeight) {
+        change.convertAll = change.sendAll = true;
+    }
+    int top = 0, bottom = 0;
+    RowsToConvert(change, target->h, top, bottom);
+    if (top < bottom) {
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+        Convert(target->format,
+                static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(top) * target->pitch,
+                target->pitch, target->w, top, bottom, shown);
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (target != surface) {
+            SDL_Rect rows{0, top, target->w, bottom - top};
+            SDL_BlitSurface(target, &rows, surface, &rows);
+        }
+        presenter.target = surface;
+        presenter.targetWidth = surface->w;
+        presenter.targetHeight = surface->h;
+    }
+    // Only the converted rows go to the server, unless all of it was lost.
+    if (change.sendAll || top >= bottom) return SDL_UpdateWindowSurface(window) == 0;
+    const SDL_Rect rows{0, top, surface->w, bottom - top};
+    return SDL_UpdateWindowSurfaceRects(window, &rows, 1) == 0;
+}
+
+bool ShowThroughTexture(const Area& shown, FrameChange change)
+{
+    const int w = shown.w;
+    const int h = shown.h;
+    if (!presenter.texture || presenter.textureWidth != w || presenter.textureHeight != h) {
+        if (presenter.texture) SDL_DestroyTexture(presenter.texture);
+        presenter.texture = SDL_CreateTexture(presenter.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!presenter.texture) {
+            Report(std::string("cannot create the screen texture: ") + SDL_GetError());
+            return false;
+        }
+        presenter.textureWidth = w;
+        presenter.textureHeight = h;
+        change.convertAll = true;
+    }
+    int top = 0, bottom = 0;
+    RowsToConvert(change, h, top, bottom);
+    if (top < bottom) {
+        const SDL_Rect rows{0, top, w, bottom - top};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(presenter.texture, &rows, &pixels, &pitch) != 0) return false;
+        Convert(presenter.textureFormat, pixels, pitch, w, top, bottom, shown);
+        SDL_UnlockTexture(presenter.texture);
+    }
+    SDL_RenderCopy(presenter.renderer, presenter.texture, nullptr, nullptr);
+    SDL_RenderPresent(presenter.renderer);
+    return true;
+}
+
+}  // namespace
+
+void OpenPresenter(SDL_Window* window)
+{
+    const char* wanted = std::getenv("ORVANE_PRESENT");
+    const std::string mode = wanted ? wanted : "surface";
+    presenter.path = Path::Surface;
+    if (mode != "texture" && mode != "auto") return;
+    presenter.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!presenter.renderer) {
+        Report(std::string("no accelerated renderer, presenting through the window surface: ") +
+               SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(presenter.renderer, &info);
+    const std::string name = info.name ? info.name : "";
+    bool software = name == "software" || (info.flags & SDL_RENDERER_ACCELERATED) == 0;
+    if (mode == "auto" && !software && name.rfind("opengl", 0) == 0) software = IsSoftwareGl();
+    if (software && (mode == "auto" || name == "software")) {
+        SDL_DestroyRenderer(presenter.renderer);
+        presenter.renderer = nullptr;
+        return;
+    }
+    presenter.path = Path::Texture;
+    presenter.textureFormat = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+}
+
+void ClosePresenter()
+{
+    if (presenter.texture) SDL_DestroyTexture(presenter.texture);
+    if (presenter.renderer) SDL_DestroyRenderer(presenter.renderer);
+    if (presenter.textureFormat) SDL_FreeFormat(presenter.textureFormat);
+    SDL_FreeSurface(presenter.staging);
+    presenter = Presenter{};
+}
+
+bool PresentFrame(SDL_Window* window, const Area& shown, const FrameChange& change,
+                  PresentStats& stats)
+{
+    presenter.stats = &stats;
+    return presenter.path == Path::Texture ? ShowThroughTexture(shown, change)
+                                           : ShowThroughSurface(window, shown, change);
+}
+
+const char* PresenterName() { return presenter.path == Path::Texture ? "texture" : "surface"; }
+
+}  // namespace sdl_backend::detail

@@ -1,0 +1,40 @@
+// The way frames reach the window: the one place that knows it, so that
+// another way can be added beside the two there are.
+//
+// The window's own surface (shared-memory images on X11) is the default:
+// the screen is converted straight into the image the X server reads, and
+// only the rows that changed are converted and sent. With no GPU, SDL's
+// renderers go through a software GL that costs most of a core at 1080p. An
+// accelerated renderer with a streaming texture is used when
+// ORVANE_PRESENT=texture, or with ORVANE_PRESENT=auto when the renderer is a
+// real GPU (not SDL's software renderer, not Mesa's llvmpipe/softpipe/swrast).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/backends/sdl/sdl_backend.h"
+#include "platform/backends/sdl/sdl_frame.h"
+
+namespace sdl_backend::detail {
+
+// What differs from the frame shown last.
+struct FrameChange {
+    bool convertAll = true;  // every pixel (colours moved, a new or moved window, the first frame)
+    int top = 0;             // else the window's rows top to bottom - 1 (none when equal)
+    int bottom = 0;
+    bool sendAll = true;  // the whole window reaches the server again (it was exposed)
+};
+
+// Chooses the way for a newly made window.
+void OpenPresenter(SDL_Window* window);
+// Lets go of what the way made for the window, before the window goes.
+void ClosePresenter();
+// Shows the part `shown` of the layer's screen in the window; the time spent
+// converting is added to `stats`.
+bool PresentFrame(SDL_Window* window, const Area& shown, const FrameChange& change,
+                  PresentStats& stats);
+const char* PresenterName();  // "surface" or "texture"
+
+}  // namespace sdl_backend::detail

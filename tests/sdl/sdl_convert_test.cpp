@@ -1,0 +1,105 @@
+// Every vector way of the conversion gives exactly the plain way's pixels.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/backends/sdl/sdl_convert.h"
+
+namespace sdl_backend {
+namespace {
+
+bool Available(ConvertPath path)
+{
+    for (ConvertPath p : AvailableConvertPaths())
+        if (p == path) return true;
+    return false;
+}
+
+// A table whose four bytes differ in every entry, so a channel taken from the
+// wrong byte or the wrong half of the table shows.
+PixelTable RandomTable(std::mt19937& random)
+{
+    PixelTable table{};
+    for (uint32_t& pixel : table) pixel = static_cast<uint32_t>(random());
+    return table;
+}
+
+class VectorConversion : public testing::TestWithParam<ConvertPath> {
+protected:
+    void SetUp() override
+    {
+        if (!Available(GetParam()))
+            GTEST_SKIP() << "this processor has no " << ConvertPathName(GetParam());
+    }
+
+    // Converts `src` (rows `stride` apart) both ways into targets that start
+    // `dstOffset` pixels into a row `pitchPixels` wide, and compares every
+    // pixel of the rows, including those either side of the block.
+    void ExpectSameAsPlain(const std::vector<uint8_t>& src, int srcOffset, int stride, int width,
+                           int height, int dstOffset, const PixelTable& table, const char* what)
+    {
+        const int pitchPixels = dstOffset + width + 5;
+        const size_t size = static_cast<size_t>(pitchPixels) * height + 16;
+        std::vector<uint32_t> plain(size, 0xDEADBEEFu), vector(size, 0xDEADBEEFu);
+        ConvertIndexedWith(ConvertPath::Plain, src.data() + srcOffset, stride, width, height, table,
+                           plain.data() + dstOffset, pitchPixels * 4);
+        ConvertIndexedWith(GetParam(), src.data() + srcOffset, stride, width, height, table,
+                           vector.data() + dstOffset, pitchPixels * 4);
+        int wrong = 0;
+        for (size_t i = 0; i < size; ++i) {
+            if (plain[i] != vector[i] && wrong++ < 3)
+                ADD_FAILURE() << what << ": pixel " << i % pitchPixels << "," << i / pitchPixels
+                              << " is " << std::hex << vector[i] << ", not " << plain[i];
+        }
+        EXPECT_EQ(wrong, 0) << what;
+    }
+};
+
+TEST_P(VectorConversion, EveryIndexGivesItsTableEntry)
+{
+    std::mt19937 random(12);
+    const PixelTable table = RandomTable(random);
+    // Every index in every position of a 64-pixel step, in both halves of the table.
+    std::vector<uint8_t> src(256 * 65);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    ExpectSameAsPlain(src, 0, 256 * 65, 256 * 65, 1, 0, table, "one long row");
+    ExpectSameAsPlain(src, 0, 256, 256, 65, 0, table, "rows of 256");
+}
+
+TEST_P(VectorConversion, ARandomFrameAtOddWidthsAndOffsets)
+{
+    std::mt19937 random(7);
+    const PixelTable table = RandomTable(random);
+    std::vector<uint8_t> src(200 * 40 + 8);
+    for (uint8_t& index : src) index = static_cast<uint8_t>(random());
+    struct Case {
+        int width, srcOffset, dstOffset;
+    };
+    // Widths short of, at and past the 8-, 16- and 64-pixel steps; targets
+    // not aligned to a vector; sources at odd addresses.
+    const Case cases[] = {{1, 0, 0},    {7, 1, 3},   {15, 0, 1},  {17, 3, 0},
+                          {63, 1, 7},   {64, 0, 0},  {65, 2, 15}, {127, 5, 9},
+                          {129, 0, 16}, {191, 7, 2}, {200, 0, 5}, {193, 3, 11}};
+    for (const Case& c : cases) {
+        const std::string what = "width " + std::to_string(c.width) + ", offsets " +
+                                 std::to_string(c.srcOffset) + "/" + std::to_string(c.dstOffset);
+        ExpectSameAsPlain(src, c.srcOffset, 200, c.width, 40, c.dstOffset, table, what.c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, VectorConversion,
+                         testing::Values(ConvertPath::Avx2, ConvertPath::Avx512Vbmi),
+                         [](const auto& tested) { return std::string(ConvertPathName(tested.param)); });
+
+TEST(ConvertPaths, PlainIsAlwaysThereAndTheChosenWayIsAvailable)
+{
+    const std::vector<ConvertPath> paths = AvailableConvertPaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), ConvertPath::Plain);
+    EXPECT_TRUE(Available(ChosenConvertPath())) << ConvertPathName(ChosenConvertPath());
+}
+
+}  // namespace
+}  // namespace sdl_backend
