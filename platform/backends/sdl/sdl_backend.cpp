@@ -6,6 +6,7 @@
 
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/tick_count.h"
+#include "platform/timers.h"
 
 namespace sdl_backend {
 
@@ -108,6 +109,10 @@ const BackendOps* Open(std::string& error)
     s.refreshHz = hz > 0 ? hz : 60.0;
     s.open = true;
     tick_count::UseRealClock();
+    // A timer whose owner says it has nothing to do before a moment is not
+    // woken for until then: a held picture wakes the program only for its
+    // palette steps.
+    timers::HonourDeferrals(true);
     return &Ops;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/display.h"
 #include "platform/tick_count.h"
+#include "platform/timers.h"
 
 namespace web_backend {
 
@@ -122,6 +123,8 @@ const BackendOps* Open()
 {
     page = Page{};
     PageOpen(&page.width, &page.height);
+    // A held picture wakes the page only for its palette steps.
+    timers::HonourDeferrals(true);
     return &ops;
 }
 

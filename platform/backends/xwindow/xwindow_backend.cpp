@@ -14,6 +14,7 @@
 #include "platform/backends/xwindow/xwindow_image.h"
 #include "platform/display.h"
 #include "platform/tick_count.h"
+#include "platform/timers.h"
 
 namespace xwindow_backend {
 
@@ -215,6 +216,10 @@ const BackendOps* Open(unsigned long window, std::string& error)
         return nullptr;
     }
     tick_count::UseRealClock();
+    // A timer whose owner says it has nothing to do before a moment is not
+    // woken for until then: a held picture wakes the program only for its
+    // palette steps.
+    timers::HonourDeferrals(true);
     return &Ops;
 }
 
