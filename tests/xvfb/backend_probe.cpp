@@ -25,6 +25,8 @@
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_convert.h"
 #include "platform/display.h"
+#include "platform/frame_out.h"
+#include "platform/tick_count.h"
 
 namespace {
 
@@ -133,7 +135,7 @@ int main(int argc, char** argv)
     int phase = 0;
     SetColours(phase);
     if (saver) ops->setSaverMode(true);
-    ops->present();
+    ops->present(frame_out::Build());
     if (sdl_backend::FirstFramePresented()) {
         std::printf("READY\n");
         std::fflush(stdout);
@@ -148,14 +150,14 @@ int main(int argc, char** argv)
         warpY = std::clamp(warpY, 0, h - 1);
         std::fflush(stdout);
     }
-    const DWORD began = ops->tickCount();
+    const DWORD began = GetTickCount();
     DWORD nextRotate = began + static_cast<DWORD>(rotateMs);
     const DWORD end = began + static_cast<DWORD>(seconds * 1000);
     for (;;) {
         std::optional<DWORD> deadline;
         if (rotateMs > 0) deadline = nextRotate;
         if (seconds > 0 && (!deadline || static_cast<int32_t>(end - *deadline) < 0)) deadline = end;
-        ops->present();
+        ops->present(frame_out::Build());
         const std::optional<InputEvent> event = ops->waitForInput(deadline);
         if (event) {
             switch (event->kind) {
@@ -176,7 +178,7 @@ int main(int argc, char** argv)
                 break;
             }
         }
-        const DWORD now = ops->tickCount();
+        const DWORD now = GetTickCount();
         if (seconds > 0 && static_cast<int32_t>(now - end) >= 0) return Finish(3);
         if (rotateMs > 0 && static_cast<int32_t>(now - nextRotate) >= 0) {
             SetColours(++phase);

@@ -22,6 +22,7 @@ struct Run {
     bool quitting = false;
     POINT cursor{};
     int presents = 0;
+    DisplayFrame lastFrame;
     bool saverMode = false;
     Cover cover;
 };
@@ -157,18 +158,15 @@ void SetSaverMode(bool on)
     if (on) run.cover = Cover{true, true, true, run.cover.repairs};
 }
 
-const BackendOps ops{
-    ScreenSize,
-    [] { return GetTickCount(); },
-    WaitForInput,
-    [] { ++run.presents; },
-    [] { return run.cursor; },
-    SetCursorPosition,
-    SetSaverMode,
-};
+void Present(const DisplayFrame& frame)
+{
+    ++run.presents;
+    run.lastFrame = frame;
+}
 
-// Whoever links the headless backend gets it when nothing else was chosen.
-const bool offered = (backend::OfferDefault(&ops), true);
+const BackendOps ops{
+    ScreenSize, WaitForInput, Present, [] { return run.cursor; }, SetCursorPosition, SetSaverMode,
+};
 
 InputEvent Event(InputEvent::Kind kind)
 {
@@ -180,7 +178,6 @@ InputEvent Event(InputEvent::Kind kind)
 
 void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start)
 {
-    (void)offered;
     display::Open(width, height, kind);
     gdi::Reset();
     window_table::Reset();
@@ -193,6 +190,12 @@ void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start)
 }
 
 const BackendOps& Ops() { return ops; }
+
+const BackendOps* OpenForRun(std::string&)
+{
+    Open(RunWidth, RunHeight, display::DeviceKind::Palette, 0);
+    return &ops;
+}
 
 Step KeyDown(uint64_t at, WPARAM key, bool alt)
 {
@@ -299,6 +302,8 @@ uint64_t Elapsed() { return run.elapsed; }
 void PlaceCursor(int16_t x, int16_t y) { run.cursor = Clamped(x, y); }
 
 int PresentCount() { return run.presents; }
+
+const DisplayFrame& LastFrame() { return run.lastFrame; }
 
 bool SaverMode() { return run.saverMode; }
 
