@@ -27,13 +27,13 @@ int RunSaver(HINSTANCE instance, HINSTANCE previousInstance, const char* command
     if (!CreateSaverWindow(instance, previousInstance, showState, commandLine)) return 0;
     // The display's own part of covering the screen: the cursor hidden, the
     // keyboard and the mouse held by the saver while it runs.
-    backend::Current().setSaverMode(true);
+    backend::SaverMode(true);
     MSG message;
     while (GetMessage(&message, 0, 0, 0)) {
         TranslateMessage(&message);
         DispatchMessage(&message);
     }
-    backend::Current().setSaverMode(false);
+    backend::SaverMode(false);
     return message.wParam;
 }
 

@@ -5,10 +5,10 @@
 
 #include "frame/entry.h"
 #include "frame/instance_lock.h"
-#include "platform/backend.h"
+#include "platform/backend_registry.h"
+#include "platform/backends/headless/headless.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/display.h"
-#include "platform/tick_count.h"
 #include "platform/user.h"
 
 int main(int argc, char** argv)
@@ -19,14 +19,17 @@ int main(int argc, char** argv)
         commandLine += argv[i];
     }
 
+    // The real display unless ORVANE_BACKEND names another.
+    static const backend::Entry backends[] = {
+        {"sdl", sdl_backend::Open, sdl_backend::Close},
+        {"headless", headless::OpenForRun, nullptr},
+    };
     std::string error;
-    const BackendOps* ops = sdl_backend::Open(error);
+    const BackendOps* ops = backend::Start(backends, error);
     if (ops == nullptr) {
         std::fprintf(stderr, "orvane: %s\n", error.c_str());
         return 2;
     }
-    backend::Use(ops);
-    tick_count::UseRealClock();
     int16_t width = 0, height = 0;
     ops->screenSize(&width, &height);
     display::Open(width, height, display::DeviceKind::Palette);
@@ -34,6 +37,6 @@ int main(int argc, char** argv)
     // One saver per user and display; the setup runs beside anything.
     const HINSTANCE previousInstance = IsSaverRun(commandLine.c_str()) ? ClaimInstanceLock() : 0;
     const int exitCode = WinMain(1, previousInstance, commandLine.c_str(), SW_SHOWNORMAL);
-    sdl_backend::Close();
+    backend::Stop();
     return exitCode;
 }

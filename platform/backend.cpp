@@ -1,50 +1,43 @@
 // The backend in use. An executable chooses its backend before anything else
-// runs; the headless backend offers itself as the default, so a program or a
-// test that never chooses still runs on it.
+// runs; a program or a test that never chooses runs on an inert one.
 #include "platform/backend.h"
 
 #include "platform/code_page.h"
-#include "platform/display.h"
-#include "platform/tick_count.h"
 
 namespace backend {
 
 namespace {
 
 const BackendOps* chosen = nullptr;
-const BackendOps* fallback = nullptr;
 
-// With no backend linked at all: no input ever comes, so a wait for input
-// alone ends the session instead of waiting forever.
+// No backend chosen: no input ever comes, so a wait for input alone ends the
+// session instead of waiting forever.
 const BackendOps inert{
     [](int16_t* width, int16_t* height) {
         *width = display::Width();
         *height = display::Height();
     },
-    [] { return GetTickCount(); },
     [](std::optional<DWORD> deadline) -> std::optional<InputEvent> {
         if (deadline) return std::nullopt;
         return InputEvent{InputEvent::Kind::Quit};
     },
-    [] {},
+    [](const DisplayFrame&) {},
     [] { return POINT{0, 0}; },
-    [](int16_t, int16_t) {},
-    [](bool) {},
-    [] {},
-    [] { return MonitorLayout{}; },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 }  // namespace
 
 void Use(const BackendOps* ops) { chosen = ops; }
 
-void OfferDefault(const BackendOps* ops) { fallback = ops; }
+const BackendOps& Current() { return chosen != nullptr ? *chosen : inert; }
 
-const BackendOps& Current()
+void SaverMode(bool on)
 {
-    if (chosen != nullptr) return *chosen;
-    if (fallback != nullptr) return *fallback;
-    return inert;
+    if (Current().setSaverMode != nullptr) Current().setSaverMode(on);
 }
 
 std::vector<InputEvent> TypedEvents(std::string_view utf8)

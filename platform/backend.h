@@ -1,19 +1,25 @@
 // The seam between the windowing layer and a display backend.
 //
-// A backend owns the real (or headless) screen, the clock source and the
-// input devices; the layer owns windows, messages and drawing. The layer
-// composes the screen into 8-bit system-palette indices (display.h) and asks
-// the backend to present it; the backend turns its input into InputEvents.
+// A backend owns the real (or headless) screen and the input devices; the
+// layer owns windows, messages, drawing and the clock. The two exchange data
+// only: the layer hands the backend a DisplayFrame (the screen of 8-bit indices, the
+// palette they name, what changed, and its visible top-level windows) and
+// takes InputEvents from it. A backend never calls into the layer's windows.
 //
-// Backends: headless/ (virtual clock, scripted input, nothing presented) and
-// sdl/ (a real window on the real display; the only code that includes SDL).
+// Backends: headless/ (scripted input, frames kept for tests), sdl/ (real
+// windows on the real display; the only code that includes SDL) and web/ (a
+// canvas in a browser page). An executable chooses one by name through
+// backend_registry.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/types.h"
 
 // Virtual-key codes the program relies on.
@@ -68,38 +74,62 @@ struct MonitorLayout {
     int primary = -1;
 };
 
+// A top-level window of the layer as the screen shows it.
+struct FrameWindow {
+    RECT place;         // in screen pixels
+    std::string title;  // the caption, in the layer's one-byte (Latin-1) characters
+    bool active = false;
+};
+
+// What the layer shows. The pointers stay valid, and what they point at
+// unchanged, until the next present.
+struct DisplayFrame {
+    int16_t width = 0;
+    int16_t height = 0;
+    const BYTE* pixels = nullptr;  // width x height system-palette indices, rows from the top
+    const std::array<display::Rgb, display::SystemPaletteSize>* palette = nullptr;
+    // What changed since the frame before: the area whose indices changed
+    // (whole rows), and whether any colour of the palette did.
+    RECT changed{};
+    bool paletteChanged = false;
+    std::vector<FrameWindow> windows;  // the visible ones, bottom first
+};
+
 struct BackendOps {
     // The screen size in pixels (for a real display: the bounding box of
     // every monitor).
     void (*screenSize)(int16_t* width, int16_t* height);
-    // The tick count (milliseconds, wrapping at 2^32).
-    DWORD (*tickCount)();
     // Waits until input is available or the tick count reaches `deadline`
     // (no deadline: until input). Returns the next input event, or nothing
     // when the deadline came first. Never blocks past the deadline.
     std::optional<InputEvent> (*waitForInput)(std::optional<DWORD> deadline);
-    // Shows the composed screen (display::Pixels through display::SystemPalette)
-    // if it changed since the last call; at most once per display refresh.
-    void (*present)();
-    // The cursor position in screen pixels, and moving it (clamped to the screen).
+    // Shows the frame; a backend may show it later (at most once per display
+    // refresh), but before it next waits past that time.
+    void (*present)(const DisplayFrame& frame);
+    // The cursor position in screen pixels.
     POINT (*cursorPos)();
+    // Optional (null when the display cannot): moving the cursor (clamped to
+    // the screen), and saver mode: cursor hidden, keyboard and mouse grabbed,
+    // window above all, and kept so while it is on, whatever other programs
+    // do to the window.
     void (*setCursorPos)(int16_t x, int16_t y);
-    // Saver mode: cursor hidden, keyboard and mouse grabbed, window above all,
-    // and kept so while it is on, whatever other programs do to the window.
     void (*setSaverMode)(bool on);
-    // Sounds the display's bell (input was refused).
+    // Optional: sounds the display's bell (input was refused).
     void (*beep)();
-    // The monitors the screen is made of.
+    // Optional (null: the screen is one monitor): the monitors it is made of.
     MonitorLayout (*monitors)();
 };
 
 namespace backend {
 // The backend in use; the executable chooses it before anything else runs.
+// Until then (and with nullptr) an inert one: no input ever comes.
 void Use(const BackendOps* ops);
-// The backend to use when none was chosen (the headless backend offers itself).
-void OfferDefault(const BackendOps* ops);
 const BackendOps& Current();
+// Saver mode on the backend in use, when it has one.
+void SaverMode(bool on);
 // The events a backend reports for typed UTF-8 text: a Char for each character
 // the layer's set has, an Untypable for each other (code_page::FromUtf8).
 std::vector<InputEvent> TypedEvents(std::string_view utf8);
+// Saver mode on the backend in use, when it has one.
+void SaverMode(bool on);
 }  // namespace backend

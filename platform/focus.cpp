@@ -146,6 +146,7 @@ void SetCursorPos(int x, int y)
 {
     const int right = std::max<int>(display::Width() - 1, 0);
     const int bottom = std::max<int>(display::Height() - 1, 0);
+    if (Backend().setCursorPos == nullptr) return;
     Backend().setCursorPos(static_cast<int16_t>(std::clamp(x, 0, right)),
                            static_cast<int16_t>(std::clamp(y, 0, bottom)));
 }

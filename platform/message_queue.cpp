@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "platform/frame_out.h"
 #include "platform/gdi.h"
 #include "platform/tick_count.h"
 #include "platform/timers.h"
@@ -348,7 +349,7 @@ bool NextMessage(MSG* msg, const bool* stop)
                  timers::Callback(due->window, due->id) != nullptr ? 1 : 0);
             return true;
         }
-        backend.present();
+        backend.present(frame_out::Build());
         const std::optional<InputEvent> event =
             backend.waitForInput(due ? std::optional<DWORD>(due->at) : std::nullopt);
         if (event && TakeInput(*event, msg)) return true;

@@ -24,6 +24,7 @@
 #include "platform/backend.h"
 #include "platform/backends/web/web_backend.h"
 #include "platform/display.h"
+#include "platform/frame_out.h"
 #include "platform/gdi.h"
 #include "platform/tick_count.h"
 #include "platform/user.h"
@@ -114,7 +115,7 @@ int RunStill(const std::string& size)
         setup.iniFile = StillSettingsFile;
     }
     const std::vector<uint64_t> moments(options->at.begin(), options->at.end());
-    RunSaverProgram(setup, moments, [](uint64_t) { web_backend::ShowScreen(); });
+    RunSaverProgram(setup, moments, [](uint64_t) { web_backend::ShowScreen(frame_out::Build()); });
     if (!SaverStarted()) {
         SetPageState("error", "the saver did not start");
         return 1;

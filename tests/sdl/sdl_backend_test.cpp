@@ -10,6 +10,7 @@
 #include "platform/backends/sdl/sdl_events.h"
 #include "platform/backends/sdl/sdl_frame.h"
 #include "platform/backends/sdl/sdl_keys.h"
+#include "platform/frame_out.h"
 #include "tests/window_fixture.h"
 
 namespace sdl_backend {
@@ -337,7 +338,7 @@ TEST_F(LayerWindows, OnlyVisibleTopLevelWindowsAreFramed)
     Popup(0, 0, 300, 190, 0, 0, "Plain", WS_POPUP);  // never shown
     const HWND gone = Popup(250, 150, 50, 40);
     ShowWindow(gone, SW_HIDE);
-    const std::vector<RECT> rects = VisibleTopLevelRects();
+    const std::vector<RECT> rects = WindowPlaces(frame_out::Build());
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_EQ(rects[0].left, 10);
     EXPECT_EQ(rects[0].bottom, 70);
@@ -345,23 +346,24 @@ TEST_F(LayerWindows, OnlyVisibleTopLevelWindowsAreFramed)
     EXPECT_EQ(rects[1].right, 240);
     EXPECT_EQ(FramingArea(rects, Width, Height, std::nullopt), (Area{10, 20, 230, 50}));
     ShowWindow(dialog, SW_HIDE);
-    EXPECT_EQ(FramingArea(VisibleTopLevelRects(), Width, Height, std::nullopt), (Area{10, 20, 100, 50}));
+    EXPECT_EQ(FramingArea(WindowPlaces(frame_out::Build()), Width, Height, std::nullopt),
+              (Area{10, 20, 100, 50}));
 }
 
 TEST_F(LayerWindows, TheTitleIsTheActiveWindowsCaption)
 {
     const HWND setup = Popup(10, 20, 100, 50);
     SetWindowText(setup, "Orvane Setup");
-    EXPECT_EQ(ActiveCaption("Orvane"), "Orvane Setup");
+    EXPECT_EQ(ActiveTitle(frame_out::Build(), "Orvane"), "Orvane Setup");
     const HWND dialog = Popup(20, 30, 40, 40, setup);
     SetWindowText(dialog, "Change Password");
     SetActiveWindow(dialog);
-    EXPECT_EQ(ActiveCaption("Orvane"), "Change Password");
+    EXPECT_EQ(ActiveTitle(frame_out::Build(), "Orvane"), "Change Password");
     SetWindowText(dialog, "");
-    EXPECT_EQ(ActiveCaption("Orvane"), "Orvane") << "a window without a caption";
+    EXPECT_EQ(ActiveTitle(frame_out::Build(), "Orvane"), "Orvane") << "a window without a caption";
     SetActiveWindow(0);
     EXPECT_EQ(GetActiveWindow(), HWND{0});
-    EXPECT_EQ(ActiveCaption("Orvane"), "Orvane") << "no active window";
+    EXPECT_EQ(ActiveTitle(frame_out::Build(), "Orvane"), "Orvane") << "no active window";
 }
 
 }  // namespace

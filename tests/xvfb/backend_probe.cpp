@@ -28,6 +28,8 @@
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_convert.h"
 #include "platform/display.h"
+#include "platform/frame_out.h"
+#include "platform/tick_count.h"
 
 namespace {
 
@@ -113,16 +115,16 @@ bool PaintBands(const BackendOps* ops, display::SurfaceId surface, int bands, in
         std::memset(pixels + static_cast<size_t>(top) * w, First + k * (Count / bands),
                     static_cast<size_t>(bottom - top) * w);
         display::MarkSurfaceRowsChanged(surface, top, bottom);
-        const DWORD until = ops->tickCount() + 40;
-        while (static_cast<int32_t>(until - ops->tickCount()) > 0) {
-            ops->present();
+        const DWORD until = GetTickCount() + 40;
+        while (static_cast<int32_t>(until - GetTickCount()) > 0) {
+            ops->present(frame_out::Build());
             const std::optional<InputEvent> event = ops->waitForInput(until);
             if (event && (event->kind == InputEvent::Kind::KeyDown ||
                           event->kind == InputEvent::Kind::Quit))
                 return false;
         }
     }
-    ops->present();
+    ops->present(frame_out::Build());
     std::printf("PAINTED\n");
     std::fflush(stdout);
     return true;
@@ -177,7 +179,7 @@ int main(int argc, char** argv)
     int phase = 0;
     SetColours(phase);
     if (saver) ops->setSaverMode(true);
-    ops->present();
+    ops->present(frame_out::Build());
     if (sdl_backend::FirstFramePresented()) {
         std::printf("READY\n");
         std::fflush(stdout);
@@ -194,14 +196,14 @@ int main(int argc, char** argv)
         warpY = std::clamp(warpY, 0, h - 1);
         std::fflush(stdout);
     }
-    const DWORD began = ops->tickCount();
+    const DWORD began = GetTickCount();
     DWORD nextRotate = began + static_cast<DWORD>(rotateMs);
     const DWORD end = began + static_cast<DWORD>(seconds * 1000);
     for (;;) {
         std::optional<DWORD> deadline;
         if (rotateMs > 0) deadline = nextRotate;
         if (seconds > 0 && (!deadline || static_cast<int32_t>(end - *deadline) < 0)) deadline = end;
-        ops->present();
+        ops->present(frame_out::Build());
         const std::optional<InputEvent> event = ops->waitForInput(deadline);
         if (event) {
             switch (event->kind) {
@@ -222,7 +224,7 @@ int main(int argc, char** argv)
                 break;
             }
         }
-        const DWORD now = ops->tickCount();
+        const DWORD now = GetTickCount();
         if (seconds > 0 && static_cast<int32_t>(now - end) >= 0) return Finish(3);
         if (rotateMs > 0 && static_cast<int32_t>(now - nextRotate) >= 0) {
             SetColours(++phase);

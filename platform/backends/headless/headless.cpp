@@ -26,6 +26,7 @@ struct Run {
     POINT cursor{};
     int presents = 0;
     int beeps = 0;
+    DisplayFrame lastFrame;
     bool saverMode = false;
     Cover cover;
     MonitorLayout monitors;
@@ -162,20 +163,22 @@ void SetSaverMode(bool on)
     if (on) run.cover = Cover{true, true, true, run.cover.repairs};
 }
 
+void Present(const DisplayFrame& frame)
+{
+    ++run.presents;
+    run.lastFrame = frame;
+}
+
 const BackendOps ops{
     ScreenSize,
-    [] { return GetTickCount(); },
     WaitForInput,
-    [] { ++run.presents; },
+    Present,
     [] { return run.cursor; },
     SetCursorPosition,
     SetSaverMode,
     [] { ++run.beeps; },
     [] { return run.monitors; },
 };
-
-// Whoever links the headless backend gets it when nothing else was chosen.
-const bool offered = (backend::OfferDefault(&ops), true);
 
 // The clock jumps over timer messages a program has deferred unless
 // ORVANE_CLOCK_JUMP is 0, so that the pictures can be compared without it.
@@ -195,7 +198,6 @@ InputEvent Event(InputEvent::Kind kind)
 
 void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start)
 {
-    (void)offered;
     display::Open(width, height, kind);
     gdi::Reset();
     window_table::Reset();
@@ -209,6 +211,12 @@ void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start)
 }
 
 const BackendOps& Ops() { return ops; }
+
+const BackendOps* OpenForRun(std::string&)
+{
+    Open(RunWidth, RunHeight, display::DeviceKind::Palette, 0);
+    return &ops;
+}
 
 Step KeyDown(uint64_t at, WPARAM key, bool alt)
 {
@@ -324,6 +332,7 @@ void PlaceCursor(int16_t x, int16_t y) { run.cursor = Clamped(x, y); }
 int PresentCount() { return run.presents; }
 
 int BeepCount() { return run.beeps; }
+const DisplayFrame& LastFrame() { return run.lastFrame; }
 
 bool SaverMode() { return run.saverMode; }
 

@@ -20,11 +20,16 @@
 // reads start + T); the wait then returns with nothing, so the loop that waits
 // can look at what the callback did. When no input, snapshot or timer is left
 // (or nothing is left before the end offset), the wait reports Quit.
+//
+// Presenting shows nothing: the backend keeps the frame (LastFrame) for tests.
+// Implements every BackendOps slot. Opening it resets the display and the
+// layer's windows, so each test starts afresh.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +46,12 @@ namespace headless {
 void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start);
 
 const BackendOps& Ops();
+
+// The backend for a whole program run (ORVANE_BACKEND=headless): a RunWidth x
+// RunHeight palette screen, the clock at 0, no script; never fails.
+constexpr int16_t RunWidth = 640;
+constexpr int16_t RunHeight = 480;
+const BackendOps* OpenForRun(std::string& error);
 
 // What the display may do to the window that covers the screen in saver mode,
 // as a window manager or another program can. None of it is input: the
@@ -102,6 +113,9 @@ void PlaceCursor(int16_t x, int16_t y);
 int PresentCount();
 // How often the program sounded the bell.
 int BeepCount();
+// The frame the layer presented last (its pointers are the layer's, valid
+// until the next present).
+const DisplayFrame& LastFrame();
 bool SaverMode();
 // The monitors the backend reports (until the next Open: none, so the screen
 // is one monitor).

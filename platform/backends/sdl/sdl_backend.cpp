@@ -37,12 +37,10 @@ void ScreenSize(int16_t* width, int16_t* height)
     *height = static_cast<int16_t>(Get().bounds.h);
 }
 
-DWORD TickCount() { return GetTickCount(); }
-
 const BackendOps Ops{
-    ScreenSize,          TickCount,          detail::WaitForInput, detail::Present,
-    detail::CursorPos,   detail::SetCursorPos, detail::SetSaverMode, detail::Bell,
-    [] { return Get().monitors; },
+    ScreenSize,        detail::WaitForInput, detail::Present,
+    detail::CursorPos, detail::SetCursorPos, detail::SetSaverMode,
+    detail::Bell,      [] { return Get().monitors; },
 };
 
 bool HasDisplayVariable()

@@ -7,7 +7,7 @@
 // mode one borderless always-on-top window covers it, the cursor is hidden and
 // keyboard and mouse are grabbed, and the window is mapped, placed and raised
 // again whenever another program changes it (sdl_cover.cpp); otherwise an
-// ordinary desktop window shows just the part holding the layer's visible
+// ordinary desktop window shows just the part holding the frame's visible
 // top-level windows, titled with the active one's caption. Either window's
 // close button is a close request for the layer. Presents are paced to the
 // display's refresh rate.

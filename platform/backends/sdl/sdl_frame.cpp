@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/user.h"
-#include "platform/window.h"
-
 namespace sdl_backend {
 
 Area FramingArea(const std::vector<RECT>& windows, int screenWidth, int screenHeight,
@@ -26,23 +23,17 @@ Area FramingArea(const std::vector<RECT>& windows, int screenWidth, int screenHe
     return Area{0, 0, screenWidth, screenHeight};
 }
 
-std::vector<RECT> VisibleTopLevelRects()
+std::vector<RECT> WindowPlaces(const DisplayFrame& frame)
 {
-    std::vector<RECT> rects;
-    for (HWND window : window_table::StackingOrder()) {
-        RECT rect{};
-        if (IsWindowVisible(window) && GetWindowRect(window, &rect)) rects.push_back(rect);
-    }
-    return rects;
+    std::vector<RECT> places;
+    for (const FrameWindow& window : frame.windows) places.push_back(window.place);
+    return places;
 }
 
-std::string ActiveCaption(const char* fallback)
+std::string ActiveTitle(const DisplayFrame& frame, const char* fallback)
 {
-    const HWND active = GetActiveWindow();
-    if (active != 0) {
-        char caption[256] = {};
-        if (GetWindowText(active, caption, sizeof caption) > 0 && caption[0] != '\0') return caption;
-    }
+    for (const FrameWindow& window : frame.windows)
+        if (window.active && !window.title.empty()) return window.title;
     return fallback;
 }
 

@@ -1,18 +1,16 @@
-// What the SDL window shows of the layer's screen, and what it asks of the
-// layer's windows.
+// What the SDL window shows of the layer's frame.
 //
 // Outside saver mode the backend shows an ordinary desktop window that frames
-// just the layer's visible top-level windows (the setup dialog and whatever it
+// just the frame's visible top-level windows (the setup dialog and whatever it
 // opens), titled with the active window's caption; in saver mode it covers
-// every monitor. The rectangle arithmetic needs nothing but the C++ library;
-// the rest uses the layer's public window calls only.
+// every monitor. Arithmetic on the frame's data only.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include "platform/backend.h"
 
 namespace sdl_backend {
 
@@ -32,10 +30,10 @@ struct Area {
 Area FramingArea(const std::vector<RECT>& windows, int screenWidth, int screenHeight,
                  std::optional<Area> previous);
 
-// The rectangles of the layer's visible top-level windows, bottom first.
-std::vector<RECT> VisibleTopLevelRects();
-// The caption of the layer's active window, or `fallback` when there is none
-// or it has no caption; in the layer's one-byte (ANSI) characters.
-std::string ActiveCaption(const char* fallback);
+// The places of the frame's windows, bottom first.
+std::vector<RECT> WindowPlaces(const DisplayFrame& frame);
+// The title of the frame's active window, or `fallback` when there is none or
+// it has no title; in the layer's one-byte (ANSI) characters.
+std::string ActiveTitle(const DisplayFrame& frame, const char* fallback);
 
 }  // namespace sdl_backend

@@ -41,7 +41,7 @@ uint64_t NowMicros();
 // Makes the window, or remakes, moves and resizes it, to what the mode and
 // the layer's windows call for.
 bool EnsureWindow();
-void Present();
+void Present(const DisplayFrame& frame);
 std::optional<uint64_t> OwedPresentAt();  // NowMicros time an owed present may be done
 void PayOwedPresent();
 void Exposed();  // the window's contents were lost: show them again

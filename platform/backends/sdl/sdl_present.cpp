@@ -29,7 +29,7 @@ struct Presenter {
 
     PixelTable table{};
     uint32_t tableFormat = 0;
-    uint64_t tablePalette = 0;
+    const DisplayFrame* frame = nullptr;  // the one being shown, during PresentFrame
     bool tableValid = false;
 
     PresentStats* stats = nullptr;  // the caller's, during PresentFrame
@@ -55,11 +55,10 @@ bool IsSoftwareGl()
 
 void BuildTable(const SDL_PixelFormat* format)
 {
-    const auto& palette = display::SystemPalette();
+    const auto& palette = *presenter.frame->palette;
     for (int i = 0; i < display::SystemPaletteSize; ++i)
         presenter.table[i] = SDL_MapRGB(format, palette[i].red, palette[i].green, palette[i].blue);
     presenter.tableFormat = format->format;
-    presenter.tablePalette = display::PaletteVersion();
     presenter.tableValid = true;
 }
 
@@ -70,11 +69,10 @@ void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width
              int bottom, const Area& shown)
 {
     if (top >= bottom) return;
-    if (!presenter.tableValid || presenter.tableFormat != format->format ||
-        presenter.tablePalette != display::PaletteVersion())
-        BuildTable(format);
+    if (!presenter.tableValid || presenter.tableFormat != format->format) BuildTable(format);
     const uint64_t start = NowMicros();
-    ConvertRegion(display::Pixels().data(), display::Width(), display::Height(), shown.x,
+    const DisplayFrame& frame = *presenter.frame;
+    ConvertRegion(frame.pixels, frame.width, frame.height, shown.x,
                   shown.y + top, presenter.table, SDL_MapRGB(format, 0, 0, 0), firstRow, pitch,
                   width, bottom - top);
     presenter.stats->convertMicros += NowMicros() - start;
@@ -202,10 +200,14 @@ void ClosePresenter()
     presenter = Presenter{};
 }
 
-bool PresentFrame(SDL_Window* window, const Area& shown, const FrameChange& change,
-                  PresentStats& stats)
+bool PresentFrame(SDL_Window* window, const Area& shown, const DisplayFrame& frame,
+                  const FrameChange& change, PresentStats& stats)
 {
     presenter.stats = &stats;
+    presenter.frame = &frame;
+    // Every colour may have moved when every pixel is converted: the table
+    // follows the frame's palette.
+    if (change.convertAll) presenter.tableValid = false;
     return presenter.path == Path::Texture ? ShowThroughTexture(shown, change)
                                            : ShowThroughSurface(window, shown, change);
 }

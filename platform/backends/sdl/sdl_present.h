@@ -31,10 +31,10 @@ struct FrameChange {
 void OpenPresenter(SDL_Window* window);
 // Lets go of what the way made for the window, before the window goes.
 void ClosePresenter();
-// Shows the part `shown` of the layer's screen in the window; the time spent
+// Shows the part `shown` of the frame's screen in the window; the time spent
 // converting is added to `stats`.
-bool PresentFrame(SDL_Window* window, const Area& shown, const FrameChange& change,
-                  PresentStats& stats);
+bool PresentFrame(SDL_Window* window, const Area& shown, const DisplayFrame& frame,
+                  const FrameChange& change, PresentStats& stats);
 const char* PresenterName();  // "surface" or "texture"
 
 }  // namespace sdl_backend::detail

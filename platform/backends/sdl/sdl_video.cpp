@@ -1,10 +1,10 @@
-// The window and presenting: the layer's screen of system-palette indices
+// The window and presenting: the frame's screen of system-palette indices
 // converted into the window once per change, at most once per refresh.
 //
 // Which window: in saver mode one borderless window above all others covers
-// every monitor; otherwise an ordinary desktop window frames the layer's
+// every monitor; otherwise an ordinary desktop window frames the frame's
 // visible top-level windows, follows them as they come, go and grow, and
-// takes the active one's caption as its title. Changing between the two
+// takes the active one's title as its own. Changing between the two
 // makes the window again, as most of what differs is fixed at creation.
 //
 // The way to the screen is sdl_present.cpp's.
@@ -18,15 +18,18 @@
 #include "platform/backends/sdl/sdl_present.h"
 #include "platform/code_page.h"
 #include "platform/debug_output.h"
-#include "platform/display.h"
 
 namespace sdl_backend::detail {
 
 namespace {
 
 struct Video {
-    uint64_t shownPixels = 0;
-    uint64_t shownPalette = 0;
+    // The frame presented last; the screen rows whose indices changed and
+    // whether the colours did, since they were last shown.
+    DisplayFrame frame;
+    int changedTop = 0;
+    int changedBottom = 0;  // equal: no row
+    bool paletteChanged = false;
     bool presented = false;
     bool exposed = false;
     bool fresh = false;  // the window is new, moved or resized: draw it all
@@ -50,11 +53,10 @@ FrameChange Changes()
 {
     const Area& shown = Get().shown;
     FrameChange change;
-    change.convertAll = display::PaletteVersion() != video.shownPalette || !video.presented || video.fresh;
+    change.convertAll = video.paletteChanged || !video.presented || video.fresh;
     change.sendAll = change.convertAll || video.exposed;
-    const display::RowBand rows = display::ChangedRows(video.shownPixels);
-    change.top = rows.top - shown.y;
-    change.bottom = rows.bottom - shown.y;
+    change.top = video.changedTop - shown.y;
+    change.bottom = video.changedBottom - shown.y;
     return change;
 }
 
@@ -70,21 +72,22 @@ void SignalReady()
 }
 
 // What the window should be now.
-struct Frame {
+struct Place {
     State::Kind kind;
     Area area;
     std::string title;  // UTF-8
 };
 
-Frame WantedFrame()
+Place WantedPlace()
 {
     const State& s = Get();
     const Area screen{0, 0, s.bounds.w, s.bounds.h};
-    if (s.saverMode) return Frame{State::Kind::Cover, screen, "Orvane"};
+    if (s.saverMode) return Place{State::Kind::Cover, screen, "Orvane"};
     std::optional<Area> previous;
     if (s.window && s.kind == State::Kind::Ordinary) previous = s.shown;
-    return Frame{State::Kind::Ordinary, FramingArea(VisibleTopLevelRects(), screen.w, screen.h, previous),
-                 code_page::ToUtf8(ActiveCaption("Orvane"))};
+    return Place{State::Kind::Ordinary,
+                 FramingArea(WindowPlaces(video.frame), screen.w, screen.h, previous),
+                 code_page::ToUtf8(ActiveTitle(video.frame, "Orvane"))};
 }
 
 // The window goes with what was made for it; the counts and the first-frame
@@ -97,29 +100,29 @@ void DropWindow()
     s.window = nullptr;
 }
 
-bool Place(const Frame& frame)
+bool PlaceWindow(const Place& place)
 {
     State& s = Get();
-    if (s.window && s.kind != frame.kind) DropWindow();
+    if (s.window && s.kind != place.kind) DropWindow();
     if (!s.window) {
         if (video.windowFailed || !s.open) return false;
         Uint32 flags = 0;
-        if (frame.kind == State::Kind::Cover) {
+        if (place.kind == State::Kind::Cover) {
             flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
             // Not FULLSCREEN_DESKTOP: a borderless window at the bounds covers the
             // screen as well, without SDL waiting ~100 ms for a window manager that
             // may not be there to confirm the change.
         }
-        s.window = SDL_CreateWindow(frame.title.c_str(), s.bounds.x + frame.area.x,
-                                    s.bounds.y + frame.area.y, frame.area.w, frame.area.h, flags);
+        s.window = SDL_CreateWindow(place.title.c_str(), s.bounds.x + place.area.x,
+                                    s.bounds.y + place.area.y, place.area.w, place.area.h, flags);
         if (!s.window) {
             video.windowFailed = true;
             Report(std::string("cannot create the window: ") + SDL_GetError());
             return false;
         }
-        s.kind = frame.kind;
-        s.shown = frame.area;
-        s.title = frame.title;
+        s.kind = place.kind;
+        s.shown = place.area;
+        s.title = place.title;
         video.fresh = true;
         video.interval = static_cast<uint64_t>(1e6 / s.refreshHz);
         OpenPresenter(s.window);
@@ -127,29 +130,29 @@ bool Place(const Frame& frame)
         if (s.saverMode) SDL_SetCursor(nullptr);
         return true;
     }
-    if (frame.area != s.shown) {
-        SDL_SetWindowSize(s.window, frame.area.w, frame.area.h);
-        SDL_SetWindowPosition(s.window, s.bounds.x + frame.area.x, s.bounds.y + frame.area.y);
-        s.shown = frame.area;
+    if (place.area != s.shown) {
+        SDL_SetWindowSize(s.window, place.area.w, place.area.h);
+        SDL_SetWindowPosition(s.window, s.bounds.x + place.area.x, s.bounds.y + place.area.y);
+        s.shown = place.area;
         video.fresh = true;
     }
-    if (frame.title != s.title) {
-        SDL_SetWindowTitle(s.window, frame.title.c_str());
-        s.title = frame.title;
+    if (place.title != s.title) {
+        SDL_SetWindowTitle(s.window, place.title.c_str());
+        s.title = place.title;
     }
     return true;
 }
 
-void Show(uint64_t now, const Frame& frame)
+void Show(uint64_t now, const Place& place)
 {
     video.owed = false;
     video.lastPresent = now;
-    if (!Place(frame)) return;
+    if (!PlaceWindow(place)) return;
     const FrameChange change = Changes();
     video.fresh = false;
-    const bool shown = PresentFrame(Get().window, Get().shown, change, video.stats);
-    video.shownPixels = display::PixelVersion();
-    video.shownPalette = display::PaletteVersion();
+    const bool shown = PresentFrame(Get().window, Get().shown, video.frame, change, video.stats);
+    video.changedTop = video.changedBottom = 0;
+    video.paletteChanged = false;
     video.exposed = false;
     if (!shown) return;
     ++video.stats.presents;
@@ -159,26 +162,19 @@ void Show(uint64_t now, const Frame& frame)
     }
 }
 
-}  // namespace
-
-bool EnsureWindow() { return Place(WantedFrame()); }
-
-void Present()
+void ShowOrOwe()
 {
     State& s = Get();
-    if (!s.open) return;
-    // Top-level windows draw into surfaces of their own; this builds the
-    // screen from them (and does nothing when none changed).
-    display::Compose();
-    const Frame wanted = WantedFrame();
+    if (video.frame.pixels == nullptr) return;
+    const Place wanted = WantedPlace();
     // A new title needs no frame: it need not wait for the next refresh.
     if (s.window && wanted.title != s.title) {
         SDL_SetWindowTitle(s.window, wanted.title.c_str());
         s.title = wanted.title;
     }
     const bool reshaped = !s.window || wanted.kind != s.kind || wanted.area != s.shown;
-    const bool changed = display::PixelVersion() != video.shownPixels ||
-                         display::PaletteVersion() != video.shownPalette || video.exposed ||
+    const bool pixelsChanged = video.changedBottom > video.changedTop;
+    const bool changed = pixelsChanged || video.paletteChanged || video.exposed ||
                          !video.presented || video.fresh || reshaped;
     if (!changed) {
         video.owed = false;
@@ -186,8 +182,8 @@ void Present()
     }
     // When only the colours moved, every pixel still has to be converted; the
     // flow of a palette reads the same at 30 frames a second, for half the work.
-    const bool coloursOnly = video.presented && !video.exposed && !video.fresh && !reshaped &&
-                             display::PixelVersion() == video.shownPixels;
+    const bool coloursOnly =
+        video.presented && !video.exposed && !video.fresh && !reshaped && !pixelsChanged;
     const uint64_t wait = coloursOnly ? std::max(video.interval, ColoursOnlyMicros) : video.interval;
     const uint64_t now = NowMicros();
     if (video.presented && now - video.lastPresent < wait) {
@@ -199,6 +195,26 @@ void Present()
     Show(now, wanted);
 }
 
+}  // namespace
+
+bool EnsureWindow() { return PlaceWindow(WantedPlace()); }
+
+void Present(const DisplayFrame& frame)
+{
+    State& s = Get();
+    if (!s.open) return;
+    video.frame = frame;
+    // Frames owed to a later refresh add up their changed rows.
+    if (frame.changed.right > frame.changed.left && frame.changed.bottom > frame.changed.top) {
+        const bool none = video.changedBottom <= video.changedTop;
+        video.changedTop = none ? frame.changed.top : std::min<int>(video.changedTop, frame.changed.top);
+        video.changedBottom =
+            none ? frame.changed.bottom : std::max<int>(video.changedBottom, frame.changed.bottom);
+    }
+    video.paletteChanged |= frame.paletteChanged;
+    ShowOrOwe();
+}
+
 std::optional<uint64_t> OwedPresentAt()
 {
     if (!video.owed) return std::nullopt;
@@ -207,7 +223,7 @@ std::optional<uint64_t> OwedPresentAt()
 
 void PayOwedPresent()
 {
-    if (video.owed && NowMicros() - video.lastPresent >= video.owedWait) Present();
+    if (video.owed && Get().open && NowMicros() - video.lastPresent >= video.owedWait) ShowOrOwe();
 }
 
 void Exposed()

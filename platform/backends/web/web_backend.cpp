@@ -23,8 +23,8 @@ struct Page {
     bool pointerKnown = false;
     POINT pointer{};
     std::vector<uint32_t> rgba;
-    uint64_t shownPixels = ~uint64_t{0};
-    uint64_t shownPalette = ~uint64_t{0};
+    DisplayFrame frame;    // presented last
+    bool changed = false;  // since it was last drawn
 };
 
 Page page;
@@ -85,21 +85,39 @@ POINT CursorPos()
 }
 
 // Asks for an animation frame only when it has something to draw.
-void Present()
+void Present(const DisplayFrame& frame)
 {
-    if (display::PixelVersion() != page.shownPixels ||
-        display::PaletteVersion() != page.shownPalette) {
-        PageAskForFrame();
+    page.frame = frame;
+    const bool pixels = frame.changed.right > frame.changed.left;
+    if (!pixels && !frame.paletteChanged) return;
+    page.changed = true;
+    PageAskForFrame();
+}
+
+void Draw()
+{
+    if (!page.changed || page.frame.pixels == nullptr) return;
+    page.changed = false;
+    const DisplayFrame& frame = page.frame;
+    // One little-endian word per pixel reads as R, G, B, A bytes.
+    uint32_t colours[display::SystemPaletteSize];
+    for (int i = 0; i < display::SystemPaletteSize; ++i) {
+        const display::Rgb& entry = (*frame.palette)[static_cast<size_t>(i)];
+        colours[i] =
+            0xFF000000u | uint32_t{entry.blue} << 16 | uint32_t{entry.green} << 8 | entry.red;
     }
+    const size_t count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
+    page.rgba.resize(count);
+    for (size_t i = 0; i < count; ++i) page.rgba[i] = colours[frame.pixels[i]];
+    PageDraw(page.rgba.data(), frame.width, frame.height);
 }
 
 const BackendOps ops{
     ScreenSize,
-    [] { return GetTickCount(); },
     WaitForInput,
     Present,
     CursorPos,
-    [](int16_t, int16_t) {},  // a page cannot move the pointer
+    nullptr,  // a page cannot move the pointer
     [](bool on) { PageSaverMode(on); },
     [] {},  // a page has no bell of its own
     [] { return MonitorLayout{}; },  // the page is the one monitor
@@ -128,32 +146,17 @@ const BackendOps* Open()
     return &ops;
 }
 
-void ShowScreen()
+void ShowScreen(const DisplayFrame& frame)
 {
-    display::Compose();
-    if (display::PixelVersion() == page.shownPixels &&
-        display::PaletteVersion() == page.shownPalette) {
-        return;
-    }
-    page.shownPixels = display::PixelVersion();
-    page.shownPalette = display::PaletteVersion();
-    // One little-endian word per pixel reads as R, G, B, A bytes.
-    uint32_t colours[display::SystemPaletteSize];
-    for (int i = 0; i < display::SystemPaletteSize; ++i) {
-        const display::Rgb& entry = display::SystemPalette()[static_cast<size_t>(i)];
-        colours[i] =
-            0xFF000000u | uint32_t{entry.blue} << 16 | uint32_t{entry.green} << 8 | entry.red;
-    }
-    const std::vector<BYTE>& pixels = display::Pixels();
-    page.rgba.resize(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i) page.rgba[i] = colours[pixels[i]];
-    PageDraw(page.rgba.data(), display::Width(), display::Height());
+    page.frame = frame;
+    page.changed = true;
+    Draw();
 }
 
 // The page's input, called by web_backend.js between the program's waits.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void OrvaneWebFrame() { ShowScreen(); }
+EMSCRIPTEN_KEEPALIVE void OrvaneWebFrame() { Draw(); }
 
 EMSCRIPTEN_KEEPALIVE void OrvaneWebKey(int down, int key, int alt)
 {

@@ -29,8 +29,9 @@ struct State {
     int16_t width = 0;  // the window's size, as last heard
     int16_t height = 0;
     End end = End::Running;
-    uint64_t shownPixels = 0;
-    uint64_t shownPalette = 0;
+    DisplayFrame frame;  // the frame presented last
+    bool changed = false;  // since it was last shown
+    bool paletteChanged = false;
     bool presented = false;
     bool exposed = false;
     bool owed = false;  // a changed screen waits for the next refresh
@@ -67,25 +68,22 @@ int OnConnectionLost(Display*)
 
 void Show()
 {
-    image::Put(s.window, s.gc);
-    s.shownPixels = display::PixelVersion();
-    s.shownPalette = display::PaletteVersion();
+    image::Put(s.window, s.gc, s.frame, s.paletteChanged);
+    s.changed = s.paletteChanged = false;
     s.presented = true;
     s.exposed = false;
     s.owed = false;
     s.lastPresent = NowMicros();
 }
 
-bool Changed()
-{
-    return !s.presented || s.exposed || display::PixelVersion() != s.shownPixels ||
-           display::PaletteVersion() != s.shownPalette;
-}
+bool Changed() { return !s.presented || s.exposed || s.changed; }
 
-void Present()
+void Present(const DisplayFrame& frame)
 {
-    display::Compose();
-    if (!Changed()) return;
+    s.frame = frame;
+    s.changed |= frame.changed.bottom > frame.changed.top || frame.paletteChanged;
+    s.paletteChanged |= frame.paletteChanged;
+    if (s.frame.pixels == nullptr || !Changed()) return;
     if (s.presented && NowMicros() - s.lastPresent < RefreshMicros) {
         s.owed = true;
         return;
@@ -95,7 +93,7 @@ void Present()
 
 void PayOwedPresent()
 {
-    if (s.owed && NowMicros() - s.lastPresent >= RefreshMicros) Show();
+    if (s.owed && s.frame.pixels != nullptr && NowMicros() - s.lastPresent >= RefreshMicros) Show();
 }
 
 void Handle(const XEvent& event)
@@ -157,19 +155,14 @@ void ScreenSize(int16_t* width, int16_t* height)
     WindowSize(width, height);
 }
 
-DWORD TickCount()
-{
-    return GetTickCount();
-}
-
 POINT CursorPos()
 {
     return POINT{0, 0};
 }  // the pointer is the window owner's
 
 const BackendOps Ops{
-    ScreenSize,   TickCount,
-    WaitForInput, Present,
+    ScreenSize,   WaitForInput,
+    Present,
     CursorPos,    [](int16_t, int16_t) {},
     [](bool) {},
     [] {},                             // no input is taken, so nothing is refused

@@ -25,7 +25,6 @@ struct State {
     bool sharingFailed = false;
     sdl_backend::PixelTable table{};
     bool tableValid = false;
-    uint64_t tablePalette = 0;
 };
 
 State s;
@@ -41,15 +40,14 @@ uint32_t Channel(BYTE value, unsigned long mask)
     return scaled << shift;
 }
 
-void BuildTable()
+void BuildTable(const DisplayFrame& frame)
 {
-    const auto& palette = display::SystemPalette();
+    const auto& palette = *frame.palette;
     for (int i = 0; i < display::SystemPaletteSize; ++i) {
         s.table[i] = Channel(palette[i].red, s.visual->red_mask) |
                      Channel(palette[i].green, s.visual->green_mask) |
                      Channel(palette[i].blue, s.visual->blue_mask);
     }
-    s.tablePalette = display::PaletteVersion();
     s.tableValid = true;
 }
 
@@ -121,13 +119,13 @@ void Open(Display* display, Visual* visual, int depth)
         XQueryExtension(display, "MIT-SHM", &s.sharedOpcode, &firstEvent, &firstError);
 }
 
-void Put(Window window, GC gc)
+void Put(Window window, GC gc, const DisplayFrame& frame, bool paletteChanged)
 {
-    const int width = display::Width();
-    const int height = display::Height();
+    const int width = frame.width;
+    const int height = frame.height;
     if (s.display == nullptr || width <= 0 || height <= 0 || !Ensure(width, height)) return;
-    if (!s.tableValid || s.tablePalette != display::PaletteVersion()) BuildTable();
-    sdl_backend::ConvertIndexed(display::Pixels().data(), width, width, height, s.table,
+    if (!s.tableValid || paletteChanged) BuildTable(frame);
+    sdl_backend::ConvertIndexed(frame.pixels, width, width, height, s.table,
                                 s.image->data, s.image->bytes_per_line);
     if (s.shared.shmaddr != nullptr) {
         XShmPutImage(s.display, window, gc, s.image, 0, 0, 0, 0, width, height, False);

@@ -5,13 +5,15 @@
 
 #include <X11/Xlib.h>
 
+#include "platform/backend.h"
+
 namespace xwindow_backend::image {
 
 // For windows of this visual (TrueColor, 24 or 32 bits) on this connection.
 void Open(Display* display, Visual* visual, int depth);
-// Converts the composed screen through the system palette and puts it at the
-// window's top left.
-void Put(Window window, GC gc);
+// Converts the frame's screen through its palette (the colour table is built
+// again when the palette changed) and puts it at the window's top left.
+void Put(Window window, GC gc, const DisplayFrame& frame, bool paletteChanged);
 // An X error came for the request code: if it was sharing memory, the server
 // cannot reach ours, and the image is kept in the program's memory from now.
 void RequestFailed(int requestCode);

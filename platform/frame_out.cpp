@@ -1,0 +1,65 @@
+#include "platform/frame_out.h"
+
+#include "platform/user.h"
+#include "platform/window.h"
+
+namespace frame_out {
+
+namespace {
+
+struct Handed {
+    DisplayFrame frame;
+    uint64_t pixelVersion = 0;
+    uint64_t paletteVersion = 0;
+    bool any = false;
+};
+
+Handed handed;
+
+std::vector<FrameWindow> VisibleTopLevelWindows()
+{
+    std::vector<FrameWindow> windows;
+    const HWND active = GetActiveWindow();
+    for (HWND window : window_table::StackingOrder()) {
+        FrameWindow shown{};
+        if (!IsWindowVisible(window) || !GetWindowRect(window, &shown.place)) continue;
+        char caption[256] = {};
+        if (GetWindowText(window, caption, sizeof caption) > 0) shown.title = caption;
+        shown.active = window == active;
+        windows.push_back(std::move(shown));
+    }
+    return windows;
+}
+
+}  // namespace
+
+const DisplayFrame& Build()
+{
+    // Top-level windows draw into surfaces of their own; this builds the
+    // screen from them (and does nothing when none changed).
+    display::Compose();
+    DisplayFrame& frame = handed.frame;
+    frame.width = display::Width();
+    frame.height = display::Height();
+    frame.pixels = display::Pixels().data();
+    frame.palette = &display::SystemPalette();
+    // The rows drawing changed since the frame before (all of them for the
+    // first frame).
+    RECT changed{};
+    if (!handed.any) {
+        changed = RECT{0, 0, frame.width, frame.height};
+    } else if (display::PixelVersion() != handed.pixelVersion) {
+        const display::RowBand rows = display::ChangedRows(handed.pixelVersion);
+        if (rows.bottom > rows.top)
+            changed = RECT{0, static_cast<int16_t>(rows.top), frame.width, static_cast<int16_t>(rows.bottom)};
+    }
+    frame.changed = changed;
+    frame.paletteChanged = !handed.any || display::PaletteVersion() != handed.paletteVersion;
+    frame.windows = VisibleTopLevelWindows();
+    handed.pixelVersion = display::PixelVersion();
+    handed.paletteVersion = display::PaletteVersion();
+    handed.any = true;
+    return frame;
+}
+
+}  // namespace frame_out
