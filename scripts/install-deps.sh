@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
-    libsdl2-dev libx11-dev libxfixes-dev ffmpeg
-    xvfb xdotool imagemagick x11-utils x11-xserver-utils
+    libsdl2-dev libx11-dev libxfixes-dev libxrandr-dev ffmpeg
+    xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox weston xwayland
     emscripten chromium
 )
 # npm installs the browser tests' Playwright, unless a Node.js install brought its own.

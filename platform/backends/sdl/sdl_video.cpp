@@ -249,7 +249,8 @@ bool Place(const Frame& frame)
         if (video.windowFailed || !s.open) return false;
         Uint32 flags = 0;
         if (frame.kind == State::Kind::Cover) {
-            flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+            flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
+                    SDL_WINDOW_HIDDEN;  // shown once a window manager is told its state
             // Not FULLSCREEN_DESKTOP: a borderless window at the bounds covers the
             // screen as well, without SDL waiting ~100 ms for a window manager that
             // may not be there to confirm the change.
@@ -261,6 +262,7 @@ bool Place(const Frame& frame)
             Report(std::string("cannot create the window: ") + SDL_GetError());
             return false;
         }
+        if (frame.kind == State::Kind::Cover) ShowCoverWindow(s.window);
         s.kind = frame.kind;
         s.shown = frame.area;
         s.title = frame.title;

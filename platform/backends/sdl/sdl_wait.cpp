@@ -23,10 +23,13 @@ void Handle(const SDL_Event& event)
         default: break;
         }
     }
-    // Event positions are in the window, which shows the screen from the
-    // shown part's corner on, wherever a window manager put it.
+    // Event positions are in the window. An ordinary window shows the screen
+    // from the shown part's corner on, wherever a window manager put it; the
+    // cover's are turned into the screen's from where the window really is.
     WindowOrigin origin;
-    if (s.window) origin = WindowOrigin{s.shown.x, s.shown.y};
+    if (s.window && s.kind == State::Kind::Ordinary) origin = WindowOrigin{s.shown.x, s.shown.y};
+    if (s.window && s.kind == State::Kind::Cover) origin = CoverOrigin();
+    if (event.type == SDL_MOUSEMOTION && !CoverCountsMotion()) return;
     s.translator.Translate(event, origin, s.queue);
 }
 
