@@ -29,7 +29,12 @@ constexpr const char* PasswordText =
     "\n"
     "The password is not kept as typed: it is stored encoded in the file control.ini in the "
     "configuration folder, which only its owner can read: whenever the file is written it is "
-    "left readable and writable by its owner alone.";
+    "left readable and writable by its owner alone.\n"
+    "\n"
+    "On a Wayland desktop the password is a curtain, not a lock. There the desktop itself, not "
+    "the screen saver, decides which program gets the keyboard and the mouse, and its own "
+    "shortcuts and windows still work while the picture shows. The password prompt works as "
+    "always, but to lock the screen use the desktop's own screen lock.";
 
 constexpr std::array<help::Topic, 1> ControlTopics{{
     {PasswordContext, "The screen saver password", PasswordText},

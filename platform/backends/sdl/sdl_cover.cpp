@@ -21,7 +21,7 @@
 namespace sdl_backend::detail {
 
 // sdl_cover_place.cpp
-bool CoverIsFullscreen(Display* display, ::Window window);
+bool CoverIsFullscreen(Display* display, ::Window window, const SDL_Rect& at);
 void AskCoverFullscreen(Display* display, ::Window window);
 WindowOrigin ScreenOrigin(Display* display, ::Window window);
 bool IsXWayland(Display* display);
@@ -83,10 +83,12 @@ void RetakeGrabs()
 // it at the output's bounds; overruling it would start a tug of war. Without
 // that state (no manager, or one that dropped it) the window is put back
 // itself and the state asked for again.
-void PlaceBack()
+void PlaceBack(const XConfigureEvent& configure)
 {
     const SDL_Rect& bounds = Get().bounds;
-    if (CoverIsFullscreen(cover.display, cover.window)) {
+    const SDL_Rect at{cover.origin.x + bounds.x, cover.origin.y + bounds.y, configure.width,
+                      configure.height};
+    if (CoverIsFullscreen(cover.display, cover.window, at)) {
         XRaiseWindow(cover.display, cover.window);
         return;
     }
@@ -125,7 +127,7 @@ void TakeXEvent(const XEvent& event)
     case ReparentNotify: cover.origin = ScreenOrigin(cover.display, cover.window); break;
     case ConfigureNotify:
         cover.origin = ScreenOrigin(cover.display, cover.window);
-        if (!AtBounds(event.xconfigure)) PlaceBack();
+        if (!AtBounds(event.xconfigure)) PlaceBack(event.xconfigure);
         break;
     case VisibilityNotify:
         if (event.xvisibility.state != VisibilityUnobscured)

@@ -91,12 +91,29 @@ void ShowCoverWindow(SDL_Window* window)
     if (x.display) XFlush(x.display);
 }
 
-bool CoverIsFullscreen(Display* display, ::Window window)
+// Whether a window manager holds the window in the fullscreen state at a
+// monitor's bounds (or all of them): without a manager the state is only what
+// was asked for, and the window is wherever others put it.
+bool CoverIsFullscreen(Display* display, ::Window window, const SDL_Rect& at)
 {
+    bool atMonitor = SDL_RectEquals(&at, &Get().bounds);
+    for (int i = 0; i < Get().displayCount && !atMonitor; ++i) {
+        SDL_Rect monitor{};
+        atMonitor = SDL_GetDisplayBounds(i, &monitor) == 0 && SDL_RectEquals(&at, &monitor);
+    }
+    if (!atMonitor) return false;
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display),
+                           AtomOf(display, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) != Success)
+        return false;
+    const bool managed = data && count == 1;
+    if (data) XFree(data);
+    data = nullptr;
+    if (!managed) return false;
     if (XGetWindowProperty(display, window, AtomOf(display, "_NET_WM_STATE"), 0, 32, False, XA_ATOM,
                            &type, &format, &count, &after, &data) != Success)
         return false;

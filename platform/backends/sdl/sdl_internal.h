@@ -26,6 +26,7 @@ struct State {
     // Ordinary: a desktop window framing the layer's visible windows.
     enum class Kind { Cover, Ordinary } kind = Kind::Cover;  // the window's, while there is one
     Area shown{};       // the part of the layer's screen the window shows
+    int scale = 1;      // the ordinary window shows each of the layer's pixels scale x scale
     std::string title;  // the window's title, UTF-8
     bool saverMode = false;
     EventTranslator translator;
@@ -74,6 +75,14 @@ bool CoverCountsMotion();
 // Shows the cover window made hidden, asking a window manager for the
 // fullscreen state over every monitor.
 void ShowCoverWindow(SDL_Window* window);
+
+// sdl_scale.cpp
+// The ordinary window's scale for showing `area` (platform/scale.h), and
+// where the window goes so that its centre stays the area's, on its monitor.
+int OrdinaryScale(const Area& area);
+SDL_Point OrdinaryWindowPosition(const Area& area, int scale);
+// Turns a mouse event's window position back into the layer's pixels.
+void ScaleBack(SDL_Event& event, int scale);
 
 // sdl_connection.cpp
 enum class ConnectionWait {

@@ -140,11 +140,12 @@ bool ShowThroughSurface(SDL_Window* window, bool changed)
         return false;
     }
     SDL_Surface* target = surface;
-    if (surface->format->BytesPerPixel != 4) {
-        if (!video.staging || video.staging->w != surface->w || video.staging->h != surface->h) {
+    const int scale = Get().scale;  // a scaled window is drawn at the layer's size, then blown up
+    if (surface->format->BytesPerPixel != 4 || scale > 1) {
+        const int w = surface->w / scale, h = surface->h / scale;
+        if (!video.staging || video.staging->w != w || video.staging->h != h) {
             SDL_FreeSurface(video.staging);
-            video.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
-                                                           SDL_PIXELFORMAT_ARGB8888);
+            video.staging = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
             if (!video.staging) return false;
         }
         target = video.staging;
@@ -156,7 +157,8 @@ bool ShowThroughSurface(SDL_Window* window, bool changed)
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
         Convert(target->format, target->pixels, target->pitch, target->w, target->h);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-        if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
+        if (scale > 1) SDL_BlitScaled(target, nullptr, surface, nullptr);  // nearest: sharp
+        else if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
         video.target = surface;
         video.targetWidth = surface->w;
         video.targetHeight = surface->h;
@@ -255,8 +257,14 @@ bool Place(const Frame& frame)
             // screen as well, without SDL waiting ~100 ms for a window manager that
             // may not be there to confirm the change.
         }
-        s.window = SDL_CreateWindow(frame.title.c_str(), s.bounds.x + frame.area.x,
-                                    s.bounds.y + frame.area.y, frame.area.w, frame.area.h, flags);
+        s.scale = 1;
+        SDL_Point at{s.bounds.x + frame.area.x, s.bounds.y + frame.area.y};
+        if (frame.kind == State::Kind::Ordinary) {
+            s.scale = OrdinaryScale(frame.area);
+            at = OrdinaryWindowPosition(frame.area, s.scale);
+        }
+        s.window = SDL_CreateWindow(frame.title.c_str(), at.x, at.y, frame.area.w * s.scale,
+                                    frame.area.h * s.scale, flags);
         if (!s.window) {
             video.windowFailed = true;
             Report(std::string("cannot create the window: ") + SDL_GetError());
@@ -274,8 +282,13 @@ bool Place(const Frame& frame)
         return true;
     }
     if (frame.area != s.shown) {
-        SDL_SetWindowSize(s.window, frame.area.w, frame.area.h);
-        SDL_SetWindowPosition(s.window, s.bounds.x + frame.area.x, s.bounds.y + frame.area.y);
+        SDL_Point at{s.bounds.x + frame.area.x, s.bounds.y + frame.area.y};
+        if (frame.kind == State::Kind::Ordinary) {
+            s.scale = OrdinaryScale(frame.area);
+            at = OrdinaryWindowPosition(frame.area, s.scale);
+        }
+        SDL_SetWindowSize(s.window, frame.area.w * s.scale, frame.area.h * s.scale);
+        SDL_SetWindowPosition(s.window, at.x, at.y);
         s.shown = frame.area;
         video.fresh = true;
     }

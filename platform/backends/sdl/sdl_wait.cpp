@@ -30,7 +30,9 @@ void Handle(const SDL_Event& event)
     if (s.window && s.kind == State::Kind::Ordinary) origin = WindowOrigin{s.shown.x, s.shown.y};
     if (s.window && s.kind == State::Kind::Cover) origin = CoverOrigin();
     if (event.type == SDL_MOUSEMOTION && !CoverCountsMotion()) return;
-    s.translator.Translate(event, origin, s.queue);
+    SDL_Event seen = event;
+    if (s.window && s.kind == State::Kind::Ordinary) ScaleBack(seen, s.scale);
+    s.translator.Translate(seen, origin, s.queue);
 }
 
 // Timers come on the platform's tick: a deadline still ahead is met at the
