@@ -48,7 +48,8 @@ TEST(ScaleTest, ChoosesFromTheFirstSourceThatHoldsAWholeNumber)
 
 TEST(ScaleTest, ReadsOneResourceFromTheDatabase)
 {
-    const std::string database = "Xft.antialias:\t1\nXft.dpi:\t192\nXft.dpiX:\t100\n*foreground: black\n";
+    const std::string database =
+        "Xft.antialias:\t1\nXft.dpi:\t192\nXft.dpiX:\t100\n*foreground: black\n";
     EXPECT_EQ(scale::Resource(database, "Xft.dpi"), "192");
     EXPECT_EQ(scale::Resource(database, "*foreground"), "black");
     EXPECT_EQ(scale::Resource(database, "Xft.hinting"), nullopt);

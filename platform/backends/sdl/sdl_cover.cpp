@@ -38,8 +38,8 @@ struct Cover {
     bool xwayland = false;
     bool keyboard = false;  // the grabs, as far as we know them held
     bool pointer = false;
-    WindowOrigin origin;  // where the server last said the window is
-    bool focused = false;  // the compositor has given the window the keyboard
+    WindowOrigin origin;              // where the server last said the window is
+    bool focused = false;             // the compositor has given the window the keyboard
     std::optional<uint64_t> retryAt;  // NowMicros of the next try for a missing grab
 };
 

@@ -9,10 +9,10 @@
 // where it was made, at the monitors' bounds. Input positions come in the
 // window's coordinates, so they are turned into the screen's from where the
 // server says the window is, never from where it was asked to be.
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
-#include <SDL_syswm.h>
 
 #include <cstring>
 #include <vector>
@@ -81,13 +81,11 @@ void ShowCoverWindow(SDL_Window* window)
                         PropModeReplace, reinterpret_cast<const unsigned char*>(states), 2);
     }
     SDL_ShowWindow(window);
-    if (x.display && Get().displayCount > 1)
-        SendToManager(x, AtomOf(x.display, "_NET_WM_FULLSCREEN_MONITORS"),
-                      [] {
-                          std::vector<long> data = EdgeMonitors();
-                          data.push_back(1);  // source: an application
-                          return data;
-                      }());
+    if (x.display && Get().displayCount > 1) {
+        std::vector<long> edges = EdgeMonitors();
+        edges.push_back(1);  // the request's source: an application
+        SendToManager(x, AtomOf(x.display, "_NET_WM_FULLSCREEN_MONITORS"), edges);
+    }
     if (x.display) XFlush(x.display);
 }
 
