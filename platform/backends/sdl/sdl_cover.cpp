@@ -207,6 +207,7 @@ std::optional<uint64_t> CoverWorkAt() { return cover.retryAt; }
 WindowOrigin CoverOrigin() { return cover.origin; }
 
 bool CoverCountsMotion() { return !cover.on || !cover.xwayland || cover.focused; }
+
 void DoCoverWork()
 {
     if (cover.retryAt && NowMicros() >= *cover.retryAt) TakeGrabs();

@@ -255,7 +255,8 @@ bool Place(const Frame& frame)
                     SDL_WINDOW_HIDDEN;  // shown once a window manager is told its state
             // Not FULLSCREEN_DESKTOP: a borderless window at the bounds covers the
             // screen as well, without SDL waiting ~100 ms for a window manager that
-            // may not be there to confirm the change.
+            // may not be there to confirm the change; a manager that is there is
+            // asked for the fullscreen state before the window is shown.
         }
         s.scale = 1;
         SDL_Point at{s.bounds.x + frame.area.x, s.bounds.y + frame.area.y};
