@@ -39,7 +39,12 @@ constexpr const char* PasswordText =
     "value can be turned back into a working password. It is kept because files and other "
     "programs rely on it; the file's owner-only access is what protects it. The password keeps "
     "out people at the keyboard, not programs of your own, which can still end the saver; for "
-    "a lock that survives a crash, use the desktop's own screen locker.";
+    "a lock that survives a crash, use the desktop's own screen locker.\n"
+    "\n"
+    "On a Wayland desktop the password is a curtain, not a lock. There the desktop itself, not "
+    "the screen saver, decides which program gets the keyboard and the mouse, and its own "
+    "shortcuts and windows still work while the picture shows. The password prompt works as "
+    "always, but to lock the screen use the desktop's own screen lock.";
 
 constexpr std::array<help::Topic, 1> ControlTopics{{
     {PasswordContext, "The screen saver password", PasswordText},

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
     libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxss-dev ffmpeg
-    xvfb xdotool imagemagick x11-utils x11-xserver-utils
+    xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox weston xwayland
     xscreensaver xscreensaver-data-extra xautolock xss-lock
     emscripten chromium
 )

@@ -6,9 +6,11 @@
 // monitors are the X server's RandR monitors (else SDL's displays). In saver
 // mode one borderless always-on-top window covers it, the cursor is hidden and
 // keyboard and mouse are grabbed, and the window is mapped, placed and raised
-// again whenever another program changes it (sdl_cover.cpp); otherwise an
+// again whenever another program changes it (sdl_cover.cpp; a window manager
+// is asked for its fullscreen state, sdl_cover_place.cpp); otherwise an
 // ordinary desktop window shows just the part holding the frame's visible
-// top-level windows, titled with the active one's caption. Either window's
+// top-level windows, titled with the active one's caption, at the scale of
+// platform/scale.h on a dense screen. Either window's
 // close button is a close request for the layer. Presents are paced to the
 // display's refresh rate.
 // Not implemented: monitors added or removed while running, a window per

@@ -20,6 +20,12 @@
 
 namespace sdl_backend::detail {
 
+// sdl_cover_place.cpp
+bool CoverIsFullscreen(Display* display, ::Window window, const SDL_Rect& at);
+void AskCoverFullscreen(Display* display, ::Window window);
+WindowOrigin ScreenOrigin(Display* display, ::Window window);
+bool IsXWayland(Display* display);
+
 namespace {
 
 constexpr uint64_t GrabRetryMicros = 100000;
@@ -32,6 +38,8 @@ struct Cover {
     bool xwayland = false;
     bool keyboard = false;  // the grabs, as far as we know them held
     bool pointer = false;
+    WindowOrigin origin;              // where the server last said the window is
+    bool focused = false;             // the compositor has given the window the keyboard
     std::optional<uint64_t> retryAt;  // NowMicros of the next try for a missing grab
 };
 
@@ -71,9 +79,20 @@ void RetakeGrabs()
     TakeGrabs();
 }
 
-void PlaceBack()
+// A window manager that holds the window in the fullscreen state has placed
+// it at the output's bounds; overruling it would start a tug of war. Without
+// that state (no manager, or one that dropped it) the window is put back
+// itself and the state asked for again.
+void PlaceBack(const XConfigureEvent& configure)
 {
     const SDL_Rect& bounds = Get().bounds;
+    const SDL_Rect at{cover.origin.x + bounds.x, cover.origin.y + bounds.y, configure.width,
+                      configure.height};
+    if (CoverIsFullscreen(cover.display, cover.window, at)) {
+        XRaiseWindow(cover.display, cover.window);
+        return;
+    }
+    AskCoverFullscreen(cover.display, cover.window);
     XMoveResizeWindow(cover.display, cover.window, bounds.x, bounds.y,
                       static_cast<unsigned>(bounds.w), static_cast<unsigned>(bounds.h));
     XRaiseWindow(cover.display, cover.window);
@@ -101,13 +120,22 @@ void TakeXEvent(const XEvent& event)
         cover.keyboard = cover.pointer = false;
         XMapRaised(cover.display, cover.window);
         break;
-    case MapNotify: RetakeGrabs(); break;
+    case MapNotify:
+        cover.origin = ScreenOrigin(cover.display, cover.window);
+        RetakeGrabs();
+        break;
+    case ReparentNotify: cover.origin = ScreenOrigin(cover.display, cover.window); break;
     case ConfigureNotify:
-        if (!AtBounds(event.xconfigure)) PlaceBack();
+        cover.origin = ScreenOrigin(cover.display, cover.window);
+        if (!AtBounds(event.xconfigure)) PlaceBack(event.xconfigure);
         break;
     case VisibilityNotify:
         if (event.xvisibility.state != VisibilityUnobscured)
             XRaiseWindow(cover.display, cover.window);
+        break;
+    case FocusIn:
+        // Not the focus our own keyboard grab reports: the compositor's.
+        if (event.xfocus.mode != NotifyGrab) cover.focused = true;
         break;
     case FocusOut:
         if (event.xfocus.mode == NotifyUngrab) RetakeGrabs();
@@ -132,15 +160,14 @@ void CoverOn()
     }
     cover.display = info.info.x11.display;
     cover.window = info.info.x11.window;
-    int opcode = 0, firstEvent = 0, firstError = 0;
-    cover.xwayland =
-        XQueryExtension(cover.display, "XWAYLAND", &opcode, &firstEvent, &firstError) != False;
+    cover.xwayland = IsXWayland(cover.display);
     // SDL does not ask for the window's visibility; being covered is reported only so.
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(cover.display, cover.window, &attributes))
         XSelectInput(cover.display, cover.window,
                      attributes.your_event_mask | VisibilityChangeMask);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    cover.origin = ScreenOrigin(cover.display, cover.window);
     TakeGrabs();
 }
 
@@ -176,6 +203,10 @@ void CoverEvent(const SDL_Event& event)
 }
 
 std::optional<uint64_t> CoverWorkAt() { return cover.retryAt; }
+
+WindowOrigin CoverOrigin() { return cover.origin; }
+
+bool CoverCountsMotion() { return !cover.on || !cover.xwayland || cover.focused; }
 
 void DoCoverWork()
 {

@@ -20,14 +20,17 @@ POINT CursorPos()
     SDL_GetGlobalMouseState(&x, &y);
     // An ordinary window shows the screen from the shown part's corner on,
     // wherever a window manager put it.
-    int fromX = s.bounds.x, fromY = s.bounds.y;
     if (s.window && s.kind == State::Kind::Ordinary) {
+        int fromX = 0, fromY = 0;
         SDL_GetWindowPosition(s.window, &fromX, &fromY);
-        fromX -= s.shown.x;
-        fromY -= s.shown.y;
+        x = s.shown.x + (x - fromX) / s.scale;
+        y = s.shown.y + (y - fromY) / s.scale;
+    } else {
+        x -= s.bounds.x;
+        y -= s.bounds.y;
     }
-    return POINT{static_cast<int16_t>(std::clamp(x - fromX, -32768, 32767)),
-                 static_cast<int16_t>(std::clamp(y - fromY, -32768, 32767))};
+    return POINT{static_cast<int16_t>(std::clamp(x, -32768, 32767)),
+                 static_cast<int16_t>(std::clamp(y, -32768, 32767))};
 }
 
 void SetCursorPos(int16_t x, int16_t y)
@@ -39,7 +42,7 @@ void SetCursorPos(int16_t x, int16_t y)
     // or the program would measure it from the new place.
     TakePendingEvents();
     if (s.window && s.kind == State::Kind::Ordinary)
-        SDL_WarpMouseInWindow(s.window, cx - s.shown.x, cy - s.shown.y);
+        SDL_WarpMouseInWindow(s.window, (cx - s.shown.x) * s.scale, (cy - s.shown.y) * s.scale);
     else
         SDL_WarpMouseGlobal(s.bounds.x + cx, s.bounds.y + cy);
     s.translator.Warped(cx, cy, s.queue);

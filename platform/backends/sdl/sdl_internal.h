@@ -27,6 +27,7 @@ struct State {
     // Ordinary: a desktop window framing the layer's visible windows.
     enum class Kind { Cover, Ordinary } kind = Kind::Cover;  // the window's, while there is one
     Area shown{};       // the part of the layer's screen the window shows
+    int scale = 1;      // the ordinary window shows each of the layer's pixels scale x scale
     std::string title;  // the window's title, UTF-8
     bool saverMode = false;
     EventTranslator translator;
@@ -62,6 +63,27 @@ void CoverEvent(const SDL_Event& event);  // every event SDL gives, before it is
 // When a missing grab is to be tried again (NowMicros), if one is missing.
 std::optional<uint64_t> CoverWorkAt();
 void DoCoverWork();
+// Where the cover window's corner really is on the screen (a window manager
+// may have moved it); 0,0 while there is no cover or it is not on X11.
+WindowOrigin CoverOrigin();
+// Whether a pointer position over the cover is the user's. Under XWayland
+// the pointer is the compositor's: until it gives the window the focus, the
+// positions are XWayland's last guess, and the compositor's own place comes as
+// a jump from there, which must not count as the user's move.
+bool CoverCountsMotion();
+
+// sdl_cover_place.cpp (X11; elsewhere only SDL_ShowWindow)
+// Shows the cover window made hidden, asking a window manager for the
+// fullscreen state over every monitor.
+void ShowCoverWindow(SDL_Window* window);
+
+// sdl_scale.cpp
+// The ordinary window's scale for showing `area` (platform/scale.h), and
+// where the window goes so that its centre stays the area's, on its monitor.
+int OrdinaryScale(const Area& area);
+SDL_Point OrdinaryWindowPosition(const Area& area, int scale);
+// Turns a mouse event's window position back into the layer's pixels.
+void ScaleBack(SDL_Event& event, int scale);
 
 // sdl_connection.cpp
 enum class ConnectionWait {

@@ -95,12 +95,14 @@ bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange chang
         return false;
     }
     SDL_Surface* target = surface;
-    if (surface->format->BytesPerPixel != 4) {
-        if (!presenter.staging || presenter.staging->w != surface->w ||
-            presenter.staging->h != surface->h) {
+    // A scaled window is drawn at the layer's size, then blown up (nearest
+    // neighbour: sharp).
+    const int scale = std::max(Get().scale, 1);
+    if (surface->format->BytesPerPixel != 4 || scale > 1) {
+        const int w = surface->w / scale, h = surface->h / scale;
+        if (!presenter.staging || presenter.staging->w != w || presenter.staging->h != h) {
             SDL_FreeSurface(presenter.staging);
-            presenter.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
-                                                               SDL_PIXELFORMAT_ARGB8888);
+            presenter.staging = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
             if (!presenter.staging) return false;
         }
         target = presenter.staging;
@@ -118,7 +120,11 @@ bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange chang
                 static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(top) * target->pitch,
                 target->pitch, target->w, top, bottom, shown);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-        if (target != surface) {
+        if (scale > 1) {
+            SDL_Rect rows{0, top, target->w, bottom - top};
+            SDL_Rect scaled{0, top * scale, target->w * scale, (bottom - top) * scale};
+            SDL_BlitScaled(target, &rows, surface, &scaled);
+        } else if (target != surface) {
             SDL_Rect rows{0, top, target->w, bottom - top};
             SDL_BlitSurface(target, &rows, surface, &rows);
         }
@@ -128,7 +134,7 @@ bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange chang
     }
     // Only the converted rows go to the server, unless all of it was lost.
     if (change.sendAll || top >= bottom) return SDL_UpdateWindowSurface(window) == 0;
-    const SDL_Rect rows{0, top, surface->w, bottom - top};
+    const SDL_Rect rows{0, top * scale, surface->w, (bottom - top) * scale};
     return SDL_UpdateWindowSurfaceRects(window, &rows, 1) == 0;
 }
 

@@ -108,18 +108,27 @@ bool PlaceWindow(const Place& place)
         if (video.windowFailed || !s.open) return false;
         Uint32 flags = 0;
         if (place.kind == State::Kind::Cover) {
-            flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+            flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
+                    SDL_WINDOW_HIDDEN;  // shown once a window manager is told its state
             // Not FULLSCREEN_DESKTOP: a borderless window at the bounds covers the
             // screen as well, without SDL waiting ~100 ms for a window manager that
-            // may not be there to confirm the change.
+            // may not be there to confirm the change; a manager that is there is
+            // asked for the fullscreen state before the window is shown.
         }
-        s.window = SDL_CreateWindow(place.title.c_str(), s.bounds.x + place.area.x,
-                                    s.bounds.y + place.area.y, place.area.w, place.area.h, flags);
+        s.scale = 1;
+        SDL_Point at{s.bounds.x + place.area.x, s.bounds.y + place.area.y};
+        if (place.kind == State::Kind::Ordinary) {
+            s.scale = OrdinaryScale(place.area);
+            at = OrdinaryWindowPosition(place.area, s.scale);
+        }
+        s.window = SDL_CreateWindow(place.title.c_str(), at.x, at.y, place.area.w * s.scale,
+                                    place.area.h * s.scale, flags);
         if (!s.window) {
             video.windowFailed = true;
             Report(std::string("cannot create the window: ") + SDL_GetError());
             return false;
         }
+        if (place.kind == State::Kind::Cover) ShowCoverWindow(s.window);
         s.kind = place.kind;
         s.shown = place.area;
         s.title = place.title;
@@ -131,8 +140,13 @@ bool PlaceWindow(const Place& place)
         return true;
     }
     if (place.area != s.shown) {
-        SDL_SetWindowSize(s.window, place.area.w, place.area.h);
-        SDL_SetWindowPosition(s.window, s.bounds.x + place.area.x, s.bounds.y + place.area.y);
+        SDL_Point at{s.bounds.x + place.area.x, s.bounds.y + place.area.y};
+        if (place.kind == State::Kind::Ordinary) {
+            s.scale = OrdinaryScale(place.area);
+            at = OrdinaryWindowPosition(place.area, s.scale);
+        }
+        SDL_SetWindowSize(s.window, place.area.w * s.scale, place.area.h * s.scale);
+        SDL_SetWindowPosition(s.window, at.x, at.y);
         s.shown = place.area;
         video.fresh = true;
     }

@@ -23,11 +23,16 @@ void Handle(const SDL_Event& event)
         default: break;
         }
     }
-    // Event positions are in the window, which shows the screen from the
-    // shown part's corner on, wherever a window manager put it.
+    // Event positions are in the window. An ordinary window shows the screen
+    // from the shown part's corner on, wherever a window manager put it; the
+    // cover's are turned into the screen's from where the window really is.
     WindowOrigin origin;
-    if (s.window) origin = WindowOrigin{s.shown.x, s.shown.y};
-    s.translator.Translate(event, origin, s.queue);
+    if (s.window && s.kind == State::Kind::Ordinary) origin = WindowOrigin{s.shown.x, s.shown.y};
+    if (s.window && s.kind == State::Kind::Cover) origin = CoverOrigin();
+    if (event.type == SDL_MOUSEMOTION && !CoverCountsMotion()) return;
+    SDL_Event seen = event;
+    if (s.window && s.kind == State::Kind::Ordinary) ScaleBack(seen, s.scale);
+    s.translator.Translate(seen, origin, s.queue);
 }
 
 // Timers come on the platform's tick (tick_count.h says why).
