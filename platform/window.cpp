@@ -644,6 +644,20 @@ HWND TopLevelOf(HWND window)
 
 std::vector<HWND> StackingOrder() { return S().stacking; }
 
+bool SetClassState(HWND window, std::unique_ptr<ClassState> state)
+{
+    WindowRecord* record = Find(window);
+    if (record == nullptr || window == DesktopHandle) return false;
+    record->classState = std::move(state);
+    return true;
+}
+
+ClassState* GetClassState(HWND window)
+{
+    const WindowRecord* record = Find(window);
+    return record != nullptr ? record->classState.get() : nullptr;
+}
+
 bool GetDrawTarget(HWND window, DrawTarget* target)
 {
     const HWND top = TopLevelOf(window);

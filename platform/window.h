@@ -6,6 +6,7 @@
 // frames. Handle 1 is the desktop, which covers the screen.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/types.h"
@@ -62,6 +63,21 @@ struct DrawTarget {
 };
 // False for the desktop, unknown windows and windows with nothing to draw in.
 bool GetDrawTarget(HWND window, DrawTarget* target);
+
+// What a window's class keeps for the window (a control's state, a dialog's
+// record): owned by the window and freed with it, after its WM_DESTROY.
+struct ClassState {
+    virtual ~ClassState() = default;
+};
+// Gives the window its class state (replacing any it had); false for no window.
+bool SetClassState(HWND window, std::unique_ptr<ClassState> state);
+ClassState* GetClassState(HWND window);
+// The window's class state when it is a T, else null.
+template <class T>
+T* ClassStateOf(HWND window)
+{
+    return dynamic_cast<T*>(GetClassState(window));
+}
 
 // The cursor last given to SetCursor (0: none is drawn).
 HANDLE CurrentCursor();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct WindowRecord {
     bool erase = false;
     std::vector<HWND> children;        // in the order they were made
     display::SurfaceId surface = 0;    // top-level windows only
+    std::unique_ptr<window_table::ClassState> classState;
 };
 
 constexpr HWND DesktopHandle = 1;
