@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "platform/backend.h"
@@ -30,12 +30,6 @@ namespace {
 
 constexpr const char* DialogClass = "DIALOG";
 constexpr WORD HasDefaultId = 0x534B;  // DM_GETDEFID's high word when there is one
-
-std::unordered_map<HWND, Record>& Records()
-{
-    static std::unordered_map<HWND, Record> records;
-    return records;
-}
 
 LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -273,11 +267,7 @@ bool Mnemonic(Record& dialog, char letter)
 
 }  // namespace
 
-Record* Find(HWND window)
-{
-    auto found = Records().find(window);
-    return found == Records().end() ? nullptr : &found->second;
-}
+Record* Find(HWND window) { return window_table::ClassStateOf<Record>(window); }
 
 HWND NextTabStop(const Record& dialog, HWND from, bool backwards)
 {
@@ -390,13 +380,13 @@ HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM 
     const HWND window = CreateWindowEx(0, DialogClass, layout.caption != nullptr ? layout.caption : "",
                                        style, x, y, width, height, owner, 0, 0, nullptr);
     if (window == 0) return 0;
-    Record& dialog = Records()[window];
-    dialog = Record{};
-    dialog.window = window;
-    dialog.owner = owner;
-    dialog.procedure = procedure;
-    dialog.style = style;
-    dialog.caption = layout.caption != nullptr ? layout.caption : "";
+    auto record = std::make_unique<Record>();
+    record->window = window;
+    record->owner = owner;
+    record->procedure = procedure;
+    record->style = style;
+    record->caption = layout.caption != nullptr ? layout.caption : "";
+    window_table::SetClassState(window, std::move(record));
 
     for (const DialogItemTemplate& item : layout.items) {
         controls::Kind kind{};
@@ -413,7 +403,6 @@ HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM 
             originY + dialog_units::ToPixelsY(item.y), cx, cy, window, item.id, 0, nullptr);
         if (control == 0) {
             DestroyWindow(window);
-            Records().erase(window);
             return 0;
         }
         controls::Attach(control, kind, item.id, itemStyle, item.text != nullptr ? item.text : "", cx, cy);
@@ -453,22 +442,18 @@ int RunModal(HWND window, HWND owner)
     if (dialog == nullptr) return -1;
     const bool ownerWasEnabled = owner != 0 && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, FALSE);
-    const bool& ended = dialog->ended;  // records keep their place in the map
-    const BOOL noQuit = modal::Run(window, ended, [window](MSG& message) {
+    const std::shared_ptr<const Ending> ending = dialog->ending;
+    const BOOL noQuit = modal::Run(window, ending->ended, [window](MSG& message) {
         return IsDialogMessage(window, &message) != 0;
     });
-    dialog = Find(window);
-    int result = dialog != nullptr && dialog->ended ? dialog->result : 0;
+    int result = ending->ended ? ending->result : 0;
     if (!noQuit) result = 0;  // WM_QUIT ends the dialog; the loop posted it again
     if (ownerWasEnabled) EnableWindow(owner, TRUE);
     // The owner becomes active before the dialog goes, so the focus returns to it.
     if (owner != 0 && IsWindow(owner)) SetActiveWindow(owner);
     if (IsWindow(window)) DestroyWindow(window);
-    Records().erase(window);
     return result;
 }
-
-void Forget(HWND window) { Records().erase(window); }
 
 }  // namespace dialog
 
@@ -487,8 +472,8 @@ void EndDialog(HWND window, int result)
 {
     dialog::Record* dialog = dialog::Find(window);
     if (dialog == nullptr) return;
-    dialog->ended = true;
-    dialog->result = result;
+    dialog->ending->ended = true;
+    dialog->ending->result = result;
 }
 
 BOOL IsDialogMessage(HWND window, MSG* message)

@@ -3,6 +3,7 @@
 // frame); nothing else includes this.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,15 @@
 
 namespace dialog {
 
-struct Record {
+// How a dialog ended, kept apart from its record so that the modal loop can
+// still read it when the dialog's window (and with it the record) has gone.
+struct Ending {
+    bool ended = false;
+    int result = 0;
+};
+
+// A dialog's class state: owned by its window and freed with it.
+struct Record : window_table::ClassState {
     HWND window = 0;
     HWND owner = 0;
     DLGPROC procedure = nullptr;
@@ -22,14 +31,12 @@ struct Record {
     WORD defaultId = 0;
     HWND savedFocus = 0;         // the control to give the focus back to
     bool active = false;
-    bool ended = false;
-    int result = 0;
+    std::shared_ptr<Ending> ending = std::make_shared<Ending>();
     bool closeGreyed = false;    // the system menu's Close item
 };
 
 // The record of a dialog window, or nullptr.
 Record* Find(HWND window);
-void Forget(HWND window);
 
 // The next (or previous) control after `from` that can take the focus with Tab;
 // from the first (or last) when `from` is none of the dialog's. 0 when none can.

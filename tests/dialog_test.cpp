@@ -705,6 +705,53 @@ TEST_F(DialogRun, NewTemplatesBuildInTemplateOrder)
     DestroyWindow(setup);
 }
 
+BOOL EndsAndDestroysAtOk(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_COMMAND && wParam == IDOK) {
+        EndDialog(dialog, 7);
+        DestroyWindow(dialog);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DialogRun, ResultSurvivesADialogThatDestroysItself)
+{
+    headless::Script(Key(200, VK_RETURN));
+    EXPECT_EQ(DialogBox(1, IDD_PASSWORD_PROMPT, owner, EndsAndDestroysAtOk), 7);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+LRESULT PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND) log.commands.push_back(Command{wParam, 0, 0, 0});
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// A destroyed dialog takes its record with it: a window that is given its
+// handle afterwards is no dialog.
+TEST_F(DialogRun, AHandleMadeFreeByADialogIsNoDialogAfterwards)
+{
+    const HWND dialogWindow =
+        dialog::Create(*FindDialogTemplate(IDD_PASSWORD_PROMPT), owner, TestDialogProc, 0);
+    ASSERT_NE(dialogWindow, 0);
+    ASSERT_NE(GetSystemMenu(dialogWindow, FALSE), 0u);
+    DestroyWindow(dialogWindow);
+    WNDCLASS c{};
+    c.lpfnWndProc = PlainProc;
+    c.lpszClassName = "Plain";
+    ASSERT_TRUE(RegisterClass(&c));
+    const HWND plain = CreateWindowEx(0, "Plain", "", WS_POPUP | WS_SYSMENU | WS_VISIBLE, 0, 0, 50,
+                                      50, 0, 0, 1, nullptr);
+    ASSERT_EQ(plain, dialogWindow) << "the freed handle is given out again";
+    log = Log{};
+    MSG escape{plain, WM_KEYDOWN, VK_ESCAPE, 0, 0, POINT{}};
+    EXPECT_EQ(IsDialogMessage(plain, &escape), FALSE);
+    EXPECT_TRUE(log.commands.empty()) << "no Cancel reaches a window that is no dialog";
+    EXPECT_EQ(GetSystemMenu(plain, FALSE), 0u);
+}
+
 TEST_F(DialogRun, MessageBoxRunsTheSameLoop)
 {
     const HOOKPROC previous = SetWindowsHook(WH_MSGFILTER, Filter);
