@@ -6,6 +6,7 @@
 #include "platform/help_viewer.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "platform/backend.h"
@@ -20,10 +21,6 @@ namespace {
 
 constexpr const char* HelpClass = "OrvaneHelp";
 constexpr DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-// Answered with IdentifyAnswer, so that a handle kept from an earlier layer
-// (tests make fresh ones) is not taken for the help window.
-constexpr UINT IdentifyMessage = WM_USER + 0x7F0;
-constexpr LRESULT IdentifyAnswer = 0x4850;
 constexpr WPARAM VK_F4 = 0x73;
 constexpr WPARAM VK_PRIOR = 0x21;
 constexpr WPARAM VK_NEXT = 0x22;
@@ -34,7 +31,8 @@ constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 23;
 constexpr int MaxTextLines = 24;  // taller texts scroll
 
-struct State {
+// The help window's class state, owned by the window and freed with it.
+struct State : window_table::ClassState {
     HWND window = 0;
     const File* file = nullptr;
     const Topic* topic = nullptr;
@@ -44,7 +42,6 @@ struct State {
     bool mouseDown = false;
     bool pressed = false;
 };
-State state;
 
 const text::Font& BodyFont() { return text::DialogFont(); }
 const text::Font& TitleFont() { return text::Get(10, true); }
@@ -52,12 +49,19 @@ int LineHeight() { return text::MetricsOf(BodyFont()).lineHeight; }
 int TitleHeight() { return text::MetricsOf(TitleFont()).lineHeight; }
 
 int TextTop() { return dialog::FrameWidth + dialog::CaptionHeight + Margin + TitleHeight() + Margin / 2; }
-int VisibleLines() { return std::min<int>(MaxTextLines, std::max<int>(1, static_cast<int>(state.lines.size()))); }
-int MaxFirst() { return std::max(0, static_cast<int>(state.lines.size()) - VisibleLines()); }
-int WindowWidth() { return ClientWidth + 2 * dialog::FrameWidth; }
-int WindowHeight()
+int VisibleLines(const State& state)
 {
-    return TextTop() + VisibleLines() * LineHeight() + Margin + ButtonHeight + Margin + dialog::FrameWidth;
+    return std::min<int>(MaxTextLines, std::max<int>(1, static_cast<int>(state.lines.size())));
+}
+int MaxFirst(const State& state)
+{
+    return std::max(0, static_cast<int>(state.lines.size()) - VisibleLines(state));
+}
+int WindowWidth() { return ClientWidth + 2 * dialog::FrameWidth; }
+int WindowHeight(const State& state)
+{
+    return TextTop() + VisibleLines(state) * LineHeight() + Margin + ButtonHeight + Margin +
+           dialog::FrameWidth;
 }
 
 RECT SystemMenuBox()
@@ -66,10 +70,20 @@ RECT SystemMenuBox()
     return draw::Rect(dialog::FrameWidth, top, dialog::FrameWidth + size, top + size);
 }
 
-bool IsOpen()
+// The state of the open help window, or null.
+State* Open()
 {
-    if (state.window == 0 || !IsWindow(state.window)) return false;
-    return SendMessage(state.window, IdentifyMessage, 0, 0) == IdentifyAnswer;
+    for (HWND window : window_table::StackingOrder()) {
+        if (State* state = window_table::ClassStateOf<State>(window)) return state;
+    }
+    return nullptr;
+}
+
+RECT CloseButtonRect(const State& state)
+{
+    const int w = WindowWidth();
+    const int top = TextTop() + VisibleLines(state) * LineHeight() + Margin;
+    return draw::Rect((w - ButtonWidth) / 2, top, (w + ButtonWidth) / 2, top + ButtonHeight);
 }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -106,7 +120,7 @@ const Topic* FindTopic(const File& file, DWORD context)
     return nullptr;
 }
 
-void Paint()
+void Paint(const State& state)
 {
     using namespace draw::colour;
     if (state.window == 0 || !IsWindowVisible(state.window) || state.topic == nullptr) return;
@@ -117,7 +131,7 @@ void Paint()
 
     const int left = dialog::FrameWidth + Margin, right = rect.right - dialog::FrameWidth - Margin;
     const int panelTop = dialog::FrameWidth + dialog::CaptionHeight + Margin / 2;
-    const int textBottom = TextTop() + VisibleLines() * LineHeight();
+    const int textBottom = TextTop() + VisibleLines(state) * LineHeight();
     const RECT panel = draw::Rect(left - 4, panelTop, right + 4, textBottom + 4);
     canvas.Fill(panel, WindowBackground);
     canvas.Bevel(panel, false, 1);
@@ -126,7 +140,7 @@ void Paint()
     layout.prefix = false;
     text::DrawInRect(TitleFont(), canvas, draw::Rect(left, panelTop + Margin / 2, right, TextTop()),
                      state.topic->title, layout, Text);
-    for (int i = 0; i < VisibleLines(); ++i) {
+    for (int i = 0; i < VisibleLines(state); ++i) {
         const size_t index = static_cast<size_t>(state.first + i);
         if (index >= state.lines.size()) break;
         text::DrawLine(BodyFont(), canvas, left, TextTop() + i * LineHeight(), state.lines[index].text, Text);
@@ -136,7 +150,7 @@ void Paint()
     button.kind = controls::Kind::Button;
     button.style = BS_DEFPUSHBUTTON;
     button.text = "Close";
-    const RECT place = CloseButtonRect();
+    const RECT place = CloseButtonRect(state);
     button.width = place.right - place.left;
     button.height = place.bottom - place.top;
     button.pressed = state.pressed;
@@ -152,7 +166,7 @@ void Paint()
     }
 }
 
-void Show(const File& file, const Topic& topic)
+void Show(State& state, const File& file, const Topic& topic)
 {
     state.file = &file;
     state.topic = &topic;
@@ -161,17 +175,18 @@ void Show(const File& file, const Topic& topic)
     state.lines = text::LayOut(BodyFont(), topic.text, ClientWidth - 2 * Margin, layout);
     state.first = 0;
     SetWindowText(state.window, file.caption);
-    const int w = WindowWidth(), h = std::min<int>(WindowHeight(), GetSystemMetrics(SM_CYSCREEN));
+    const int w = WindowWidth();
+    const int h = std::min<int>(WindowHeight(state), GetSystemMetrics(SM_CYSCREEN));
     MoveWindow(state.window, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
                std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2), w, h, TRUE);
 }
 
-void ScrollTo(int first)
+void ScrollTo(State& state, int first)
 {
-    first = std::clamp(first, 0, MaxFirst());
+    first = std::clamp(first, 0, MaxFirst(state));
     if (first == state.first) return;
     state.first = first;
-    Paint();
+    Paint(state);
 }
 
 bool InRect(const RECT& rect, LPARAM lParam)
@@ -183,29 +198,34 @@ bool InRect(const RECT& rect, LPARAM lParam)
 
 LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_CREATE) {
+        auto made = std::make_unique<State>();
+        made->window = window;
+        window_table::SetClassState(window, std::move(made));
+        return 0;
+    }
+    State* found = window_table::ClassStateOf<State>(window);
+    if (found == nullptr) return DefWindowProc(window, message, wParam, lParam);
+    State& state = *found;
     switch (message) {
-    case IdentifyMessage: return IdentifyAnswer;
     case WM_NCACTIVATE:
         state.active = wParam != 0;
-        Paint();
+        Paint(state);
         return TRUE;
     case WM_ERASEBKGND: return TRUE;  // painting covers the whole window
-    case WM_PAINT: Paint(); return 0;
+    case WM_PAINT: Paint(state); return 0;
     case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_DESTROY:
-        if (state.window == window) state = State{};
-        return 0;
     case WM_KEYDOWN:
         switch (wParam) {
         case VK_ESCAPE:
         case VK_RETURN:
         case VK_SPACE: PostMessage(window, WM_CLOSE, 0, 0); return 0;
-        case VK_UP: ScrollTo(state.first - 1); return 0;
-        case VK_DOWN: ScrollTo(state.first + 1); return 0;
-        case VK_PRIOR: ScrollTo(state.first - VisibleLines()); return 0;
-        case VK_NEXT: ScrollTo(state.first + VisibleLines()); return 0;
-        case VK_HOME: ScrollTo(0); return 0;
-        case VK_END: ScrollTo(MaxFirst()); return 0;
+        case VK_UP: ScrollTo(state, state.first - 1); return 0;
+        case VK_DOWN: ScrollTo(state, state.first + 1); return 0;
+        case VK_PRIOR: ScrollTo(state, state.first - VisibleLines(state)); return 0;
+        case VK_NEXT: ScrollTo(state, state.first + VisibleLines(state)); return 0;
+        case VK_HOME: ScrollTo(state, 0); return 0;
+        case VK_END: ScrollTo(state, MaxFirst(state)); return 0;
         default: return 0;
         }
     case WM_SYSKEYDOWN:
@@ -220,16 +240,16 @@ LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             PostMessage(window, WM_CLOSE, 0, 0);
             return 0;
         }
-        if (InRect(CloseButtonRect(), lParam)) {
+        if (InRect(CloseButtonRect(state), lParam)) {
             SetCapture(window);
             state.mouseDown = state.pressed = true;
-            Paint();
+            Paint(state);
         }
         return 0;
     case WM_MOUSEMOVE:
-        if (state.mouseDown && state.pressed != InRect(CloseButtonRect(), lParam)) {
+        if (state.mouseDown && state.pressed != InRect(CloseButtonRect(state), lParam)) {
             state.pressed = !state.pressed;
-            Paint();
+            Paint(state);
         }
         return 0;
     case WM_LBUTTONUP:
@@ -240,7 +260,7 @@ LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             state.pressed = false;
             PostMessage(window, WM_CLOSE, 0, 0);
         }
-        Paint();
+        Paint(state);
         return 0;
     default: break;
     }
@@ -249,25 +269,37 @@ LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-HWND Window() { return IsOpen() ? state.window : 0; }
+HWND Window()
+{
+    const State* state = Open();
+    return state != nullptr ? state->window : 0;
+}
 
-DWORD ShownContext() { return IsOpen() && state.topic != nullptr ? state.topic->context : 0; }
+DWORD ShownContext()
+{
+    const State* state = Open();
+    return state != nullptr && state->topic != nullptr ? state->topic->context : 0;
+}
 
 std::vector<std::string> ShownLines()
 {
     std::vector<std::string> lines;
-    if (!IsOpen()) return lines;
-    for (const text::Line& line : state.lines) lines.push_back(line.text);
+    if (const State* state = Open()) {
+        for (const text::Line& line : state->lines) lines.push_back(line.text);
+    }
     return lines;
 }
 
-int FirstShownLine() { return IsOpen() ? state.first : 0; }
+int FirstShownLine()
+{
+    const State* state = Open();
+    return state != nullptr ? state->first : 0;
+}
 
 RECT CloseButtonRect()
 {
-    const int w = WindowWidth();
-    const int top = TextTop() + VisibleLines() * LineHeight() + Margin;
-    return draw::Rect((w - ButtonWidth) / 2, top, (w + ButtonWidth) / 2, top + ButtonHeight);
+    const State* state = Open();
+    return CloseButtonRect(state != nullptr ? *state : State{});
 }
 
 }  // namespace help
@@ -276,28 +308,30 @@ BOOL WinHelp(HWND, const char* file, UINT command, DWORD data)
 {
     using namespace help;
     if (command == HELP_QUIT) {
-        if (IsOpen()) DestroyWindow(state.window);
+        if (const State* open = Open()) DestroyWindow(open->window);
         return TRUE;
     }
     if (command != HELP_CONTEXT) return FALSE;
     const File* found = FindFile(file);
     const Topic* topic = found != nullptr ? FindTopic(*found, data) : nullptr;
     if (topic == nullptr) return FALSE;
-    if (!IsOpen()) {
-        state = State{};
+    State* state = Open();
+    if (state == nullptr) {
         // On every call: a fresh layer forgets its classes.
         WNDCLASS windowClass{};
         windowClass.lpfnWndProc = HelpWindowProc;
         windowClass.lpszClassName = HelpClass;
         RegisterClass(&windowClass);
         // Hidden until it has its text and size; no owner, so it outlives the caller.
-        state.window = CreateWindowEx(0, HelpClass, found->caption, Style & ~WS_VISIBLE, 0, 0,
-                                      WindowWidth(), WindowHeight(), 0, 0, 0, nullptr);
-        if (state.window == 0) return FALSE;
+        const HWND window = CreateWindowEx(0, HelpClass, found->caption, Style & ~WS_VISIBLE, 0, 0,
+                                           WindowWidth(), WindowHeight(State{}), 0, 0, 0, nullptr);
+        state = window_table::ClassStateOf<State>(window);
+        if (state == nullptr) return FALSE;
     }
-    Show(*found, *topic);
-    ShowWindow(state.window, SW_SHOWNORMAL);
-    SetActiveWindow(state.window);
-    Paint();
+    const HWND window = state->window;
+    Show(*state, *found, *topic);
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetActiveWindow(window);
+    if ((state = window_table::ClassStateOf<State>(window)) != nullptr) Paint(*state);
     return TRUE;
 }
