@@ -37,6 +37,11 @@ struct Record : window_table::ClassState {
 
 // The record of a dialog window, or nullptr.
 Record* Find(HWND window);
+// Where a control is in the dialog's tab order; -1 when it is none of its controls.
+int IndexOf(const Record& dialog, HWND control);
+// Visible and enabled itself (the dialog may still be hidden while
+// WM_INITDIALOG runs without that hiding its controls from Tab).
+bool CanTakeFocus(HWND control);
 
 // The next (or previous) control after `from` that can take the focus with Tab;
 // from the first (or last) when `from` is none of the dialog's. 0 when none can.
