@@ -9,7 +9,7 @@
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/display.h"
 #include "platform/tick_count.h"
-#include "platform/user.h"
+#include "platform/windows/user.h"
 
 int main(int argc, char** argv)
 {

@@ -4,10 +4,10 @@
 
 #include "engine/settings.h"
 #include "password/help_filter.h"
-#include "password/write_failure.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
-#include "platform/user.h"
+#include "password/write_failure.h"
+#include "platform/windows/user.h"
 
 char StoredPassword[21] = "";
 int16_t HelpStarted = 0;

@@ -5,7 +5,7 @@
 #include "engine/settings.h"
 #include "password/password_store.h"
 #include "platform/resources.h"
-#include "platform/user.h"
+#include "platform/windows/user.h"
 
 char SaverTitle[40] = "";
 int16_t InvalidBoxShowing = 0;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/dialog_template.h"
-#include "platform/user.h"
+#include "platform/windows/user.h"
 
 // Dialog styles.
 constexpr DWORD DS_SETFONT = 0x00000040;

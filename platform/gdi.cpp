@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/user.h"
+#include "platform/windows/user.h"
 
 namespace system_icons {
 

@@ -1,6 +1,6 @@
 // The layer's string calls. Case rules are ASCII only: a-z and A-Z fold to each
 // other; bytes from 0x80 up are left as they are.
-#include "platform/user.h"
+#include "platform/windows/user.h"
 
 namespace {
 constexpr unsigned char Upper(unsigned char c)

@@ -9,7 +9,7 @@
 #include "platform/debug_output.h"
 #include "platform/local_memory.h"
 #include "platform/tick_count.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 
 DisplaySurfaceRecord DisplaySurface{};
 

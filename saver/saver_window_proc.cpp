@@ -4,13 +4,13 @@
 #include "engine/image_profiles.h"
 #include "engine/random.h"
 #include "engine/settings.h"
-#include "saver/saver_frame.h"
 #include "platform/gdi.h"
-#include "platform/user.h"
 #include "platform/tick_count.h"
-#include "platform/timers.h"
-#include "platform/window.h"
+#include "platform/windows/timers.h"
+#include "platform/windows/user.h"
+#include "platform/windows/window.h"
 #include "saver/display_surface.h"
+#include "saver/saver_frame.h"
 
 UINT TimerToken = 0;
 

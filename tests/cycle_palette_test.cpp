@@ -9,7 +9,7 @@
 #include "engine/wave_tables.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/gdi.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 #include "test_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/controls/controls.h"
 #include "platform/dialog.h"
 #include "platform/display.h"
-#include "platform/user.h"
+#include "platform/windows/user.h"
 #include "resources/dialogs.h"
 
 namespace {

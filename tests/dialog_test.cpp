@@ -13,7 +13,7 @@
 #include "platform/dialog.h"
 #include "platform/display.h"
 #include "platform/draw.h"
-#include "platform/timers.h"
+#include "platform/windows/timers.h"
 #include "resources/dialogs.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/image_profiles.h"
 #include "platform/gdi.h"
 #include "platform/local_memory.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 #include "saver/display_surface.h"
 #include "saver/saver_window_proc.h"
 #include "test_support.h"

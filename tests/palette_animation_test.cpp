@@ -9,7 +9,7 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/gdi.h"
 #include "platform/tick_count.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/draw.h"
 #include "platform/text.h"
-#include "platform/user.h"
+#include "platform/windows/user.h"
 
 namespace {
 

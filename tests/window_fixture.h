@@ -11,7 +11,7 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/gdi.h"
 #include "platform/tick_count.h"
-#include "platform/user.h"
+#include "platform/windows/user.h"
 
 namespace window_fixture {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/display.h"
-#include "platform/timers.h"
+#include "platform/windows/timers.h"
 #include "tests/window_fixture.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include "platform/display.h"
 #include "platform/gdi.h"
 #include "platform/tick_count.h"
-#include "platform/user.h"
-#include "platform/window.h"
+#include "platform/windows/user.h"
+#include "platform/windows/window.h"
 #include "tools/render_options.h"
 #include "tools/render_session.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/gdi.h"
 #include "platform/tick_count.h"
-#include "platform/user.h"
+#include "platform/windows/user.h"
 
 namespace headless {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/user.h"
-#include "platform/window.h"
+#include "platform/windows/user.h"
+#include "platform/windows/window.h"
 
 namespace sdl_backend {
 

@@ -22,8 +22,8 @@
 
 #include "platform/gdi.h"
 #include "platform/tick_count.h"
-#include "platform/timers.h"
-#include "platform/window_internal.h"
+#include "platform/windows/timers.h"
+#include "platform/windows/window_internal.h"
 
 using namespace wm;
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "platform/types.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 
 // ---- Messages ---------------------------------------------------------------
 // (WM_CREATE, WM_DESTROY, WM_ERASEBKGND and WM_TIMER are in window.h.)

@@ -9,7 +9,7 @@
 // to one of its children.
 #include <algorithm>
 
-#include "platform/window_internal.h"
+#include "platform/windows/window_internal.h"
 
 namespace wm {
 

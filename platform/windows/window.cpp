@@ -10,8 +10,8 @@
 #include <strings.h>
 
 #include "platform/gdi.h"
-#include "platform/timers.h"
-#include "platform/window_internal.h"
+#include "platform/windows/timers.h"
+#include "platform/windows/window_internal.h"
 
 namespace wm {
 

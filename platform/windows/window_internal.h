@@ -9,7 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "platform/user.h"
+#include "platform/windows/user.h"
 
 namespace wm {
 

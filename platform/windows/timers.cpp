@@ -1,4 +1,4 @@
-#include "platform/timers.h"
+#include "platform/windows/timers.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/types.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 
 using TIMERPROC = void (*)(HWND, UINT, UINT, DWORD);
 

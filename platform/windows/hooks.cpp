@@ -5,7 +5,7 @@
 // to through DefHookProc. The layer only calls the last one installed.
 #include <algorithm>
 
-#include "platform/window_internal.h"
+#include "platform/windows/window_internal.h"
 
 using namespace wm;
 
