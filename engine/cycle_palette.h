@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/types.h"
 
 constexpr int16_t CycleEntryCount = 235;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/tick_count.h"
 
 void TickPalette(CyclePalette* palette, int32_t intervalMs)

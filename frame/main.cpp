@@ -7,7 +7,7 @@
 #include "frame/instance_lock.h"
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_backend.h"
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 #include "platform/tick_count.h"
 #include "platform/windows/user.h"
 

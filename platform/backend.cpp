@@ -3,7 +3,7 @@
 // test that never chooses still runs on it.
 #include "platform/backend.h"
 
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 #include "platform/tick_count.h"
 
 namespace backend {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
-#include "platform/draw.h"
+#include "platform/drawing/draw.h"
 
 namespace dialog {
 

@@ -7,7 +7,7 @@
 #include "platform/backend.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog_internal.h"
-#include "platform/text.h"
+#include "platform/drawing/text.h"
 
 namespace {
 constexpr WPARAM VK_F4 = 0x73;  // Alt+F4 closes

@@ -12,8 +12,8 @@
 #include "platform/controls/controls.h"
 #include "platform/dialog.h"
 #include "platform/dialog_internal.h"
-#include "platform/gdi.h"
-#include "platform/system_icons.h"
+#include "platform/drawing/gdi.h"
+#include "platform/drawing/system_icons.h"
 
 namespace dialog {
 

@@ -12,8 +12,8 @@
 #include "platform/backend.h"
 #include "platform/controls/controls.h"
 #include "platform/dialog_internal.h"
-#include "platform/gdi.h"
-#include "platform/text.h"
+#include "platform/drawing/gdi.h"
+#include "platform/drawing/text.h"
 
 namespace help {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/dialog_internal.h"
-#include "platform/system_icons.h"
-#include "platform/text.h"
+#include "platform/drawing/system_icons.h"
+#include "platform/drawing/text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/cycle_palette.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/types.h"
 
 struct DisplaySurfaceRecord {

@@ -4,7 +4,7 @@
 
 #include "password/password_prompt.h"
 #include "password/password_store.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/windows/user.h"
 #include "saver/saver_window_proc.h"
 

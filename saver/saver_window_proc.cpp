@@ -4,7 +4,7 @@
 #include "engine/image_profiles.h"
 #include "engine/random.h"
 #include "engine/settings.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/tick_count.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/user.h"

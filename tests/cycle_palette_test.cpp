@@ -8,7 +8,7 @@
 #include "engine/random.h"
 #include "engine/wave_tables.h"
 #include "platform/backends/headless/headless.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/windows/window.h"
 #include "test_support.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/image_profiles.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/local_memory.h"
 #include "platform/windows/window.h"
 #include "saver/display_surface.h"

@@ -10,8 +10,8 @@
 
 #include "platform/backends/headless/headless.h"
 #include "platform/dialog.h"
-#include "platform/display.h"
-#include "platform/draw.h"
+#include "platform/drawing/display.h"
+#include "platform/drawing/draw.h"
 #include "platform/help_viewer.h"
 #include "resources/dialogs.h"
 

@@ -7,7 +7,7 @@
 #include "engine/random.h"
 #include "engine/wave_tables.h"
 #include "platform/backends/headless/headless.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/tick_count.h"
 #include "platform/windows/window.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/draw.h"
-#include "platform/text.h"
+#include "platform/drawing/draw.h"
+#include "platform/drawing/text.h"
 #include "platform/windows/user.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/backends/headless/headless.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/tick_count.h"
 #include "platform/windows/user.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 #include "platform/windows/timers.h"
 #include "tests/window_fixture.h"
 

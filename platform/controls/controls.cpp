@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/dialog_internal.h"
-#include "platform/gdi.h"
-#include "platform/text.h"
+#include "platform/drawing/gdi.h"
+#include "platform/drawing/text.h"
 
 namespace controls {
 

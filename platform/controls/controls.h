@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
-#include "platform/draw.h"
+#include "platform/drawing/draw.h"
 
 namespace controls {
 

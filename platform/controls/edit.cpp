@@ -4,7 +4,7 @@
 // keep the caret in view. EM_LIMITTEXT caps the length.
 #include "platform/backend.h"
 #include "platform/controls/controls.h"
-#include "platform/text.h"
+#include "platform/drawing/text.h"
 
 namespace controls {
 

@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <strings.h>
 
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/tick_count.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/window_internal.h"

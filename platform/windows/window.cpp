@@ -9,7 +9,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/window_internal.h"
 

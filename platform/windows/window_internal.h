@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 #include "platform/windows/user.h"
 
 namespace wm {

@@ -24,7 +24,7 @@
 
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_convert.h"
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 
 namespace {
 

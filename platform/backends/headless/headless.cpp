@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/tick_count.h"
 #include "platform/windows/user.h"
 

@@ -23,7 +23,7 @@
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/debug_output.h"
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 
 namespace sdl_backend::detail {
 

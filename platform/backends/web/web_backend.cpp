@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 #include "platform/tick_count.h"
 
 namespace web_backend {

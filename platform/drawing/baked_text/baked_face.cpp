@@ -1,6 +1,6 @@
 // Faces read from baked glyph tables.
-#include "platform/baked_text/baked_glyphs.h"
-#include "platform/text_face.h"
+#include "platform/drawing/baked_text/baked_glyphs.h"
+#include "platform/drawing/text_face.h"
 
 namespace baked_text {
 

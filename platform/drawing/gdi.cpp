@@ -1,11 +1,11 @@
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 #include "platform/windows/window.h"
 
 namespace {

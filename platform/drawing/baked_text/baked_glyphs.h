@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/text_face.h"
+#include "platform/drawing/text_face.h"
 
 namespace baked_text {
 

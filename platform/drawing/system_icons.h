@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/draw.h"
+#include "platform/drawing/draw.h"
 #include "platform/types.h"
 
 namespace system_icons {

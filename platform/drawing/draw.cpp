@@ -1,11 +1,11 @@
-#include "platform/draw.h"
+#include "platform/drawing/draw.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
-#include "platform/display.h"
-#include "platform/gdi.h"
+#include "platform/drawing/display.h"
+#include "platform/drawing/gdi.h"
 
 namespace draw {
 

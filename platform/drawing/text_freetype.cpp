@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/text_face.h"
+#include "platform/drawing/text_face.h"
 
 namespace text {
 

@@ -1,8 +1,8 @@
 // The text layer's faces in a build that cannot read face files: the baked
 // ones. A size or weight that was not baked has no face, so its text falls
 // back to boxes as it would on a system without fonts.
-#include "platform/baked_text/baked_glyphs.h"
-#include "platform/text_face.h"
+#include "platform/drawing/baked_text/baked_glyphs.h"
+#include "platform/drawing/text_face.h"
 
 namespace text {
 

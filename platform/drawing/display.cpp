@@ -1,4 +1,4 @@
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 
 #include <algorithm>
 #include <cstring>

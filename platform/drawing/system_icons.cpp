@@ -1,4 +1,4 @@
-#include "platform/system_icons.h"
+#include "platform/drawing/system_icons.h"
 
 #include <cmath>
 

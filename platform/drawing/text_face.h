@@ -2,7 +2,7 @@
 // pixels per inch) and weight, answering with its line metrics and with each
 // character's one-colour bitmap. The native build reads a face file with
 // FreeType (text_freetype.cpp); the web build looks glyphs up in tables made
-// from that same face when it is built (platform/baked_text/).
+// from that same face when it is built (platform/drawing/baked_text/).
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/text.h"
+#include "platform/drawing/text.h"
 
 #include <array>
 #include <map>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/text_face.h"
+#include "platform/drawing/text_face.h"
 
 namespace text {
 

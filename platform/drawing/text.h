@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/draw.h"
+#include "platform/drawing/draw.h"
 #include "platform/types.h"
 
 namespace text {
