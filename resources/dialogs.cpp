@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 
 namespace {
 

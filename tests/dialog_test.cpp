@@ -10,7 +10,7 @@
 
 #include "platform/backends/headless/headless.h"
 #include "platform/controls/controls.h"
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 #include "platform/drawing/display.h"
 #include "platform/drawing/draw.h"
 #include "platform/windows/timers.h"

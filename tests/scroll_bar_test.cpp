@@ -7,7 +7,7 @@
 
 #include "platform/backends/headless/headless.h"
 #include "platform/controls/controls.h"
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 #include "platform/drawing/display.h"
 
 namespace {

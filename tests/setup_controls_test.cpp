@@ -11,7 +11,7 @@
 
 #include "platform/backends/headless/headless.h"
 #include "platform/controls/controls.h"
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 #include "platform/drawing/display.h"
 #include "resources/dialogs.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialogs/dialog_internal.h"
 #include "platform/drawing/gdi.h"
 #include "platform/drawing/text.h"
 

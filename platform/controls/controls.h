@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 #include "platform/drawing/draw.h"
 
 namespace controls {

@@ -3,7 +3,7 @@
 // No drop-down is shown; the box in the caption bar is drawn all the same.
 #include <vector>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialogs/dialog_internal.h"
 
 namespace {
 

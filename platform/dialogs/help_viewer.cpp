@@ -3,7 +3,7 @@
 // The window draws everything itself on one canvas (frame, caption, text,
 // Close button) and has no child windows, so the keys always reach it and no
 // control can keep them from it.
-#include "platform/help_viewer.h"
+#include "platform/dialogs/help_viewer.h"
 
 #include <algorithm>
 #include <memory>
@@ -11,7 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/controls/controls.h"
-#include "platform/dialog_internal.h"
+#include "platform/dialogs/dialog_internal.h"
 #include "platform/drawing/gdi.h"
 #include "platform/drawing/text.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialogs/dialog_internal.h"
 #include "platform/drawing/system_icons.h"
 #include "platform/drawing/text.h"
 

@@ -1,11 +1,11 @@
 // The dialog calls of user.h: running a dialog from its template, ending it,
 // and the calls that reach a dialog's controls.
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 
 #include <cstdio>
 
 #include "platform/controls/controls.h"
-#include "platform/dialog_internal.h"
+#include "platform/dialogs/dialog_internal.h"
 
 int DialogBox(HINSTANCE, UINT id, HWND owner, DLGPROC procedure)
 {

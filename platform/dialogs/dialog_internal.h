@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 #include "platform/drawing/draw.h"
 
 namespace dialog {

@@ -1,6 +1,6 @@
 // A dialog's frame: the modal frame, the caption bar with its system-menu box
 // and the face, drawn the same for the help window.
-#include "platform/dialog_internal.h"
+#include "platform/dialogs/dialog_internal.h"
 #include "platform/drawing/text.h"
 
 namespace dialog {

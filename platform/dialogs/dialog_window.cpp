@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "platform/controls/controls.h"
-#include "platform/dialog.h"
-#include "platform/dialog_internal.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/dialogs/dialog_internal.h"
 #include "platform/drawing/gdi.h"
 #include "platform/drawing/system_icons.h"
 

@@ -3,7 +3,7 @@
 // and message boxes share.
 #pragma once
 
-#include "platform/dialog_template.h"
+#include "platform/dialogs/dialog_template.h"
 #include "platform/windows/user.h"
 
 // Dialog styles.

@@ -6,7 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/controls/controls.h"
-#include "platform/dialog_internal.h"
+#include "platform/dialogs/dialog_internal.h"
 #include "platform/drawing/text.h"
 
 namespace {
