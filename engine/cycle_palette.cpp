@@ -5,7 +5,7 @@
 
 #include "engine/random.h"
 #include "engine/wave_tables.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 
 HPALETTE gdiPalette = 0;
 HPALETTE previousPalette = 0;

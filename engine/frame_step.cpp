@@ -3,7 +3,7 @@
 #include "engine/image_profiles.h"
 #include "engine/palette_animation.h"
 #include "engine/pattern_types.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 #include "saver/display_surface.h"
 
 void FrameStep()

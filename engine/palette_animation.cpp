@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/drawing/gdi.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 
 void TickPalette(CyclePalette* palette, int32_t intervalMs)
 {

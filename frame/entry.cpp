@@ -3,7 +3,7 @@
 #include "engine/settings.h"
 #include "password/help_filter.h"
 #include "platform/backend.h"
-#include "platform/resources.h"
+#include "platform/system/resources.h"
 #include "platform/windows/user.h"
 #include "resources/dialogs.h"
 #include "saver/saver_frame.h"

@@ -8,7 +8,7 @@
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/drawing/display.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 #include "platform/windows/user.h"
 
 int main(int argc, char** argv)

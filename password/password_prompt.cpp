@@ -4,7 +4,7 @@
 
 #include "engine/settings.h"
 #include "password/password_store.h"
-#include "platform/resources.h"
+#include "platform/system/resources.h"
 #include "platform/windows/user.h"
 
 char SaverTitle[40] = "";

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/settings.h"
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "platform/windows/user.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/backend.h"
 
 #include "platform/drawing/display.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 
 namespace backend {
 

@@ -6,9 +6,9 @@
 #include "engine/image_profiles.h"
 #include "engine/random.h"
 #include "engine/settings.h"
-#include "platform/debug_output.h"
-#include "platform/local_memory.h"
-#include "platform/tick_count.h"
+#include "platform/system/debug_output.h"
+#include "platform/system/local_memory.h"
+#include "platform/system/tick_count.h"
 #include "platform/windows/window.h"
 
 DisplaySurfaceRecord DisplaySurface{};

@@ -5,7 +5,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "platform/drawing/gdi.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"

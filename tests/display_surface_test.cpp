@@ -7,7 +7,7 @@
 
 #include "engine/image_profiles.h"
 #include "platform/drawing/gdi.h"
-#include "platform/local_memory.h"
+#include "platform/system/local_memory.h"
 #include "platform/windows/window.h"
 #include "saver/display_surface.h"
 #include "saver/saver_window_proc.h"

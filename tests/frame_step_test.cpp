@@ -6,7 +6,7 @@
 
 #include "engine/frame_step.h"
 #include "engine/image_profiles.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 #include "saver/display_surface.h"
 #include "test_support.h"
 

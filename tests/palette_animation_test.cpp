@@ -8,7 +8,7 @@
 #include "engine/wave_tables.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/drawing/gdi.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 #include "platform/windows/window.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/drawing/gdi.h"
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "platform/windows/user.h"
 #include "saver/saver_frame.h"
 #include "test_support.h"

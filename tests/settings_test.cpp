@@ -7,7 +7,7 @@
 
 #include "engine/image_profiles.h"
 #include "engine/settings.h"
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "test_support.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "password/password_prompt.h"
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "platform/windows/user.h"
 #include "saver/saver_frame.h"
 #include "setup/setup_dialog.h"

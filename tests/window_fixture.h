@@ -10,7 +10,7 @@
 
 #include "platform/backends/headless/headless.h"
 #include "platform/drawing/gdi.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 #include "platform/windows/user.h"
 
 namespace window_fixture {

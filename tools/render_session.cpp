@@ -4,7 +4,7 @@
 #include "frame/entry.h"
 #include "frame/program_state.h"
 #include "platform/backends/headless/headless.h"
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "platform/windows/user.h"
 #include "saver/saver_frame.h"
 

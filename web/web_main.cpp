@@ -25,7 +25,7 @@
 #include "platform/backends/web/web_backend.h"
 #include "platform/drawing/display.h"
 #include "platform/drawing/gdi.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"
 #include "tools/render_options.h"

@@ -21,7 +21,7 @@
 #include <strings.h>
 
 #include "platform/drawing/gdi.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/window_internal.h"
 

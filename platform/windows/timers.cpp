@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 
 namespace {
 

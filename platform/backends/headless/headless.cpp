@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "platform/drawing/gdi.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 #include "platform/windows/user.h"
 
 namespace headless {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 
 namespace sdl_backend {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/drawing/display.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 
 namespace web_backend {
 

@@ -1,4 +1,4 @@
-#include "platform/local_memory.h"
+#include "platform/system/local_memory.h"
 
 #include <cstdlib>
 #include <cstring>

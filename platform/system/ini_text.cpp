@@ -1,4 +1,4 @@
-#include "platform/ini_text.h"
+#include "platform/system/ini_text.h"
 
 namespace ini {
 

@@ -1,4 +1,4 @@
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ini_text.h"
+#include "platform/system/ini_text.h"
 
 namespace {
 
