@@ -1,4 +1,4 @@
-// The program's dialog templates (dialog units; see platform/dialog_template.h).
+// The program's dialog templates (dialog units; see platform/dialogs/dialog_template.h).
 #include "resources/dialogs.h"
 
 #include <array>
