@@ -21,12 +21,12 @@ constexpr int MaxTextWidth = 320;  // pixels before the text wraps
 int UnitsX(int pixels) { return (pixels * 4 + dialog_units::BaseX - 1) / dialog_units::BaseX; }
 int UnitsY(int pixels) { return (pixels * 8 + dialog_units::BaseY - 1) / dialog_units::BaseY; }
 
-HICON boxIcon = 0;  // the icon of the box being made (boxes nest only one at a time)
-
-BOOL MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM)
+// WM_INITDIALOG's lParam is the box's icon, or 0.
+BOOL MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
-        if (boxIcon != 0) SendDlgItemMessage(window, IconId, STM_SETICON, boxIcon, 0);
+        const HICON icon = static_cast<HICON>(lParam);
+        if (icon != 0) SendDlgItemMessage(window, IconId, STM_SETICON, icon, 0);
         return TRUE;
     }
     if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
@@ -86,10 +86,7 @@ int MessageBox(HWND owner, const char* message, const char* caption, UINT flags)
                              "MS Sans Serif",
                              8,
                              shown};
-    const HICON outerIcon = boxIcon;
-    boxIcon = icon;
-    const HWND window = dialog::Create(box, owner, MessageBoxProc, 0, true);
-    boxIcon = outerIcon;
+    const HWND window = dialog::Create(box, owner, MessageBoxProc, icon, true);
     if (window == 0) return 0;  // as the platform does when it has no room
     const int result = dialog::RunModal(window, owner);
     return result == 0 ? IDOK : result;
