@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/backends/sdl/sdl_convert.h"
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 #include "tools/render_session.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/types.h"
 
 constexpr int16_t CycleEntryCount = 235;

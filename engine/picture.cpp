@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/local_memory.h"
+#include "platform/system/local_memory.h"
 
 namespace {
 

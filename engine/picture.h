@@ -15,7 +15,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/wave_tables.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/types.h"
 
 // What the picture needs to know of the screen it is shown on.

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/profile.h"
-#include "platform/resources.h"
+#include "platform/system/profile.h"
+#include "platform/system/resources.h"
 
 SaverSettingsRecord SaverSettings{};
 SaverStringsRecord SaverStrings{};

@@ -2,11 +2,11 @@
 
 #include "engine/settings.h"
 #include "password/help_filter.h"
-#include "saver/saver_frame.h"
 #include "platform/backend.h"
-#include "platform/resources.h"
-#include "platform/user.h"
+#include "platform/system/resources.h"
+#include "platform/windows/user.h"
 #include "resources/dialogs.h"
+#include "saver/saver_frame.h"
 #include "setup/setup_dialog.h"
 
 namespace {

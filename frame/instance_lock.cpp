@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 
 namespace {
 

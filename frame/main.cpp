@@ -8,8 +8,8 @@
 #include "platform/backend_registry.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/sdl/sdl_backend.h"
-#include "platform/display.h"
-#include "platform/user.h"
+#include "platform/drawing/display.h"
+#include "platform/windows/user.h"
 
 int main(int argc, char** argv)
 {

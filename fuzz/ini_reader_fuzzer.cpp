@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ini_text.h"
+#include "platform/system/ini_text.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "frame/program_state.h"
 #include "platform/backend.h"
 #include "platform/backends/xwindow/xwindow_backend.h"
-#include "platform/display.h"
-#include "platform/gdi.h"
-#include "platform/profile.h"
-#include "platform/user.h"
-#include "platform/window.h"
+#include "platform/drawing/display.h"
+#include "platform/drawing/gdi.h"
+#include "platform/system/profile.h"
+#include "platform/windows/user.h"
+#include "platform/windows/window.h"
 #include "saver/saver_window_proc.h"
 
 namespace {

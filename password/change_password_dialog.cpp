@@ -5,7 +5,7 @@
 #include "password/write_failure.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
-#include "platform/user.h"
+#include "platform/windows/user.h"
 #include "platform/wipe.h"
 
 char StoredPassword[21] = "";

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/types.h"
-#include "platform/user.h"
+#include "platform/windows/user.h"
 
 // Registered under the saver's section name; 0 until then or when that failed.
 extern UINT HelpRequestMessage;

@@ -1,6 +1,6 @@
 #include "password/password_encoding.h"
 
-#include "platform/user.h"
+#include "platform/windows/user.h"
 
 bool IsAllowedPasswordCharacter(uint8_t c)
 {

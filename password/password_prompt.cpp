@@ -3,8 +3,8 @@
 #include "engine/settings.h"
 #include "password/password_store.h"
 #include "platform/monitors.h"
-#include "platform/resources.h"
-#include "platform/user.h"
+#include "platform/system/resources.h"
+#include "platform/windows/user.h"
 #include "platform/wipe.h"
 
 char SaverTitle[40] = "";

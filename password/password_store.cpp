@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/settings.h"
-#include "platform/profile.h"
-#include "platform/user.h"
+#include "platform/system/profile.h"
+#include "platform/windows/user.h"
 #include "platform/wipe.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "engine/settings.h"
 #include "password/password_prompt.h"
-#include "platform/profile.h"
-#include "platform/user.h"
+#include "platform/system/profile.h"
+#include "platform/windows/user.h"
 
 void ShowWriteFailure(HWND owner, const char* what)
 {

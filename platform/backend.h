@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 #include "platform/types.h"
 
 // Virtual-key codes the program relies on.

@@ -1,7 +1,7 @@
 #include "platform/frame_out.h"
 
-#include "platform/user.h"
-#include "platform/window.h"
+#include "platform/windows/user.h"
+#include "platform/windows/window.h"
 
 namespace frame_out {
 

@@ -1,6 +1,6 @@
 #include "platform/monitors.h"
 
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 
 namespace monitors {
 

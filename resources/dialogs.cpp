@@ -1,9 +1,9 @@
-// The program's dialog templates (dialog units; see platform/dialog_template.h).
+// The program's dialog templates (dialog units; see platform/dialogs/dialog_template.h).
 #include "resources/dialogs.h"
 
 #include <array>
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 
 namespace {
 

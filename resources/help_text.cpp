@@ -2,7 +2,7 @@
 // change-password dialog's Help button asks for.
 #include <array>
 
-#include "platform/help_viewer.h"
+#include "platform/dialogs/help_viewer.h"
 
 namespace {
 

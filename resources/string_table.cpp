@@ -1,7 +1,7 @@
 // The program's string table.
 #include <array>
 
-#include "platform/resources.h"
+#include "platform/system/resources.h"
 
 namespace {
 

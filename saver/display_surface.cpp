@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/settings.h"
-#include "platform/debug_output.h"
-#include "platform/local_memory.h"
-#include "platform/window.h"
+#include "platform/system/debug_output.h"
+#include "platform/system/local_memory.h"
+#include "platform/windows/window.h"
 
 DisplaySurfaceRecord DisplaySurface{};
 

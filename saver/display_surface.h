@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/picture.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/types.h"
 
 struct DisplaySurfaceRecord {

@@ -4,8 +4,8 @@
 
 #include "password/password_prompt.h"
 #include "password/password_store.h"
-#include "platform/gdi.h"
-#include "platform/user.h"
+#include "platform/drawing/gdi.h"
+#include "platform/windows/user.h"
 #include "saver/saver_window_proc.h"
 
 HWND SaverWindowHandle = 0;

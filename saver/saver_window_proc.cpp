@@ -3,12 +3,12 @@
 #include "engine/frame_step.h"
 #include "engine/settings.h"
 #include "saver/saver_frame.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "platform/monitors.h"
-#include "platform/user.h"
-#include "platform/tick_count.h"
-#include "platform/timers.h"
-#include "platform/window.h"
+#include "platform/windows/user.h"
+#include "platform/system/tick_count.h"
+#include "platform/windows/timers.h"
+#include "platform/windows/window.h"
 #include "saver/display_surface.h"
 
 namespace {

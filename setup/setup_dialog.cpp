@@ -3,7 +3,7 @@
 #include "engine/settings.h"
 #include "password/change_password_dialog.h"
 #include "password/write_failure.h"
-#include "platform/user.h"
+#include "platform/windows/user.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/baked_text/baked_glyphs.h"
-#include "platform/text_face.h"
+#include "platform/drawing/baked_text/baked_glyphs.h"
+#include "platform/drawing/text_face.h"
 
 namespace {
 

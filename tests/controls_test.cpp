@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/controls/controls.h"
-#include "platform/system_icons.h"
-#include "platform/text.h"
+#include "platform/drawing/system_icons.h"
+#include "platform/drawing/text.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "platform/backends/headless/headless.h"
 #include "platform/controls/controls.h"
-#include "platform/dialog.h"
-#include "platform/display.h"
-#include "platform/user.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/drawing/display.h"
+#include "platform/windows/user.h"
 #include "resources/dialogs.h"
 
 namespace {

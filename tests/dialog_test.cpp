@@ -10,10 +10,10 @@
 
 #include "platform/backends/headless/headless.h"
 #include "platform/controls/controls.h"
-#include "platform/dialog.h"
-#include "platform/display.h"
-#include "platform/draw.h"
-#include "platform/timers.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/drawing/display.h"
+#include "platform/drawing/draw.h"
+#include "platform/windows/timers.h"
 #include "resources/dialogs.h"
 
 namespace {
@@ -707,6 +707,53 @@ TEST_F(DialogRun, NewTemplatesBuildInTemplateOrder)
     EXPECT_EQ(group, (std::vector<WORD>{0xFFFF, 0xFFFF, 1012, 1013, 1014, 1016, 1017, 1018}));
     EXPECT_EQ(controls::GroupOf(GetDlgItem(setup, IDCANCEL)).size(), 8u) << "OK up to \"Image Duration\"";
     DestroyWindow(setup);
+}
+
+BOOL EndsAndDestroysAtOk(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_COMMAND && wParam == IDOK) {
+        EndDialog(dialog, 7);
+        DestroyWindow(dialog);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DialogRun, ResultSurvivesADialogThatDestroysItself)
+{
+    headless::Script(Key(200, VK_RETURN));
+    EXPECT_EQ(DialogBox(1, IDD_PASSWORD_PROMPT, owner, EndsAndDestroysAtOk), 7);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+LRESULT PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND) log.commands.push_back(Command{wParam, 0, 0, 0});
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// A destroyed dialog takes its record with it: a window that is given its
+// handle afterwards is no dialog.
+TEST_F(DialogRun, AHandleMadeFreeByADialogIsNoDialogAfterwards)
+{
+    const HWND dialogWindow =
+        dialog::Create(*FindDialogTemplate(IDD_PASSWORD_PROMPT), owner, TestDialogProc, 0);
+    ASSERT_NE(dialogWindow, 0);
+    ASSERT_NE(GetSystemMenu(dialogWindow, FALSE), 0u);
+    DestroyWindow(dialogWindow);
+    WNDCLASS c{};
+    c.lpfnWndProc = PlainProc;
+    c.lpszClassName = "Plain";
+    ASSERT_TRUE(RegisterClass(&c));
+    const HWND plain = CreateWindowEx(0, "Plain", "", WS_POPUP | WS_SYSMENU | WS_VISIBLE, 0, 0, 50,
+                                      50, 0, 0, 1, nullptr);
+    ASSERT_EQ(plain, dialogWindow) << "the freed handle is given out again";
+    log = Log{};
+    MSG escape{plain, WM_KEYDOWN, VK_ESCAPE, 0, 0, POINT{}};
+    EXPECT_EQ(IsDialogMessage(plain, &escape), FALSE);
+    EXPECT_TRUE(log.commands.empty()) << "no Cancel reaches a window that is no dialog";
+    EXPECT_EQ(GetSystemMenu(plain, FALSE), 0u);
 }
 
 TEST_F(DialogRun, MessageBoxRunsTheSameLoop)

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "engine/picture.h"
-#include "platform/gdi.h"
-#include "platform/local_memory.h"
-#include "platform/window.h"
+#include "platform/drawing/gdi.h"
+#include "platform/system/local_memory.h"
+#include "platform/windows/window.h"
 #include "saver/display_surface.h"
 #include "test_support.h"
 

@@ -6,8 +6,8 @@
 
 #include "engine/frame_step.h"
 #include "engine/picture.h"
-#include "platform/tick_count.h"
-#include "platform/user.h"
+#include "platform/system/tick_count.h"
+#include "platform/windows/user.h"
 #include "saver/display_surface.h"
 #include "test_support.h"
 

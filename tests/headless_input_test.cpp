@@ -2,7 +2,7 @@
 // goes, when snapshots are taken, and when a session ends.
 #include <gtest/gtest.h>
 
-#include "platform/timers.h"
+#include "platform/windows/timers.h"
 #include "tests/window_fixture.h"
 
 namespace {

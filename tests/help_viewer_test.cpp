@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/backends/headless/headless.h"
-#include "platform/dialog.h"
-#include "platform/display.h"
-#include "platform/draw.h"
-#include "platform/help_viewer.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/dialogs/help_viewer.h"
+#include "platform/drawing/display.h"
+#include "platform/drawing/draw.h"
 #include "resources/dialogs.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/wave_tables.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 #include "test_support.h"
 
 namespace {

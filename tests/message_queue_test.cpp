@@ -3,7 +3,7 @@
 // modal loop and the end of a session.
 #include <gtest/gtest.h>
 
-#include "platform/timers.h"
+#include "platform/windows/timers.h"
 #include "tests/window_fixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/monitors.h"
-#include "platform/profile.h"
-#include "platform/user.h"
+#include "platform/system/profile.h"
+#include "platform/windows/user.h"
 #include "test_support.h"
 
 // RECT is the layer's; these are for comparing and printing it here.

@@ -9,8 +9,8 @@
 #include "engine/settings.h"
 #include "password/password_encoding.h"
 #include "password/password_store.h"
-#include "platform/profile.h"
-#include "platform/user.h"
+#include "platform/system/profile.h"
+#include "platform/windows/user.h"
 #include "test_support.h"
 
 namespace {

@@ -37,8 +37,8 @@
 #include "password/password_encoding.h"
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
-#include "platform/profile.h"
-#include "platform/user.h"
+#include "platform/system/profile.h"
+#include "platform/windows/user.h"
 #include "setup/setup_dialog.h"
 #include "test_support.h"
 

@@ -9,7 +9,7 @@
 #include "engine/pattern_types.h"
 #include "engine/settings.h"
 #include "engine/wave_tables.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 #include "test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/timers.h"
+#include "platform/windows/timers.h"
 #include "test_support.h"
 
 namespace {

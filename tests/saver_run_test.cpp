@@ -12,13 +12,13 @@
 #include "engine/settings.h"
 #include "frame/entry.h"
 #include "frame/program_state.h"
-#include "saver/saver_frame.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
-#include "platform/gdi.h"
-#include "platform/profile.h"
-#include "platform/user.h"
+#include "platform/drawing/gdi.h"
+#include "platform/system/profile.h"
+#include "platform/windows/user.h"
+#include "saver/saver_frame.h"
 #include "test_support.h"
 
 namespace {

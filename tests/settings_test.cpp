@@ -7,8 +7,8 @@
 
 #include "engine/image_profiles.h"
 #include "engine/settings.h"
-#include "platform/profile.h"
-#include "platform/tick_count.h"
+#include "platform/system/profile.h"
+#include "platform/system/tick_count.h"
 #include "test_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/draw.h"
-#include "platform/text.h"
-#include "platform/user.h"
+#include "platform/drawing/draw.h"
+#include "platform/drawing/text.h"
+#include "platform/windows/user.h"
 
 namespace {
 

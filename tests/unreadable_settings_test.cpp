@@ -17,7 +17,7 @@
 #include "frame/program_state.h"
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "test_support.h"
 
 namespace {

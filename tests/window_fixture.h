@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/backends/headless/headless.h"
-#include "platform/gdi.h"
-#include "platform/tick_count.h"
-#include "platform/user.h"
+#include "platform/drawing/gdi.h"
+#include "platform/system/tick_count.h"
+#include "platform/windows/user.h"
 
 namespace window_fixture {
 

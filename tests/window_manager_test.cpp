@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "platform/display.h"
-#include "platform/timers.h"
+#include "platform/drawing/display.h"
+#include "platform/windows/timers.h"
 #include "tests/window_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // orvane-glyphs: rasterises the text layer's faces into a C++ source of glyph
-// tables (platform/baked_text/baked_glyphs.h), for a build that cannot read
+// tables (platform/drawing/baked_text/baked_glyphs.h), for a build that cannot read
 // face files. Usage: orvane-glyphs OUTPUT.cpp SIZE... where a SIZE is a point
 // size, followed by "b" for the bold weight ("8", "8b", "10b").
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_face.h"
+#include "platform/drawing/text_face.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     const std::string output = argv[1];
     std::ostringstream source;
     source << "// Made by orvane-glyphs from the native build's faces; not to be edited.\n"
-           << "#include \"platform/baked_text/baked_glyphs.h\"\n\nnamespace baked_text {\n\n"
+           << "#include \"platform/drawing/baked_text/baked_glyphs.h\"\n\nnamespace baked_text {\n\n"
            << "namespace {\n\n";
     std::ostringstream faces;
     for (int i = 2; i < argc; ++i) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "tools/picture_files.h"
 #include "tools/progress_bar.h"
 #include "tools/recording.h"

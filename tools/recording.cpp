@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/backends/headless/headless.h"
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 #include "tools/gif_recording.h"
 #include "tools/y4m_stream.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 #include "tools/picture_files.h"
 
 // A recording of a span instead of pictures of moments.

@@ -5,9 +5,9 @@
 #include "frame/program_state.h"
 #include "saver/saver_frame.h"
 #include "platform/backends/headless/headless.h"
-#include "platform/profile.h"
-#include "platform/timers.h"
-#include "platform/user.h"
+#include "platform/system/profile.h"
+#include "platform/windows/timers.h"
+#include "platform/windows/user.h"
 
 namespace {
 

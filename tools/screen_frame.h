@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 
 struct ScreenFrame {
     int width;

@@ -8,7 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/controls/controls.h"
-#include "platform/text.h"
+#include "platform/drawing/text.h"
 
 namespace controls {
 

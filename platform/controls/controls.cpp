@@ -3,23 +3,17 @@
 #include "platform/controls/controls.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
-#include <unordered_map>
 
-#include "platform/dialog_internal.h"
-#include "platform/gdi.h"
-#include "platform/text.h"
+#include "platform/dialogs/dialog_internal.h"
+#include "platform/drawing/gdi.h"
+#include "platform/drawing/text.h"
 #include "platform/wipe.h"
 
 namespace controls {
 
 namespace {
-
-std::unordered_map<HWND, Control>& Records()
-{
-    static std::unordered_map<HWND, Control> records;
-    return records;
-}
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -62,37 +56,23 @@ bool KindOfClass(std::string_view className, Kind* kind)
     return true;
 }
 
-Control& Attach(HWND window, Kind kind, WORD id, DWORD style, std::string_view text, int width,
-                int height)
+bool Attach(HWND window, Kind kind, WORD id, DWORD style, std::string_view text, int width,
+            int height)
 {
-    Control& control = Records()[window];
-    wipe::String(control.text);  // a record the layer forgot without destroying its window
-    control = Control{};
-    control.kind = kind;
-    control.window = window;
-    control.id = id;
-    control.style = style;
-    control.text = std::string(text);
-    control.caret = control.text.size();
-    control.width = width;
-    control.height = height;
-    control.enabled = (style & WS_DISABLED) == 0;
-    return control;
+    auto control = std::make_unique<Control>();
+    control->kind = kind;
+    control->window = window;
+    control->id = id;
+    control->style = style;
+    control->text = std::string(text);
+    control->caret = control->text.size();
+    control->width = width;
+    control->height = height;
+    control->enabled = (style & WS_DISABLED) == 0;
+    return window_table::SetClassState(window, std::move(control));
 }
 
-Control* Find(HWND window)
-{
-    auto found = Records().find(window);
-    return found == Records().end() ? nullptr : &found->second;
-}
-
-void Forget(HWND window)
-{
-    auto found = Records().find(window);
-    if (found == Records().end()) return;
-    wipe::String(found->second.text);  // an edit's text may be a password
-    Records().erase(found);
-}
+Control* Find(HWND window) { return window_table::ClassStateOf<Control>(window); }
 
 void SetText(Control& control, std::string_view text)
 {
@@ -256,7 +236,7 @@ bool HandleCommon(Control& control, UINT message, WPARAM wParam, LPARAM lParam, 
         return true;
     }
     case WM_GETTEXTLENGTH: *result = static_cast<LRESULT>(control.text.size()); return true;
-    case WM_DESTROY: Forget(control.window); return true;
+    case WM_DESTROY: return true;  // the window frees the record after this
     default: return false;
     }
 }

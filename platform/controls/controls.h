@@ -2,18 +2,20 @@
 // boxes, radio buttons and group boxes), EDIT (single-line, optionally
 // masked), STATIC (text and icon pictures) and SCROLLBAR (horizontal).
 //
-// Each control keeps a record here, keyed by its window: its id, style, text
-// and the state of its class. Painting is a function of the record onto a
-// canvas of the control's size, so that it can be checked without a screen;
-// Repaint copies that canvas onto the control's window.
+// Each control's window owns its record (its class state, freed with the
+// window): its id, style, text and the state of its class. Painting is a
+// function of the record onto a canvas of the control's size, so that it can
+// be checked without a screen; Repaint copies that canvas onto the control's
+// window.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/dialog.h"
-#include "platform/draw.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/drawing/draw.h"
+#include "platform/wipe.h"
 
 namespace controls {
 
@@ -27,7 +29,7 @@ constexpr int EditMargin = 3;
 // The parts of a scroll bar, as the mouse can hold them.
 enum class ScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
 
-struct Control {
+struct Control : window_table::ClassState {
     Kind kind = Kind::Static;
     HWND window = 0;
     WORD id = 0;
@@ -58,6 +60,9 @@ struct Control {
     bool repeating = false; // the held part repeats at the fast rate
     int mouseX = 0;         // where the mouse was last seen while held
     int mouseY = 0;
+
+    // The record goes with its window; an edit's text may be a password.
+    ~Control() override { wipe::String(text); }
 };
 
 // Registers BUTTON, EDIT, STATIC and SCROLLBAR (again after the layer was reset).
@@ -66,13 +71,12 @@ BOOL RegisterClasses();
 // The kind a class name makes (case-insensitive); false for other classes.
 bool KindOfClass(std::string_view className, Kind* kind);
 
-// Takes in a control just made by CreateWindowEx, with the template's id,
-// style and text and its size in pixels.
-Control& Attach(HWND window, Kind kind, WORD id, DWORD style, std::string_view text, int width,
-                int height);
+// Gives a control just made by CreateWindowEx its record, with the template's
+// id, style and text and its size in pixels; false when `window` is no window.
+bool Attach(HWND window, Kind kind, WORD id, DWORD style, std::string_view text, int width,
+            int height);
 // The record of a control window, or nullptr for any other window.
 Control* Find(HWND window);
-void Forget(HWND window);
 
 // Text of a control; SetText also repaints and, for edits, notifies.
 void SetText(Control& control, std::string_view text);

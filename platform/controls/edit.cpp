@@ -9,8 +9,8 @@
 // that no copy of it is left behind in memory.
 #include "platform/backend.h"
 #include "platform/controls/controls.h"
-#include "platform/text.h"
-#include "platform/user.h"
+#include "platform/drawing/text.h"
+#include "platform/windows/user.h"
 #include "platform/wipe.h"
 
 namespace controls {

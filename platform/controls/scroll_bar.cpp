@@ -15,7 +15,7 @@
 
 #include "platform/backend.h"
 #include "platform/controls/controls.h"
-#include "platform/timers.h"
+#include "platform/windows/timers.h"
 
 namespace controls {
 

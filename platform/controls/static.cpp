@@ -1,8 +1,8 @@
 // STATIC: text labels (left, centred or right, word-wrapped unless
 // SS_LEFTNOWORDWRAP) and icon pictures (SS_ICON, set with STM_SETICON).
 #include "platform/controls/controls.h"
-#include "platform/system_icons.h"
-#include "platform/text.h"
+#include "platform/drawing/system_icons.h"
+#include "platform/drawing/text.h"
 
 namespace controls {
 

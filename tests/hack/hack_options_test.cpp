@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hack/hack_run.h"
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -27,9 +27,9 @@
 
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_convert.h"
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 #include "platform/frame_out.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <deque>
 
-#include "platform/gdi.h"
-#include "platform/tick_count.h"
-#include "platform/timers.h"
-#include "platform/user.h"
+#include "platform/drawing/gdi.h"
+#include "platform/system/tick_count.h"
+#include "platform/windows/timers.h"
+#include "platform/windows/user.h"
 
 namespace headless {
 

@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 #include "platform/types.h"
 
 namespace headless {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/tick_count.h"
-#include "platform/timers.h"
+#include "platform/system/tick_count.h"
+#include "platform/windows/timers.h"
 
 namespace sdl_backend {
 

@@ -6,8 +6,8 @@
 
 #include "platform/backends/sdl/sdl_convert.h"
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/debug_output.h"
-#include "platform/display.h"
+#include "platform/system/debug_output.h"
+#include "platform/drawing/display.h"
 
 namespace sdl_backend::detail {
 

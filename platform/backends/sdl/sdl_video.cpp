@@ -17,7 +17,7 @@
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_present.h"
 #include "platform/code_page.h"
-#include "platform/debug_output.h"
+#include "platform/system/debug_output.h"
 
 namespace sdl_backend::detail {
 

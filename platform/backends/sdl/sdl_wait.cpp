@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/tick_count.h"
+#include "platform/system/tick_count.h"
 
 namespace sdl_backend::detail {
 

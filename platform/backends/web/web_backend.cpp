@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/tick_count.h"
-#include "platform/timers.h"
+#include "platform/drawing/display.h"
+#include "platform/system/tick_count.h"
+#include "platform/windows/timers.h"
 
 namespace web_backend {
 

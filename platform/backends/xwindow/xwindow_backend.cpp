@@ -12,9 +12,9 @@
 #include <cstdlib>
 
 #include "platform/backends/xwindow/xwindow_image.h"
-#include "platform/display.h"
-#include "platform/tick_count.h"
-#include "platform/timers.h"
+#include "platform/drawing/display.h"
+#include "platform/system/tick_count.h"
+#include "platform/windows/timers.h"
 
 namespace xwindow_backend {
 

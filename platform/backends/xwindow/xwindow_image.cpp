@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/backends/sdl/sdl_convert.h"
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 
 namespace xwindow_backend::image {
 

@@ -1,0 +1,53 @@
+// A dialog's frame: the modal frame, the caption bar with its system-menu box
+// and the face, drawn the same for the help window.
+#include "platform/dialogs/dialog_internal.h"
+#include "platform/drawing/text.h"
+
+namespace dialog {
+
+void PaintFrame(const Record& dialog, draw::Canvas& canvas)
+{
+    PaintFrame(canvas, dialog.caption, dialog.style, dialog.active);
+}
+
+void PaintFrame(draw::Canvas& canvas, std::string_view caption, DWORD style, bool active)
+{
+    using namespace draw::colour;
+    const int w = canvas.Width(), h = canvas.Height();
+    const RECT all = draw::Rect(0, 0, w, h);
+    canvas.Fill(all, Face);
+    const BYTE band = active ? Caption : InactiveCaption;
+    canvas.Frame(all, Frame);
+    for (int i = 1; i < FrameWidth - 1; ++i) canvas.Frame(draw::Inset(all, i), band);
+    canvas.Frame(draw::Inset(all, FrameWidth - 1), Frame);
+    if ((style & WS_CAPTION) != WS_CAPTION) return;
+    const int top = FrameWidth, bottom = FrameWidth + CaptionHeight - 1;
+    const RECT bar = draw::Rect(FrameWidth, top, w - FrameWidth, bottom);
+    canvas.Fill(bar, band);
+    canvas.HLine(FrameWidth, w - FrameWidth, bottom, Frame);
+    int titleLeft = bar.left;
+    if ((style & WS_SYSMENU) != 0) {
+        // The system-menu box: a grey square with a bar, the way to Close.
+        const int size = bottom - top;
+        canvas.Fill(draw::Rect(bar.left, top, bar.left + size, bottom), Face);
+        canvas.VLine(bar.left + size, top, bottom, Frame);
+        const int barTop = top + size / 2 - 1;
+        const RECT handle = draw::Rect(bar.left + 3, barTop, bar.left + size - 3, barTop + 3);
+        canvas.Fill(handle, White);
+        canvas.Frame(handle, Frame);
+        canvas.HLine(handle.left + 1, handle.right + 1, handle.bottom, Shadow);
+        canvas.VLine(handle.right, handle.top + 1, handle.bottom, Shadow);
+        titleLeft = bar.left + size + 1;
+    }
+    text::Layout layout;
+    layout.align = text::Align::Centre;
+    layout.wrap = false;
+    layout.prefix = false;
+    const text::Font& font = text::Get(8, true);
+    const int lineHeight = text::MetricsOf(font).lineHeight;
+    const int textTop = top + (bottom - top - lineHeight) / 2;
+    text::DrawInRect(font, canvas, draw::Rect(titleLeft, textTop, bar.right, textTop + lineHeight),
+                     caption, layout, active ? CaptionText : InactiveCaptionText);
+}
+
+}  // namespace dialog

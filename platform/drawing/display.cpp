@@ -1,0 +1,263 @@
+#include "platform/drawing/display.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace display {
+
+namespace {
+
+struct SurfaceRecord {
+    bool used = false;
+    int16_t left = 0;
+    int16_t top = 0;
+    int16_t width = 0;
+    int16_t height = 0;
+    std::vector<BYTE> pixels;
+};
+
+struct Screen {
+    int16_t width = 0;
+    int16_t height = 0;
+    DeviceKind kind = DeviceKind::Palette;
+    std::vector<BYTE> pixels;
+    std::array<Rgb, SystemPaletteSize> palette{};
+    uint64_t pixelVersion = 0;
+    uint64_t paletteVersion = 0;
+    bool composeDue = false;  // a surface or the stacking changed since the last Compose
+    bool composeAll = false;  // ... in more than the rows below
+    int composeTop = 0;       // the screen rows drawing changed since the last Compose
+    int composeBottom = 0;
+    uint64_t wholeVersion = 0;         // the last change that counts as every row
+    std::vector<uint64_t> rowVersion;  // per screen row, the last change drawn into it
+    std::vector<SurfaceRecord> surfaces = std::vector<SurfaceRecord>(1);  // id 0 is "none"
+    std::vector<SurfaceId> stacking;
+};
+
+Screen screen;
+
+// The static colours: the first ten and the last ten system entries, the colours
+// that black-and-grey controls and the black fill need.
+constexpr std::array<Rgb, 2 * StaticColoursLow> StaticColours{{
+    {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+    {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+    {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+    {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
+}};
+
+}  // namespace
+
+void Open(int16_t width, int16_t height, DeviceKind kind)
+{
+    screen.width = width < 0 ? 0 : width;
+    screen.height = height < 0 ? 0 : height;
+    screen.kind = kind;
+    screen.pixels.assign(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height),
+                         BlackEntry);
+    screen.surfaces.assign(1, SurfaceRecord{});
+    screen.stacking.clear();
+    screen.palette.fill(Rgb{0, 0, 0});
+    for (int i = 0; i < StaticColoursLow; ++i) {
+        screen.palette[i] = StaticColours[i];
+        screen.palette[SystemPaletteSize - StaticColoursLow + i] = StaticColours[StaticColoursLow + i];
+    }
+    ++screen.pixelVersion;
+    ++screen.paletteVersion;
+    screen.composeDue = false;  // black, as composed from nothing
+    screen.composeAll = false;
+    screen.composeTop = screen.composeBottom = 0;
+    screen.wholeVersion = screen.pixelVersion;
+    screen.rowVersion.assign(static_cast<size_t>(screen.height), 0);
+}
+
+int16_t Width() { return screen.width; }
+int16_t Height() { return screen.height; }
+DeviceKind Kind() { return screen.kind; }
+std::array<Rgb, SystemPaletteSize>& SystemPalette() { return screen.palette; }
+std::vector<BYTE>& Pixels()
+{
+    Compose();
+    return screen.pixels;
+}
+uint64_t PixelVersion() { return screen.pixelVersion; }
+uint64_t PaletteVersion() { return screen.paletteVersion; }
+void MarkPixelsChanged() { screen.wholeVersion = ++screen.pixelVersion; }
+
+RowBand ChangedRows(uint64_t since)
+{
+    if (screen.wholeVersion > since) return RowBand{0, screen.height};
+    int top = 0, bottom = 0;
+    for (int y = 0; y < screen.height; ++y) {
+        if (screen.rowVersion[static_cast<size_t>(y)] <= since) continue;
+        if (top == bottom) top = y;
+        bottom = y + 1;
+    }
+    return RowBand{top, bottom};
+}
+void MarkPaletteChanged() { ++screen.paletteVersion; }
+
+namespace {
+
+SurfaceRecord* FindSurface(SurfaceId surface)
+{
+    if (surface <= 0 || static_cast<size_t>(surface) >= screen.surfaces.size() ||
+        !screen.surfaces[static_cast<size_t>(surface)].used) {
+        return nullptr;
+    }
+    return &screen.surfaces[static_cast<size_t>(surface)];
+}
+
+size_t Area(int16_t width, int16_t height)
+{
+    return static_cast<size_t>(std::max<int16_t>(width, 0)) *
+           static_cast<size_t>(std::max<int16_t>(height, 0));
+}
+
+}  // namespace
+
+SurfaceId CreateSurface(int16_t left, int16_t top, int16_t width, int16_t height)
+{
+    SurfaceRecord record{true, left, top, std::max<int16_t>(width, 0), std::max<int16_t>(height, 0),
+                         std::vector<BYTE>(Area(width, height), BlackEntry)};
+    for (size_t i = 1; i < screen.surfaces.size(); ++i) {
+        if (!screen.surfaces[i].used) {
+            screen.surfaces[i] = std::move(record);
+            return static_cast<SurfaceId>(i);
+        }
+    }
+    screen.surfaces.push_back(std::move(record));
+    return static_cast<SurfaceId>(screen.surfaces.size() - 1);
+}
+
+void DestroySurface(SurfaceId surface)
+{
+    SurfaceRecord* record = FindSurface(surface);
+    if (record == nullptr) return;
+    *record = SurfaceRecord{};
+    if (std::erase(screen.stacking, surface) > 0) MarkSurfaceChanged();
+}
+
+void PlaceSurface(SurfaceId surface, int16_t left, int16_t top, int16_t width, int16_t height)
+{
+    SurfaceRecord* record = FindSurface(surface);
+    if (record == nullptr) return;
+    width = std::max<int16_t>(width, 0);
+    height = std::max<int16_t>(height, 0);
+    if (width != record->width || height != record->height) {
+        record->pixels.assign(Area(width, height), BlackEntry);
+    }
+    record->left = left;
+    record->top = top;
+    record->width = width;
+    record->height = height;
+    MarkSurfaceChanged();
+}
+
+SurfaceView Surface(SurfaceId surface)
+{
+    SurfaceRecord* record = FindSurface(surface);
+    if (record == nullptr) return SurfaceView{nullptr, 0, 0};
+    return SurfaceView{record->pixels.data(), record->width, record->height};
+}
+
+void SetStacking(const std::vector<SurfaceId>& bottomToTop)
+{
+    if (bottomToTop == screen.stacking) return;
+    screen.stacking = bottomToTop;
+    MarkSurfaceChanged();
+}
+
+void MarkSurfaceChanged()
+{
+    screen.composeDue = true;
+    screen.composeAll = true;
+    screen.wholeVersion = ++screen.pixelVersion;
+}
+
+void MarkSurfaceRowsChanged(SurfaceId surface, int top, int bottom)
+{
+    const SurfaceRecord* record = FindSurface(surface);
+    if (record == nullptr) {
+        MarkSurfaceChanged();
+        return;
+    }
+    const int first = std::max(0, record->top + std::max(top, 0));
+    const int end = std::min(static_cast<int>(screen.height),
+                             record->top + std::min(bottom, static_cast<int>(record->height)));
+    if (first >= end) return;  // nothing of it on the screen
+    const uint64_t version = ++screen.pixelVersion;
+    for (int y = first; y < end; ++y) screen.rowVersion[static_cast<size_t>(y)] = version;
+    if (!screen.composeDue || screen.composeTop == screen.composeBottom) {
+        screen.composeTop = first;
+        screen.composeBottom = end;
+    } else {
+        screen.composeTop = std::min(screen.composeTop, first);
+        screen.composeBottom = std::max(screen.composeBottom, end);
+    }
+    screen.composeDue = true;
+}
+
+void Compose()
+{
+    if (!screen.composeDue) return;
+    // Drawing alone changes only the rows it drew into.
+    const int rowsFrom = screen.composeAll ? 0 : screen.composeTop;
+    const int rowsTo = screen.composeAll ? screen.height : screen.composeBottom;
+    screen.composeDue = false;
+    screen.composeAll = false;
+    screen.composeTop = screen.composeBottom = 0;
+    const int screenWidth = screen.width;
+    const int screenHeight = screen.height;
+    // The topmost surface that covers the whole screen hides everything below it.
+    auto coversScreen = [&](const SurfaceRecord* s) {
+        return s != nullptr && s->left <= 0 && s->top <= 0 && s->left + s->width >= screenWidth &&
+               s->top + s->height >= screenHeight;
+    };
+    size_t first = 0;
+    bool covered = false;
+    for (size_t i = screen.stacking.size(); i-- > 0;) {
+        if (coversScreen(FindSurface(screen.stacking[i]))) {
+            first = i;
+            covered = true;
+            break;
+        }
+    }
+    if (!covered) {
+        const auto row = [&](int y) {
+            return screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screenWidth;
+        };
+        std::fill(row(rowsFrom), row(rowsTo), BlackEntry);
+    }
+    for (size_t i = first; i < screen.stacking.size(); ++i) {
+        const SurfaceRecord* s = FindSurface(screen.stacking[i]);
+        if (s == nullptr) continue;
+        const int left = std::max(0, static_cast<int>(s->left));
+        const int right = std::min(screenWidth, s->left + s->width);
+        const int top = std::max(rowsFrom, static_cast<int>(s->top));
+        const int bottom = std::min(rowsTo, s->top + s->height);
+        if (left >= right) continue;
+        for (int y = top; y < bottom; ++y) {
+            std::memcpy(&screen.pixels[static_cast<size_t>(y) * static_cast<size_t>(screenWidth) +
+                                       static_cast<size_t>(left)],
+                        &s->pixels[static_cast<size_t>(y - s->top) * static_cast<size_t>(s->width) +
+                                   static_cast<size_t>(left - s->left)],
+                        static_cast<size_t>(right - left));
+        }
+    }
+}
+
+void ToRgb(std::vector<BYTE>& rgb)
+{
+    Compose();
+    rgb.resize(screen.pixels.size() * 3);
+    BYTE* out = rgb.data();
+    for (BYTE index : screen.pixels) {
+        const Rgb& colour = screen.palette[index];
+        out[0] = colour.red;
+        out[1] = colour.green;
+        out[2] = colour.blue;
+        out += 3;
+    }
+}
+
+}  // namespace display

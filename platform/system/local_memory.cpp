@@ -1,0 +1,29 @@
+#include "platform/system/local_memory.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+int allowedAllocations = -1;
+}
+
+void* LocalAlloc(UINT flags, size_t bytes)
+{
+    if (allowedAllocations == 0) return nullptr;
+    if (allowedAllocations > 0) --allowedAllocations;
+    void* block = std::malloc(bytes == 0 ? 1 : bytes);
+    if (block != nullptr && (flags & LMEM_ZEROINIT) != 0) std::memset(block, 0, bytes);
+    return block;
+}
+
+void* LocalFree(void* block)
+{
+    std::free(block);
+    return nullptr;
+}
+
+namespace local_memory {
+
+void FailAfter(int successes) { allowedAllocations = successes; }
+
+}  // namespace local_memory

@@ -1,0 +1,102 @@
+// The window manager's own records, shared by its files (window, queue, focus,
+// hooks); nothing outside the window manager includes this.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/drawing/display.h"
+#include "platform/windows/user.h"
+
+namespace wm {
+
+struct ClassRecord {
+    std::string name;
+    WNDCLASS info{};
+};
+
+struct WindowRecord {
+    bool used = false;
+    bool destroying = false;
+    int classIndex = -1;  // -1: a bare window (window_table::Add)
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = 0;  // children only
+    HWND owner = 0;   // top-level windows only
+    WORD id = 0;
+    HINSTANCE instance = 0;
+    std::string text;
+    RECT rect{};  // children: relative to the parent's client area; others: screen
+    bool visible = false;
+    bool enabled = true;
+    bool invalid = false;
+    bool erase = false;
+    std::vector<HWND> children;        // in the order they were made
+    display::SurfaceId surface = 0;    // top-level windows only
+    std::unique_ptr<window_table::ClassState> classState;
+};
+
+constexpr HWND DesktopHandle = 1;
+
+struct State {
+    std::vector<WindowRecord> windows = std::vector<WindowRecord>(2);
+    std::vector<ClassRecord> classes;
+    std::vector<HWND> stacking;  // top-level windows, bottom first
+    std::deque<MSG> posted;
+    int invalidCount = 0;  // windows with invalid set, so the queue can skip its search
+    HWND active = 0;
+    HWND focus = 0;
+    HWND capture = 0;
+    HANDLE cursor = 0;
+    std::vector<std::string> registeredMessages;  // number 0xC000 + index
+    std::vector<HOOKPROC> filters;                // installed, the current last
+    std::vector<const void*> addressParams;       // in flight; null: free slot
+};
+
+State& S();
+
+// The record of a live window (the desktop included), or null.
+WindowRecord* Find(HWND window);
+// The record of a live window that is not being destroyed.
+WindowRecord* FindAlive(HWND window);
+bool IsTopLevel(const WindowRecord& record);
+// The window's rectangle in screen pixels.
+RECT ScreenRect(HWND window);
+// Visible itself and through all its ancestors.
+bool ShownOnScreen(HWND window);
+// Enabled itself and through all its ancestors.
+bool AcceptsInput(HWND window);
+// Whether `window` is `ancestor` or lies inside it.
+bool IsWithin(HWND window, HWND ancestor);
+
+// Marks the window, and every window inside it, as needing paint.
+void Invalidate(HWND window, bool erase);
+void Validate(HWND window);
+// Puts the top-level window at the top of its band (windows above all others,
+// or the rest) with the windows it owns above it, and tells the display.
+void BringToTop(HWND window);
+// Tells the display which surfaces are shown, in stacking order.
+void UpdateStacking();
+
+// Activation (focus.cpp). With `force`, the window losing activation cannot
+// refuse (it is going away or hidden). False when refused.
+bool Activate(HWND window, bool force);
+// The window that should be active once `leaving` (and everything it owns)
+// stops being: its owner if that can be active, else the topmost top-level
+// window that can.
+HWND NextToActivate(HWND leaving);
+HWND ChangeFocus(HWND window);
+// Forgets focus, activation and capture pointing into a window going away.
+void ForgetWindow(HWND window);
+
+// The queue (message_queue.cpp).
+void DropPostedFor(HWND window);
+void ResetQueue();
+
+const BackendOps& Backend();
+
+}  // namespace wm
