@@ -14,6 +14,7 @@ struct PaletteObject {
     std::vector<PALETTEENTRY> entries;
     std::array<BYTE, 256> systemEntry{};  // where each entry shows once realised
     bool realised = false;
+    size_t reservedInRow = 0;  // the leading reserved entries, shown side by side once realised
 };
 
 struct GdiObject {
@@ -247,6 +248,9 @@ UINT RealizePalette(HDC dc)
             palette->systemEntry[i] = NearestStaticEntry(RGB(e.peRed, e.peGreen, e.peBlue));
         }
     }
+    size_t row = 0;
+    while (row < mapped && (palette->entries[row].peFlags & PC_RESERVED) != 0) ++row;
+    palette->reservedInRow = row;
     palette->realised = true;
     paletteOwningFreeEntries = context->palette;
     display::MarkPaletteChanged();
@@ -263,6 +267,28 @@ BOOL UnrealizeObject(HGDIOBJ object)
     return FindObject(object, GdiObject::Kind::Brush) != nullptr ? TRUE : FALSE;
 }
 
+namespace {
+
+// AnimatePalette for entries that are all reserved and show side by side: an
+// entry is one store, and so is its screen colour, written as four bytes whose
+// last the next colour overwrites.
+void AnimateInRow(PALETTEENTRY* targets, display::Rgb* shown, const PALETTEENTRY* sources,
+                  UINT count)
+{
+    static_assert(sizeof(display::Rgb) == 3 && sizeof(PALETTEENTRY) == 4);
+    for (UINT i = 0; i < count; ++i) {
+        const PALETTEENTRY source = sources[i];
+        targets[i] = PALETTEENTRY{source.peRed, source.peGreen, source.peBlue, targets[i].peFlags};
+        if (i + 1 < count) {
+            std::memcpy(&shown[i], &source, sizeof source);
+        } else {
+            shown[i] = display::Rgb{source.peRed, source.peGreen, source.peBlue};
+        }
+    }
+}
+
+}  // namespace
+
 void AnimatePalette(HPALETTE handle, UINT firstEntry, UINT count, const PALETTEENTRY* entries)
 {
     PaletteObject* palette = FindPalette(handle);
@@ -275,6 +301,12 @@ void AnimatePalette(HPALETTE handle, UINT firstEntry, UINT count, const PALETTEE
     const BYTE* systemEntry = palette->systemEntry.data();
     const auto end = static_cast<UINT>(std::max<uint64_t>(
         firstEntry, std::min<uint64_t>(uint64_t{firstEntry} + count, palette->entries.size())));
+    if (showing && firstEntry < end && end <= palette->reservedInRow) {
+        AnimateInRow(targets + firstEntry, system + systemEntry[firstEntry], entries,
+                     end - firstEntry);
+        display::MarkPaletteChanged();
+        return;
+    }
     for (UINT at = firstEntry; at < end; ++at) {
         PALETTEENTRY& target = targets[at];
         if ((target.peFlags & PC_RESERVED) == 0) continue;
