@@ -14,7 +14,8 @@ struct PaletteObject {
     std::vector<PALETTEENTRY> entries;
     std::array<BYTE, 256> systemEntry{};  // where each entry shows once realised
     bool realised = false;
-    size_t reservedInRow = 0;  // the leading reserved entries, shown side by side once realised
+    size_t reservedInRow =
+        0;  // the leading entries flagged just PC_RESERVED, shown side by side once realised
 };
 
 struct GdiObject {
@@ -249,7 +250,7 @@ UINT RealizePalette(HDC dc)
         }
     }
     size_t row = 0;
-    while (row < mapped && (palette->entries[row].peFlags & PC_RESERVED) != 0) ++row;
+    while (row < mapped && palette->entries[row].peFlags == PC_RESERVED) ++row;
     palette->reservedInRow = row;
     palette->realised = true;
     paletteOwningFreeEntries = context->palette;
@@ -269,16 +270,24 @@ BOOL UnrealizeObject(HGDIOBJ object)
 
 namespace {
 
-// AnimatePalette for entries that are all reserved and show side by side: an
+// AnimatePalette for entries flagged just PC_RESERVED that show side by side: an
 // entry is one store, and so is its screen colour, written as four bytes whose
 // last the next colour overwrites.
 void AnimateInRow(PALETTEENTRY* targets, display::Rgb* shown, const PALETTEENTRY* sources,
                   UINT count)
 {
     static_assert(sizeof(display::Rgb) == 3 && sizeof(PALETTEENTRY) == 4);
+    const auto word = [](const PALETTEENTRY& entry) {
+        uint32_t w;
+        std::memcpy(&w, &entry, sizeof w);
+        return w;
+    };
+    const uint32_t colour = word(PALETTEENTRY{0xFF, 0xFF, 0xFF, 0});
+    const uint32_t reserved = word(PALETTEENTRY{0, 0, 0, PC_RESERVED});
     for (UINT i = 0; i < count; ++i) {
         const PALETTEENTRY source = sources[i];
-        targets[i] = PALETTEENTRY{source.peRed, source.peGreen, source.peBlue, targets[i].peFlags};
+        const uint32_t target = (word(source) & colour) | reserved;
+        std::memcpy(&targets[i], &target, sizeof target);
         if (i + 1 < count) {
             std::memcpy(&shown[i], &source, sizeof source);
         } else {
