@@ -5,6 +5,17 @@
 #include "engine/cycle_palette.h"
 #include "engine/picture.h"
 
+namespace {
+
+uint32_t Word(const PALETTEENTRY& entry)
+{
+    uint32_t word;
+    std::memcpy(&word, &entry, sizeof word);
+    return word;
+}
+
+}  // namespace
+
 void TickPalette(Picture& picture, int32_t intervalMs, DWORD now)
 {
     CyclePalette* palette = &picture.palette;
@@ -35,10 +46,16 @@ void PaletteTick(Picture& picture, DWORD now)
         if (palette->shifted != 0) {
             // Green moves one more place and blue two more; each source lies
             // above its target, so the ascending order reads unchanged values.
-            for (int i = 0; i < CycleEntryCount - 1; ++i) {
-                entries[i].peGreen = entries[i + 1].peGreen;
-                if (i < CycleEntryCount - 2) entries[i].peBlue = entries[i + 2].peBlue;
+            // As whole entries, which the compiler moves several at a time.
+            const uint32_t green = Word(PALETTEENTRY{0, 0xFF, 0, 0});
+            const uint32_t blue = Word(PALETTEENTRY{0, 0, 0xFF, 0});
+            for (int i = 0; i < CycleEntryCount - 2; ++i) {
+                const uint32_t word = (Word(entries[i]) & ~(green | blue)) |
+                                      (Word(entries[i + 1]) & green) |
+                                      (Word(entries[i + 2]) & blue);
+                std::memcpy(&entries[i], &word, sizeof word);
             }
+            entries[CycleEntryCount - 2].peGreen = entries[CycleEntryCount - 1].peGreen;
             entries[234].peGreen =
                 ChannelValue(picture, palette->greenFreq, palette->greenPhase, palette->greenStep++);
             entries[233].peBlue =

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/random.h"
+#include "engine/vector_third.h"
 #include "engine/wave_tables.h"
 #include "test_support.h"
 
@@ -144,8 +145,8 @@ TEST(SmoothWaveTable, RunsDownwardInPlace)
 TEST(SmoothWaveTable, ManyPassesAtOnceEqualSinglePassesInTurn)
 {
     RandomState random{2024};
-    for (int upper : {0, 1, 2, 3, 4, 5, 8, 9, 2045, 2046}) {
-        for (int passes : {0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 48, 95, 96}) {
+    for (int upper : {0, 1, 2, 3, 4, 5, 8, 9, 29, 30, 31, 32, 2045, 2046}) {
+        for (int passes : {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 20, 32, 48, 95, 96}) {
             WaveTableArray single{};
             for (int16_t& entry : single) entry = static_cast<int16_t>(Rand15(random) % 32767 - 16383);
             WaveTableArray together = single;
@@ -155,5 +156,18 @@ TEST(SmoothWaveTable, ManyPassesAtOnceEqualSinglePassesInTurn)
         }
     }
 }
+
+#if defined(__SSE2__)
+// The vector third equals integer division for every sum of three table entries.
+TEST(VectorThird, EqualsIntegerDivisionForEverySumOfThreeEntries)
+{
+    for (int32_t x = 3 * -32768; x <= 3 * 32767; x += 4) {
+        alignas(16) int32_t lanes[4] = {x, x + 1, x + 2, x + 3};
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
+                        VectorThird(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes))));
+        for (int32_t i = 0; i < 4; ++i) ASSERT_EQ(lanes[i], (x + i) / 3) << "sum " << x + i;
+    }
+}
+#endif
 
 }  // namespace

@@ -14,6 +14,8 @@ struct PaletteObject {
     std::vector<PALETTEENTRY> entries;
     std::array<BYTE, 256> systemEntry{};  // where each entry shows once realised
     bool realised = false;
+    size_t reservedInRow =
+        0;  // the leading entries flagged just PC_RESERVED, shown side by side once realised
 };
 
 struct GdiObject {
@@ -247,6 +249,9 @@ UINT RealizePalette(HDC dc)
             palette->systemEntry[i] = NearestStaticEntry(RGB(e.peRed, e.peGreen, e.peBlue));
         }
     }
+    size_t row = 0;
+    while (row < mapped && palette->entries[row].peFlags == PC_RESERVED) ++row;
+    palette->reservedInRow = row;
     palette->realised = true;
     paletteOwningFreeEntries = context->palette;
     display::MarkPaletteChanged();
@@ -263,6 +268,36 @@ BOOL UnrealizeObject(HGDIOBJ object)
     return FindObject(object, GdiObject::Kind::Brush) != nullptr ? TRUE : FALSE;
 }
 
+namespace {
+
+// AnimatePalette for entries flagged just PC_RESERVED that show side by side: an
+// entry is one store, and so is its screen colour, written as four bytes whose
+// last the next colour overwrites.
+void AnimateInRow(PALETTEENTRY* targets, display::Rgb* shown, const PALETTEENTRY* sources,
+                  UINT count)
+{
+    static_assert(sizeof(display::Rgb) == 3 && sizeof(PALETTEENTRY) == 4);
+    const auto word = [](const PALETTEENTRY& entry) {
+        uint32_t w;
+        std::memcpy(&w, &entry, sizeof w);
+        return w;
+    };
+    const uint32_t colour = word(PALETTEENTRY{0xFF, 0xFF, 0xFF, 0});
+    const uint32_t reserved = word(PALETTEENTRY{0, 0, 0, PC_RESERVED});
+    for (UINT i = 0; i < count; ++i) {
+        const PALETTEENTRY source = sources[i];
+        const uint32_t target = (word(source) & colour) | reserved;
+        std::memcpy(&targets[i], &target, sizeof target);
+        if (i + 1 < count) {
+            std::memcpy(&shown[i], &source, sizeof source);
+        } else {
+            shown[i] = display::Rgb{source.peRed, source.peGreen, source.peBlue};
+        }
+    }
+}
+
+}  // namespace
+
 void AnimatePalette(HPALETTE handle, UINT firstEntry, UINT count, const PALETTEENTRY* entries)
 {
     PaletteObject* palette = FindPalette(handle);
@@ -275,6 +310,12 @@ void AnimatePalette(HPALETTE handle, UINT firstEntry, UINT count, const PALETTEE
     const BYTE* systemEntry = palette->systemEntry.data();
     const auto end = static_cast<UINT>(std::max<uint64_t>(
         firstEntry, std::min<uint64_t>(uint64_t{firstEntry} + count, palette->entries.size())));
+    if (showing && firstEntry < end && end <= palette->reservedInRow) {
+        AnimateInRow(targets + firstEntry, system + systemEntry[firstEntry], entries,
+                     end - firstEntry);
+        display::MarkPaletteChanged();
+        return;
+    }
     for (UINT at = firstEntry; at < end; ++at) {
         PALETTEENTRY& target = targets[at];
         if ((target.peFlags & PC_RESERVED) == 0) continue;
