@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/drawing/display.h"
 #include "tests/window_fixture.h"
 
 namespace {
