@@ -11,18 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/system/ini_text.h"
 
 namespace {
-
-#define CHECK(condition)                                                          \
-    do {                                                                          \
-        if (!(condition)) {                                                       \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, \
-                         #condition);                                             \
-            std::abort();                                                         \
-        }                                                                         \
-    } while (false)
 
 struct Probe {
     std::string section;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "engine/settings.h"
 #include "frame/entry.h"
 #include "frame/program_state.h"
@@ -27,14 +28,6 @@
 #include "saver/saver_frame.h"
 
 namespace {
-
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);     \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 constexpr const char* Password = "Secret7";
 constexpr int16_t Width = 160;

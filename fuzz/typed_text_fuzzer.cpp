@@ -20,18 +20,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/code_page.h"
 
 namespace {
-
-#define CHECK(condition)                                                          \
-    do {                                                                          \
-        if (!(condition)) {                                                       \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, \
-                         #condition);                                             \
-            std::abort();                                                         \
-        }                                                                         \
-    } while (false)
 
 using Decoded = std::vector<std::optional<char>>;
 

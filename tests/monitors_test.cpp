@@ -67,17 +67,13 @@ TEST(Monitors, CornerAndCentringOverLayouts)
     }
 }
 
-class SaverOnMonitors : public ::testing::Test {
+class SaverOnMonitors : public test_support::HeadlessProgram {
 protected:
     void SetUp() override
     {
-        setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
-        profile::Bind(profile::Binding::ConfigFolder);
-        ResetProgramState();
-        headless::Open(1824, 768, display::DeviceKind::Palette, 1000);
+        Start(1824, 768);
         headless::SetMonitors(SideBySide);
     }
-    void TearDown() override { unsetenv("ORVANE_CONFIG_DIR"); }
 
     int Run(int16_t x, int16_t y, std::vector<headless::Step> script = {})
     {
@@ -87,7 +83,6 @@ protected:
         return WinMain(1, 0, "/s", 1);
     }
 
-    test_support::ScratchFolder folder;
 };
 
 TEST_F(SaverOnMonitors, TheCornerIsWhereThePointerCanGo)

@@ -35,16 +35,12 @@ using test_support::ScratchFolder;
 
 constexpr uint64_t End = 4000;
 
-class SaverRun : public ::testing::Test {
+class SaverRun : public test_support::HeadlessProgram {
 protected:
     void SetUp() override
     {
-        setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
-        profile::Bind(profile::Binding::ConfigFolder);
-        ResetProgramState();
-        headless::Open(640, 480, display::DeviceKind::Palette, 1000);
+        Start(640, 480);
     }
-    void TearDown() override { unsetenv("ORVANE_CONFIG_DIR"); }
 
     void Settings(const std::string& lines) { folder.Write("control.ini", lines); }
 
@@ -68,7 +64,6 @@ protected:
     }
     bool EndedByInput() const { return endedAt < End; }
 
-    ScratchFolder folder;
     uint64_t endedAt = 0;
 };
 

@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/picture.h"
 #include "engine/random.h"
+#include "frame/program_state.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/system/profile.h"
 #include "saver/display_surface.h"
 #include "tools/render_session.h"
 
@@ -89,6 +94,23 @@ inline bool StartSaver(const ScratchFolder& folder, int16_t width, int16_t heigh
     setup.cursorY = 0;
     return StartRender(setup);
 }
+
+// A test of the whole program as a fresh start makes it: its settings in a
+// scratch folder, the layer reset, a headless screen of the given size with
+// the clock at 1000.
+class HeadlessProgram : public ::testing::Test {
+protected:
+    void Start(int16_t width, int16_t height)
+    {
+        setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
+        profile::Bind(profile::Binding::ConfigFolder);
+        ResetProgramState();
+        headless::Open(width, height, display::DeviceKind::Palette, 1000);
+    }
+    void TearDown() override { unsetenv("ORVANE_CONFIG_DIR"); }
+
+    ScratchFolder folder;
+};
 
 // The picture the running saver shows.
 inline Picture& ShownPicture() { return *DisplaySurface.picture; }

@@ -34,19 +34,15 @@ void Append(std::vector<Step>& script, const std::vector<Step>& more)
     script.insert(script.end(), more.begin(), more.end());
 }
 
-class UnreadableSettings : public ::testing::Test {
+class UnreadableSettings : public test_support::HeadlessProgram {
 protected:
     void SetUp() override
     {
-        setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
-        profile::Bind(profile::Binding::ConfigFolder);
-        ResetProgramState();
-        headless::Open(640, 480, display::DeviceKind::Palette, 1000);
+        Start(640, 480);
         folder.Write("control.ini", "[Screen Saver.Orvane]\nPWProtected=1\n");
         LoadSaverSettings();
         StorePassword("Secret7");
     }
-    void TearDown() override { unsetenv("ORVANE_CONFIG_DIR"); }
 
     // Runs the saver, doing `change` to the settings file 200 ms after the
     // start; returns when the saver ended (End when nothing ended it).
@@ -60,7 +56,6 @@ protected:
         return headless::Elapsed();
     }
 
-    ScratchFolder folder;
     std::function<void()> restore;
 };
 
