@@ -23,7 +23,8 @@ constexpr int16_t EffectCourse = 3;
 // every count the palette reaches it is the plain signed product and sum.
 int TableIndex(int32_t a, int32_t b, int32_t c)
 {
-    const uint32_t index = static_cast<uint32_t>(a) * static_cast<uint32_t>(b) + static_cast<uint32_t>(c);
+    const uint32_t index =
+        static_cast<uint32_t>(a) * static_cast<uint32_t>(b) + static_cast<uint32_t>(c);
     return static_cast<int>(index & (WaveTableSize - 1));
 }
 
@@ -120,8 +121,10 @@ void ComputeEntry(Picture& picture, int16_t index)
     CyclePalette* palette = &picture.palette;
     PALETTEENTRY& entry = palette->Entries()[index];
     entry.peRed = ChannelValue(picture, palette->redFreq, palette->redPhase, palette->redStep++);
-    entry.peGreen = ChannelValue(picture, palette->greenFreq, palette->greenPhase, palette->greenStep++);
-    entry.peBlue = ChannelValue(picture, palette->blueFreq, palette->bluePhase, palette->blueStep++);
+    entry.peGreen =
+        ChannelValue(picture, palette->greenFreq, palette->greenPhase, palette->greenStep++);
+    entry.peBlue =
+        ChannelValue(picture, palette->blueFreq, palette->bluePhase, palette->blueStep++);
     entry.peFlags = PC_RESERVED;
 }
 
@@ -130,8 +133,8 @@ void BugifyPass(Picture& picture)
     CyclePalette* palette = &picture.palette;
     float scale = 1.0f;
     const int16_t r = Rand15(picture.random);
-    const float decay = static_cast<float>(static_cast<double>(r) * DecayScale * palette->decaySpan +
-                                           palette->decayBase);
+    const float decay = static_cast<float>(
+        static_cast<double>(r) * DecayScale * palette->decaySpan + palette->decayBase);
     for (int i = 0; i < CycleEntryCount; ++i) {
         PALETTEENTRY& entry = palette->Entries()[i];
         entry.peRed = Scaled(entry.peRed, scale);

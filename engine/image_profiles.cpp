@@ -35,12 +35,14 @@ float RandomXorScale(RandomState& random)
     return static_cast<float>(static_cast<double>(r) * UnitScale + XorScaleBase);
 }
 
-int16_t ProfileEntry(const Picture& picture, int32_t position, const float* periods, bool signedSamples)
+int16_t ProfileEntry(const Picture& picture, int32_t position, const float* periods,
+                     bool signedSamples)
 {
     const uint16_t n = picture.ImageState.waveCount;
     int32_t sum = 0;
     for (int k = n - 1; k >= 0; --k) {
-        const int16_t sample = WaveSample(picture.WaveTable, static_cast<double>(position) / periods[k]);
+        const int16_t sample =
+            WaveSample(picture.WaveTable, static_cast<double>(position) / periods[k]);
         sum += signedSamples ? sample : std::abs(sample);
     }
     return static_cast<int16_t>(sum / n);
@@ -56,8 +58,8 @@ void FillProfiles(Picture& picture)
             ProfileEntry(picture, ImageState.rowOffset + j, ImageState.rowPeriods, signedSamples);
     }
     for (int32_t i = 0; i <= settings.Width; ++i) {
-        ImageState.ColumnProfile[i] =
-            ProfileEntry(picture, ImageState.columnOffset + i, ImageState.columnPeriods, signedSamples);
+        ImageState.ColumnProfile[i] = ProfileEntry(picture, ImageState.columnOffset + i,
+                                                   ImageState.columnPeriods, signedSamples);
     }
 }
 

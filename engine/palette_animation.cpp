@@ -56,8 +56,8 @@ void PaletteTick(Picture& picture, DWORD now)
                 std::memcpy(&entries[i], &word, sizeof word);
             }
             entries[CycleEntryCount - 2].peGreen = entries[CycleEntryCount - 1].peGreen;
-            entries[234].peGreen =
-                ChannelValue(picture, palette->greenFreq, palette->greenPhase, palette->greenStep++);
+            entries[234].peGreen = ChannelValue(picture, palette->greenFreq, palette->greenPhase,
+                                                palette->greenStep++);
             entries[233].peBlue =
                 ChannelValue(picture, palette->blueFreq, palette->bluePhase, palette->blueStep++);
             entries[234].peBlue =

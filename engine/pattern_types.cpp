@@ -17,7 +17,6 @@ constexpr int32_t PaletteSize = 235;
 // or a wave average: 0 to 32766.
 constexpr uint32_t MirrorValues = 32768;
 
-
 int32_t XorTerm(const ImageStateRecord& ImageState, int x)
 {
     return static_cast<int32_t>(static_cast<double>(x) * ImageState.columnXorScale) % PaletteSize;
@@ -47,7 +46,8 @@ ImageTables& TablesOfImage(Picture& picture, int count)
     for (int k = 0; k < waves; ++k) {
         int16_t* row = &t.columnWaves[static_cast<size_t>(k) * count];
         for (int x = 0; x < count; ++x) {
-            row[x] = WaveSample(picture.WaveTable, static_cast<double>(x) / ImageState.columnPeriods[k]);
+            row[x] =
+                WaveSample(picture.WaveTable, static_cast<double>(x) / ImageState.columnPeriods[k]);
         }
     }
     t.xorTerms.resize(static_cast<size_t>(count));
@@ -57,7 +57,8 @@ ImageTables& TablesOfImage(Picture& picture, int count)
     const uint32_t divisor = ImageState.mirrorDivisor;
     for (uint32_t start = 0, q = 0; divisor != 0 && start < MirrorValues; start += divisor, ++q) {
         const uint32_t end = std::min(start + divisor, MirrorValues);
-        std::fill(t.mirrorTurns.begin() + start, t.mirrorTurns.begin() + end, static_cast<uint8_t>(q % 12));
+        std::fill(t.mirrorTurns.begin() + start, t.mirrorTurns.begin() + end,
+                  static_cast<uint8_t>(q % 12));
     }
     t.xorDivisor = QuickDivisor(ImageState.xorDivisor);
     t.wrapX = QuickDivisor(ImageState.maxX);
@@ -156,7 +157,9 @@ void WaveAverages(Picture& picture, int y, int count, ImageTables& t)
     ImageStateRecord& ImageState = picture.ImageState;
     const int n = ImageState.waveCount;
     int16_t* rowWave = ImageState.rowWaveValues;
-    for (int k = n - 1; k >= 0; --k) rowWave[k] = WaveSample(picture.WaveTable, static_cast<double>(y) / ImageState.rowPeriods[k]);
+    for (int k = n - 1; k >= 0; --k)
+        rowWave[k] =
+            WaveSample(picture.WaveTable, static_cast<double>(y) / ImageState.rowPeriods[k]);
 
     uint32_t* sums = t.sums.data();
     std::fill(sums, sums + count, 0u);
@@ -164,7 +167,8 @@ void WaveAverages(Picture& picture, int y, int count, ImageTables& t)
         // The odd wave out pairs with the zero wave: a zero row against zero
         // columns adds nothing.
         const bool pair = k + 1 < n;
-        AddWavePair(sums, t.ColumnWave(k), rowWave[k], pair ? t.ColumnWave(k + 1) : t.zeroWave.data(),
+        AddWavePair(sums, t.ColumnWave(k), rowWave[k],
+                    pair ? t.ColumnWave(k + 1) : t.zeroWave.data(),
                     pair ? rowWave[k + 1] : int16_t{0}, count);
     }
 
@@ -225,13 +229,32 @@ void ComposeScanline(Picture& picture)
 
     switch (type) {
     case 0: Compose(ImageState, out, count, [&](int x, bool&) { return c.Sum(y, x) >> s; }); break;
-    case 1: Compose(ImageState, out, count, [&](int x, bool&) { return c.Mirror(c.Sum(y, x), x, false) >> s; }); break;
-    case 2: Compose(ImageState, out, count, [&](int x, bool&) { return ((c.Sum(y, x) >> s) % 20) + c.XorPart(x); }); break;
-    case 3: Compose(ImageState, out, count, [&](int x, bool&) { return c.AbsSum(y, x) >> s; }); break;
-    case 4: Compose(ImageState, out, count, [&](int x, bool&) { return c.Mirror(c.AbsSum(y, x), x, true) >> s; }); break;
-    case 5: Compose(ImageState, out, count, [&](int x, bool&) { return ((c.AbsSum(y, x) >> s) % 20) + c.XorPart(x); }); break;
-    case 6: Compose(ImageState, out, count, [&](int x, bool&) { return c.averages[x] >> s; }); break;
-    case 7: Compose(ImageState, out, count, [&](int x, bool&) { return c.Mirror(c.averages[x], x, true) >> s; }); break;
+    case 1:
+        Compose(ImageState, out, count,
+                [&](int x, bool&) { return c.Mirror(c.Sum(y, x), x, false) >> s; });
+        break;
+    case 2:
+        Compose(ImageState, out, count,
+                [&](int x, bool&) { return ((c.Sum(y, x) >> s) % 20) + c.XorPart(x); });
+        break;
+    case 3:
+        Compose(ImageState, out, count, [&](int x, bool&) { return c.AbsSum(y, x) >> s; });
+        break;
+    case 4:
+        Compose(ImageState, out, count,
+                [&](int x, bool&) { return c.Mirror(c.AbsSum(y, x), x, true) >> s; });
+        break;
+    case 5:
+        Compose(ImageState, out, count,
+                [&](int x, bool&) { return ((c.AbsSum(y, x) >> s) % 20) + c.XorPart(x); });
+        break;
+    case 6:
+        Compose(ImageState, out, count, [&](int x, bool&) { return c.averages[x] >> s; });
+        break;
+    case 7:
+        Compose(ImageState, out, count,
+                [&](int x, bool&) { return c.Mirror(c.averages[x], x, true) >> s; });
+        break;
     case 8: {
         const int doubledRow = Scan::Wrap(static_cast<uint16_t>(2 * y), c.wrapY);
         Compose(ImageState, out, count, [&](int x, bool&) {
@@ -262,7 +285,9 @@ void ComposeScanline(Picture& picture)
         });
         break;
     case 11:
-        Compose(ImageState, out, count, [&](int x, bool&) { return (c.AbsSum(y, x) >> s) & (c.AbsSum(my, c.Mirrored(x)) >> s); });
+        Compose(ImageState, out, count, [&](int x, bool&) {
+            return (c.AbsSum(y, x) >> s) & (c.AbsSum(my, c.Mirrored(x)) >> s);
+        });
         break;
     case 12:
         Compose(ImageState, out, count, [&](int x, bool&) {
@@ -270,13 +295,16 @@ void ComposeScanline(Picture& picture)
         });
         break;
     case 13:
-        Compose(ImageState, out, count, [&](int x, bool&) { return (c.AbsSum(y, x) + c.AbsSum(my, c.Mirrored(x))) >> (s + 1); });
+        Compose(ImageState, out, count, [&](int x, bool&) {
+            return (c.AbsSum(y, x) + c.AbsSum(my, c.Mirrored(x))) >> (s + 1);
+        });
         break;
     case 14:
         Compose(ImageState, out, count, [&](int x, bool&) {
             const int32_t step = 100 * (c.Sum(y, x) >> (s + 6));  // 100 t, t from 0 to 7
             return c.AbsSum(Scan::Wrap(static_cast<uint16_t>(step + y), c.wrapY),
-                            Scan::Wrap(static_cast<uint16_t>(step + x), c.wrapX)) >> s;
+                            Scan::Wrap(static_cast<uint16_t>(step + x), c.wrapX)) >>
+                   s;
         });
         break;
     case 15:
@@ -287,8 +315,9 @@ void ComposeScanline(Picture& picture)
         break;
     case 16: {
         const int16_t* column[2] = {t.ColumnWave(0), t.ColumnWave(1)};
-        const int32_t rowWave[2] = {WaveSample(picture.WaveTable, static_cast<double>(y) / ImageState.rowPeriods[0]),
-                                    WaveSample(picture.WaveTable, static_cast<double>(y) / ImageState.rowPeriods[1])};
+        const int32_t rowWave[2] = {
+            WaveSample(picture.WaveTable, static_cast<double>(y) / ImageState.rowPeriods[0]),
+            WaveSample(picture.WaveTable, static_cast<double>(y) / ImageState.rowPeriods[1])};
         Compose(ImageState, out, count, [&](int x, bool& a) {
             const int k = Take(a) ? 0 : 1;
             return std::abs(column[k][x] + rowWave[k]) >> (s + 1);
@@ -296,7 +325,8 @@ void ComposeScanline(Picture& picture)
         break;
     }
     case 17:
-        Compose(ImageState, out, count, [&](int x, bool& a) { return Take(a) ? c.Sum(y, x) >> s : c.xorTerms[x] ^ c.u; });
+        Compose(ImageState, out, count,
+                [&](int x, bool& a) { return Take(a) ? c.Sum(y, x) >> s : c.xorTerms[x] ^ c.u; });
         break;
     case 18: {
         // Writes the shift itself: 7 for one variant, 5 for the other; the last
@@ -317,9 +347,11 @@ void ComposeScanline(Picture& picture)
         Compose(ImageState, out, count, [&](int x, bool& a) {
             const int mx = c.Mirrored(x);
             if (Take(a)) {
-                return (c.AbsSum(y, x) >> s) + ((c.AbsSum(my, mx) >> s) & 7) + ((c.AbsSum(my, x) >> s) & 7);
+                return (c.AbsSum(y, x) >> s) + ((c.AbsSum(my, mx) >> s) & 7) +
+                       ((c.AbsSum(my, x) >> s) & 7);
             }
-            return (c.AbsSum(my, mx) >> s) + ((c.AbsSum(y, mx) >> s) & 7) + ((c.AbsSum(y, x) >> s) & 7);
+            return (c.AbsSum(my, mx) >> s) + ((c.AbsSum(y, mx) >> s) & 7) +
+                   ((c.AbsSum(y, x) >> s) & 7);
         });
         break;
     }

@@ -31,15 +31,14 @@ struct ImageTables {
     // mirrored variants (mod 4) and type 8's three (mod 3) read it.
     std::vector<uint8_t> mirrorTurns;
     QuickDivisor xorDivisor;
-    QuickDivisor wrapX;  // maxX
-    QuickDivisor wrapY;  // maxY
-    std::vector<int16_t> zeroWave;   // `count` zeros
-    std::vector<uint32_t> sums;      // scratch of the wave average
-    std::vector<int16_t> averages;   // the wave average of every pixel
+    QuickDivisor wrapX;             // maxX
+    QuickDivisor wrapY;             // maxY
+    std::vector<int16_t> zeroWave;  // `count` zeros
+    std::vector<uint32_t> sums;     // scratch of the wave average
+    std::vector<int16_t> averages;  // the wave average of every pixel
 
     const int16_t* ColumnWave(int k) const { return &columnWaves[static_cast<size_t>(k) * count]; }
 };
-
 
 // Composes scanline ImageState.currentRow into ImageState.scanline.
 void ComposeScanline(Picture& picture);

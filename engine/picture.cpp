@@ -21,8 +21,8 @@ Picture::~Picture()
     LocalFree(ImageState.scanline);
 }
 
-std::unique_ptr<Picture> MakePicture(const SaverSettingsRecord& settings, const PictureScreen& screen,
-                                     DWORD now)
+std::unique_ptr<Picture> MakePicture(const SaverSettingsRecord& settings,
+                                     const PictureScreen& screen, DWORD now)
 {
     auto picture = std::make_unique<Picture>();
     SeedRand15(picture->random, static_cast<uint16_t>(now & 0xFFFF));
@@ -44,7 +44,8 @@ std::unique_ptr<Picture> MakePicture(const SaverSettingsRecord& settings, const 
     image.ColumnProfile = Allocate<int16_t>(static_cast<size_t>(width) + 2);
     image.RowProfile = Allocate<int16_t>(static_cast<size_t>(height) + 2);
     image.scanline = Allocate<uint8_t>(scanlineBytes);
-    if (image.ColumnProfile == nullptr || image.RowProfile == nullptr || image.scanline == nullptr) {
+    if (image.ColumnProfile == nullptr || image.RowProfile == nullptr ||
+        image.scanline == nullptr) {
         return nullptr;
     }
     Rand15(picture->random);  // one draw that belongs to the order of the first image's draws

@@ -22,8 +22,8 @@
 struct PictureScreen {
     int16_t width = 0;
     int16_t height = 0;
-    bool lowColour = false;        // fewer than 8 bits a pixel: the last pass paints 2-pixel blocks
-    bool animatesPalette = true;   // the device can animate palette entries
+    bool lowColour = false;       // fewer than 8 bits a pixel: the last pass paints 2-pixel blocks
+    bool animatesPalette = true;  // the device can animate palette entries
 };
 
 // What the last frame step changed.
@@ -49,19 +49,21 @@ struct Picture {
     WaveTableArray WaveTable{};
     uint32_t waveTableVersion = 0;  // counts rebuilds, so derived values can tell they are stale
     CyclePalette palette;
-    int16_t currentEffect = 4;  // the effect last given to SelectEffect; renewals by the tick use it
+    // The effect last given to SelectEffect; renewals by the tick use it.
+    int16_t currentEffect = 4;
     int16_t devicePalette = 1;  // nonzero where the device animates palettes
     ImageStateRecord ImageState{};
     ImageTables tables;
     FrameOutput step;
-    PALETTEENTRY stepEntries[CycleEntryCount]{};  // the animated entries of a step that renewed them after
+    // The animated entries of a step that renewed them after.
+    PALETTEENTRY stepEntries[CycleEntryCount]{};
 };
 
 // Makes the picture at `now` (the generator seeded with its low 16 bits) and
 // prepares its first image, which starts painting at once. Null when a block
 // cannot be had or the screen has no area.
-std::unique_ptr<Picture> MakePicture(const SaverSettingsRecord& settings, const PictureScreen& screen,
-                                     DWORD now);
+std::unique_ptr<Picture> MakePicture(const SaverSettingsRecord& settings,
+                                     const PictureScreen& screen, DWORD now);
 
 // Starts the picture over at `now` with new settings, keeping its size, its
 // palette's course and its WaveTable: the generator seeded afresh and a new

@@ -45,8 +45,7 @@ BOOL Write(const char* key, uint16_t value)
 {
     char text[8];
     std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
-    return WritePrivateProfileString(SaverStrings.SectionName, key, text,
-                                     SaverStrings.IniFileName);
+    return WritePrivateProfileString(SaverStrings.SectionName, key, text, SaverStrings.IniFileName);
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ void SmoothWaveTable(WaveTableArray& table, int upper)
 {
     int16_t* entry = table.data();
     // Downward, so entry j + 1 is already this pass's value.
-    for (int j = upper; j >= 1; --j) entry[j] = static_cast<int16_t>(Smoothed(entry[j - 1], entry[j], entry[j + 1]));
+    for (int j = upper; j >= 1; --j)
+        entry[j] = static_cast<int16_t>(Smoothed(entry[j - 1], entry[j], entry[j + 1]));
 }
 
 void SmoothWaveTable(WaveTableArray& table, int upper, int passes)

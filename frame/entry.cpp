@@ -45,7 +45,8 @@ BOOL PrepareSetupDialog(HINSTANCE) { return TRUE; }
 
 int RunSetupDialog(HINSTANCE instance, BOOL owned)
 {
-    FARPROC procedure = MakeProcInstance(reinterpret_cast<FARPROC>(SCREENSAVERCONFIGUREDIALOG), instance);
+    FARPROC procedure =
+        MakeProcInstance(reinterpret_cast<FARPROC>(SCREENSAVERCONFIGUREDIALOG), instance);
     if (procedure == nullptr) return 0;
     const HWND owner = owned ? GetActiveWindow() : 0;
     if (PrepareSetupDialog(instance)) {
@@ -60,14 +61,16 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, const char* commandL
 {
     ModuleInstance = instance;
 
-    LoadString(ModuleInstance, IDS_SECTION_NAME, SaverStrings.SectionName, sizeof SaverStrings.SectionName);
+    LoadString(ModuleInstance, IDS_SECTION_NAME, SaverStrings.SectionName,
+               sizeof SaverStrings.SectionName);
     InstallHelpFilter(ModuleInstance);
 
     int exitCode;
     if (IsSaverRun(commandLine)) {
         exitCode = RunSaver(instance, previousInstance, commandLine, showState);
     } else {
-        exitCode = RunSetupDialog(ModuleInstance, MatchesAny(commandLine, SetupSwitches) ? TRUE : FALSE);
+        exitCode =
+            RunSetupDialog(ModuleInstance, MatchesAny(commandLine, SetupSwitches) ? TRUE : FALSE);
     }
 
     RemoveHelpFilter();

@@ -23,8 +23,12 @@ struct Probe {
 
 // Names the program uses plus names that must be refused for writing.
 const Probe kFixedProbes[] = {
-    {"Screen Saver", "Speed"}, {" screen saver ", "SPEED"}, {"S", "k"},
-    {"", "k"},                 {"a]b", "c"},                {"S", "k=v"},
+    {"Screen Saver", "Speed"},
+    {" screen saver ", "SPEED"},
+    {"S", "k"},
+    {"", "k"},
+    {"a]b", "c"},
+    {"S", "k=v"},
 };
 
 const std::string_view kValues[] = {"12", " spaced = value ", ""};

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_check.h"
 #include "engine/settings.h"
 #include "frame/entry.h"
 #include "frame/program_state.h"
+#include "fuzz/fuzz_check.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
@@ -124,16 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<headless::Step> script;
     size_t events = 0;
     for (; !in.Done() && events < MaxEvents; ++events) {
-        for (const headless::Step& step : Event(in, (events + 1) * Spacing))
-            script.push_back(step);
+        for (const headless::Step& step : Event(in, (events + 1) * Spacing)) script.push_back(step);
     }
     const uint64_t end = (events + 2) * Spacing;
 
     // What the field held after each event: nothing when no prompt was open.
     std::vector<std::optional<std::string>> field(events + 1);
     std::vector<uint64_t> moments;
-    for (size_t k = 0; k <= events; ++k)
-        moments.push_back(k * Spacing + Spacing / 2);
+    for (size_t k = 0; k <= events; ++k) moments.push_back(k * Spacing + Spacing / 2);
     headless::Snapshots(moments, [&field](uint64_t moment) {
         const HWND prompt = GetActiveWindow();
         if (ClosingInProgress == 0 || GetDlgItem(prompt, IDC_PASSWORD_FIELD) == 0) return;

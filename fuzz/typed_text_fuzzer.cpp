@@ -39,7 +39,8 @@ std::optional<std::vector<char32_t>> LibraryDecode(std::string_view text)
     for (size_t at = 0; at < text.size();) {
         wchar_t character = 0;
         const size_t taken = std::mbrtowc(&character, text.data() + at, text.size() - at, &state);
-        const bool invalid = taken == static_cast<size_t>(-1), incomplete = taken == static_cast<size_t>(-2);
+        const bool invalid = taken == static_cast<size_t>(-1),
+                   incomplete = taken == static_cast<size_t>(-2);
         if (invalid || incomplete) return std::nullopt;
         const size_t length = taken == 0 ? 1 : taken;  // a zero byte
         if (static_cast<char32_t>(character) > 0x10FFFF) return std::nullopt;

@@ -147,6 +147,5 @@ std::optional<unsigned long> ChooseWindow(const HackOptions& options, const char
 
 void ApplyHackSettings(const HackOptions& options, SaverSettingsRecord& settings)
 {
-    for (const auto& [member, value] : options.settings)
-        settings.*member = value;
+    for (const auto& [member, value] : options.settings) settings.*member = value;
 }

@@ -13,10 +13,7 @@
 
 namespace {
 
-void OnEndSignal(int)
-{
-    xwindow_backend::Interrupt();
-}
+void OnEndSignal(int) { xwindow_backend::Interrupt(); }
 
 }  // namespace
 
@@ -46,7 +43,6 @@ int main(int argc, char** argv)
     ending.sa_handler = OnEndSignal;
     ending.sa_flags = SA_RESTART;
     sigemptyset(&ending.sa_mask);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &ending, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &ending, nullptr);
     return RunHack(options, *window);
 }

@@ -2,9 +2,9 @@
 
 #include "engine/settings.h"
 #include "password/help_filter.h"
-#include "password/write_failure.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
+#include "password/write_failure.h"
 #include "platform/windows/user.h"
 #include "platform/wipe.h"
 
@@ -76,12 +76,14 @@ BOOL Change(HWND dialog)
     if (StoredPassword[0] != '\0' && !EncodedPasswordsEqual(old.text, StoredPassword)) {
         MessageBox(dialog, SaverStrings.WrongOldPasswordText, SaverStrings.ChangePasswordCaption,
                    MB_OK | MB_ICONHAND);
-        for (int field : {IDC_NEW_FIELD, IDC_RETYPE_FIELD, IDC_OLD_FIELD}) SetDlgItemText(dialog, field, "");
+        for (int field : {IDC_NEW_FIELD, IDC_RETYPE_FIELD, IDC_OLD_FIELD})
+            SetDlgItemText(dialog, field, "");
         SetFocus(GetDlgItem(dialog, IDC_OLD_FIELD));
         return 0;
     }
     if (lstrcmpi(fresh.text, retyped.text) != 0) {
-        MessageBox(dialog, SaverStrings.MismatchText, SaverStrings.ChangePasswordCaption, MB_OK | MB_ICONHAND);
+        MessageBox(dialog, SaverStrings.MismatchText, SaverStrings.ChangePasswordCaption,
+                   MB_OK | MB_ICONHAND);
         SetDlgItemText(dialog, IDC_NEW_FIELD, "");
         SetDlgItemText(dialog, IDC_RETYPE_FIELD, "");
         SetFocus(GetDlgItem(dialog, IDC_NEW_FIELD));
@@ -119,9 +121,7 @@ BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         return 0;
     }
     switch (message) {
-    case WM_INITDIALOG:
-        Open(dialog);
-        return 0;  // the focus is set above
+    case WM_INITDIALOG: Open(dialog); return 0;  // the focus is set above
     case WM_COMMAND:
         switch (wParam) {
         case IDOK: return Change(dialog);
@@ -139,8 +139,7 @@ BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         case IDC_HELP: RequestHelp(dialog); return 0;
         default: return 0;
         }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -72,7 +72,8 @@ BOOL CheckPassword(HWND dialog)
 
 void LoadSaverTitle()
 {
-    if (SaverTitle[0] == '\0') LoadString(ModuleInstance, IDS_SAVER_TITLE, SaverTitle, sizeof SaverTitle);
+    if (SaverTitle[0] == '\0')
+        LoadString(ModuleInstance, IDS_SAVER_TITLE, SaverTitle, sizeof SaverTitle);
 }
 
 BOOL PasswordGate(HWND saverWindow)
@@ -111,11 +112,11 @@ BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         if (wParam == IDCANCEL) EndPrompt(dialog, FALSE);
         return 0;
     case WM_SYSCOMMAND:
-        if (wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW) return InvalidBoxShowing == 0 ? TRUE : 0;
+        if (wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW)
+            return InvalidBoxShowing == 0 ? TRUE : 0;
         if (wParam == SC_CLOSE || wParam == SC_TASKLIST || wParam == SC_HOTKEY) return TRUE;
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -133,14 +134,12 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         InvalidBoxEnding = 1;
         EndDialog(dialog, TRUE);
         return TRUE;
-    case WM_NCACTIVATE:
-        return wParam == 0 && InvalidBoxEnding == 0 ? TRUE : 0;
+    case WM_NCACTIVATE: return wParam == 0 && InvalidBoxEnding == 0 ? TRUE : 0;
     case WM_SYSCOMMAND:
         if (wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW) return TRUE;
         if (wParam == SC_TASKLIST || wParam == SC_HOTKEY) return TRUE;
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -55,9 +55,9 @@ BOOL StorePassword(const char* typed)
 {
     char encoded[PasswordCapacity];
     Encoded(typed, encoded);
-    const BOOL written = WritePrivateProfileString(SaverStrings.PasswordSection,
-                                                   SaverStrings.PasswordKeyName, encoded,
-                                                   SaverStrings.IniFileName);
+    const BOOL written =
+        WritePrivateProfileString(SaverStrings.PasswordSection, SaverStrings.PasswordKeyName,
+                                  encoded, SaverStrings.IniFileName);
     wipe::Bytes(encoded, sizeof encoded);
     return written;
 }

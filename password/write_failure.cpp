@@ -10,7 +10,8 @@
 void ShowWriteFailure(HWND owner, const char* what)
 {
     LoadSaverTitle();
-    const std::string text = std::string(what) + " to " + profile::ResolvePath(SaverStrings.IniFileName) +
-                             ".\n\nCheck that the folder exists and can be written, and then try again.";
+    const std::string text =
+        std::string(what) + " to " + profile::ResolvePath(SaverStrings.IniFileName) +
+        ".\n\nCheck that the folder exists and can be written, and then try again.";
     MessageBox(owner, text.c_str(), SaverTitle, MB_OK | MB_ICONHAND);
 }

@@ -22,7 +22,9 @@ const BackendOps inert{
         return InputEvent{InputEvent::Kind::Quit};
     },
     [](const DisplayFrame&) {},
-    [] { return POINT{0, 0}; },
+    [] {
+        return POINT{0, 0};
+    },
     nullptr,
     nullptr,
     nullptr,

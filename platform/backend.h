@@ -46,7 +46,7 @@ constexpr WPARAM VK_F1 = 0x70;
 
 struct InputEvent {
     enum class Kind {
-        KeyDown,     // key: virtual-key code; alt: Alt held
+        KeyDown,  // key: virtual-key code; alt: Alt held
         KeyUp,
         Char,        // character: one byte of typed text (ANSI)
         Untypable,   // a character was typed that the ANSI set does not have
@@ -56,7 +56,7 @@ struct InputEvent {
         // The display asks to close the program's window (a window manager's
         // close button, another client's request); the layer decides what it means.
         CloseRequest,
-        Quit,        // the display or the session is going away
+        Quit,  // the display or the session is going away
     };
     Kind kind;
     WPARAM key = 0;

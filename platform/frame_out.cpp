@@ -51,7 +51,8 @@ const DisplayFrame& Build()
     } else if (display::PixelVersion() != handed.pixelVersion) {
         const display::RowBand rows = display::ChangedRows(handed.pixelVersion);
         if (rows.bottom > rows.top)
-            changed = RECT{0, static_cast<int16_t>(rows.top), frame.width, static_cast<int16_t>(rows.bottom)};
+            changed = RECT{0, static_cast<int16_t>(rows.top), frame.width,
+                           static_cast<int16_t>(rows.bottom)};
     }
     frame.changed = changed;
     frame.paletteChanged = !handed.any || display::PaletteVersion() != handed.paletteVersion;

@@ -14,8 +14,8 @@ constexpr unsigned ProgramIconGroup = 102;
 struct IconImage {
     int width;
     int height;
-    int colours;                 // 16 or 2
-    std::vector<uint8_t> pixels; // one index per pixel into IconColours, rows from the top
+    int colours;                  // 16 or 2
+    std::vector<uint8_t> pixels;  // one index per pixel into IconColours, rows from the top
 };
 
 // The 16 colours the images use (the 2-colour images use black and white).

@@ -32,7 +32,8 @@ void MakePalette()
 {
     const CyclePalette blank;
     DisplaySurface.palette = CreatePalette(&blank.logPalette);
-    DisplaySurface.previousPalette = SelectPalette(DisplaySurface.deviceContext, DisplaySurface.palette, FALSE);
+    DisplaySurface.previousPalette =
+        SelectPalette(DisplaySurface.deviceContext, DisplaySurface.palette, FALSE);
     RealizePalette(DisplaySurface.deviceContext);
 }
 
@@ -59,7 +60,8 @@ bool AllocateDisplaySurface(DWORD now)
     screen.animatesPalette = (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0;
     std::unique_ptr<Picture> picture = MakePicture(SaverSettings, screen, now);
     if (picture != nullptr && DisplaySurface.scanlineHeader == nullptr) {
-        DisplaySurface.scanlineHeader = static_cast<BITMAPINFO*>(LocalAlloc(LMEM_ZEROINIT, sizeof(BITMAPINFO)));
+        DisplaySurface.scanlineHeader =
+            static_cast<BITMAPINFO*>(LocalAlloc(LMEM_ZEROINIT, sizeof(BITMAPINFO)));
     }
     if (picture == nullptr || DisplaySurface.scanlineHeader == nullptr) {
         OutputDebugString(AllocationFailureText);
@@ -72,7 +74,8 @@ bool AllocateDisplaySurface(DWORD now)
 
 bool FillBlack()
 {
-    PatBlt(DisplaySurface.deviceContext, 0, 0, SaverSettings.Width, SaverSettings.Height, BLACKNESS);
+    PatBlt(DisplaySurface.deviceContext, 0, 0, SaverSettings.Width, SaverSettings.Height,
+           BLACKNESS);
     return true;
 }
 
@@ -90,8 +93,8 @@ void PaintScanline(uint16_t y, uint16_t blockSize)
     const HDC dc = DisplaySurface.deviceContext;
     const ImageStateRecord& image = DisplaySurface.picture->ImageState;
     if (blockSize == 1) {
-        SetDIBitsToDevice(dc, 0, y, image.maxX, 1, 0, 0, 0, 1, image.scanline, DisplaySurface.scanlineHeader,
-                          DIB_PAL_COLORS);
+        SetDIBitsToDevice(dc, 0, y, image.maxX, 1, 0, 0, 0, 1, image.scanline,
+                          DisplaySurface.scanlineHeader, DIB_PAL_COLORS);
         return;
     }
     for (uint32_t x = 0; x <= image.maxX; x += blockSize) {
@@ -106,8 +109,10 @@ void PaintScanline(uint16_t y, uint16_t blockSize)
 bool ReleaseDisplaySurface()
 {
     DisplaySurface.picture.reset();
-    DisplaySurface.scanlineHeader = static_cast<BITMAPINFO*>(LocalFree(DisplaySurface.scanlineHeader));
-    PatBlt(DisplaySurface.deviceContext, 0, 0, SaverSettings.Width, SaverSettings.Height, BLACKNESS);
+    DisplaySurface.scanlineHeader =
+        static_cast<BITMAPINFO*>(LocalFree(DisplaySurface.scanlineHeader));
+    PatBlt(DisplaySurface.deviceContext, 0, 0, SaverSettings.Width, SaverSettings.Height,
+           BLACKNESS);
     if (DisplaySurface.palette != 0) DestroyPalette();
     ReleaseDC(DisplaySurface.window, DisplaySurface.deviceContext);
     DisplaySurface.deviceContext = 0;

@@ -15,11 +15,12 @@
 struct DisplaySurfaceRecord {
     HWND window = 0;
     HDC deviceContext = 0;
-    HPALETTE palette = 0;          // the platform palette, selected into the context
-    HPALETTE previousPalette = 0;  // the one selected before it
+    HPALETTE palette = 0;                  // the platform palette, selected into the context
+    HPALETTE previousPalette = 0;          // the one selected before it
     BITMAPINFO* scanlineHeader = nullptr;  // one 8-bit bottom-up row of palette indices
     std::unique_ptr<Picture> picture;      // null until made, or when it could not be
-    UINT timerToken = 0;  // the token SetTimer gave at the start-up; 0 until then or when none was made
+    // The token SetTimer gave at the start-up; 0 until then or when none was made.
+    UINT timerToken = 0;
 };
 
 extern DisplaySurfaceRecord DisplaySurface;

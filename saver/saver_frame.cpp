@@ -45,7 +45,8 @@ LRESULT MouseRule(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     const int16_t dx = static_cast<int16_t>(std::abs(position.x - MouseAnchor.x));
     const int16_t dy = static_cast<int16_t>(std::abs(position.y - MouseAnchor.y));
-    if (static_cast<int16_t>(dx + dy) > MouseSlack) return CloseRequest(window, message, wParam, lParam);
+    if (static_cast<int16_t>(dx + dy) > MouseSlack)
+        return CloseRequest(window, message, wParam, lParam);
     return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -77,9 +78,9 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance, int, cons
     saverClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     saverClass.lpszClassName = SaverClassName;
     if (!RegisterClass(&saverClass)) return FALSE;
-    SaverWindowHandle = CreateWindowEx(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                       GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0,
-                                       0, instance, nullptr);
+    SaverWindowHandle = CreateWindowEx(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE, 0,
+                                       0, GetSystemMetrics(SM_CXSCREEN),
+                                       GetSystemMetrics(SM_CYSCREEN), 0, 0, instance, nullptr);
     if (SaverWindowHandle == 0) return FALSE;
     RememberProtection();  // the settings are loaded now, as the window was created
     return TRUE;
@@ -88,38 +89,29 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance, int, cons
 LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        break;
+    case WM_DESTROY: PostQuitMessage(0); break;
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
         if (wParam == 0) return MouseRule(window, message, wParam, lParam);  // deactivation
         break;
-    case WM_SETCURSOR:
-        SetCursor(0);
-        break;
+    case WM_SETCURSOR: SetCursor(0); break;
     case WM_NCACTIVATE:
         if (wParam == 0 && ClosingInProgress == 0) return 0;  // stay active
         break;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        return CloseRequest(window, message, wParam, lParam);
+    case WM_SYSKEYDOWN: return CloseRequest(window, message, wParam, lParam);
     case WM_SYSCOMMAND:
         if (wParam == SC_SCREENSAVE || wParam == SC_CLOSE) return 0;
         break;
-    case WM_MOUSEMOVE:
-        return MouseRule(window, message, wParam, lParam);
+    case WM_MOUSEMOVE: return MouseRule(window, message, wParam, lParam);
     case WM_DISPLAYCLOSE:
         // The display's close is input like a key: the close request, through
         // the password gate; never a close of the window behind the gate's back.
         return CloseRequest(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        NudgeCursor();
-        return CloseRequest(window, message, wParam, lParam);
-    default:
-        break;
+    case WM_MBUTTONDOWN: NudgeCursor(); return CloseRequest(window, message, wParam, lParam);
+    default: break;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }

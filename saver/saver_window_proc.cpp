@@ -2,14 +2,14 @@
 
 #include "engine/frame_step.h"
 #include "engine/settings.h"
-#include "saver/saver_frame.h"
 #include "platform/drawing/gdi.h"
 #include "platform/monitors.h"
-#include "platform/windows/user.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/timers.h"
+#include "platform/windows/user.h"
 #include "platform/windows/window.h"
 #include "saver/display_surface.h"
+#include "saver/saver_frame.h"
 
 namespace {
 
@@ -70,20 +70,15 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         if (CursorInCorner()) return -1;
         break;
-    case WM_ERASEBKGND:
-        StartUp(window);
-        return 0;
-    case WM_TIMER:
-        RunFrameSteps();
-        return 0;
+    case WM_ERASEBKGND: StartUp(window); return 0;
+    case WM_TIMER: RunFrameSteps(); return 0;
     case WM_DESTROY:
         if (DisplaySurface.timerToken != 0) {
             KillTimer(window, DisplaySurface.timerToken);
             ReleaseDisplaySurface();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return DefaultSaverProc(window, message, wParam, lParam);
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config clang libclang-rt-14-dev
+    build-essential cmake pkg-config clang clang-format libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
     libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxss-dev ffmpeg
     xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox weston xwayland

@@ -42,7 +42,8 @@ void Initialise(HWND dialog)
         SetDlgItemInt(dialog, number.box, SaverSettings.*number.value, FALSE);
     }
     for (uint16_t effect = 0; effect < 5; ++effect) {
-        SendDlgItemMessage(dialog, EffectButtons[effect], BM_SETCHECK, SaverSettings.Effect == effect ? 1 : 0, 0);
+        SendDlgItemMessage(dialog, EffectButtons[effect], BM_SETCHECK,
+                           SaverSettings.Effect == effect ? 1 : 0, 0);
     }
     SendDlgItemMessage(dialog, IDC_SHIFTED, BM_SETCHECK, SaverSettings.Shifted, 0);
     SendDlgItemMessage(dialog, IDC_PROTECTED, BM_SETCHECK, SaverSettings.PWProtected, 0);
@@ -56,7 +57,8 @@ void Initialise(HWND dialog)
 void Accept(HWND dialog)
 {
     for (const NumericControl& number : Numbers) {
-        SaverSettings.*number.value = static_cast<uint16_t>(GetScrollPos(GetDlgItem(dialog, number.bar), SB_CTL));
+        SaverSettings.*number.value =
+            static_cast<uint16_t>(GetScrollPos(GetDlgItem(dialog, number.bar), SB_CTL));
     }
     SaverSettings.PWProtected = static_cast<uint16_t>(IsDlgButtonChecked(dialog, IDC_PROTECTED));
     SaverSettings.Shifted = static_cast<uint16_t>(IsDlgButtonChecked(dialog, IDC_SHIFTED));
@@ -80,7 +82,8 @@ void ToggleProtection(HWND dialog)
 
 void ChangePassword(HWND dialog)
 {
-    FARPROC procedure = MakeProcInstance(reinterpret_cast<FARPROC>(DLGCHANGEPASSWORD), ModuleInstance);
+    FARPROC procedure =
+        MakeProcInstance(reinterpret_cast<FARPROC>(DLGCHANGEPASSWORD), ModuleInstance);
     if (procedure == nullptr) return;
     DialogBox(ModuleInstance, IDD_CHANGE_PASSWORD, dialog, reinterpret_cast<DLGPROC>(procedure));
     FreeProcInstance(procedure);
@@ -98,7 +101,9 @@ void Scroll(HWND dialog, WPARAM code, LPARAM lParam)
     case SB_PAGEUP: --position; break;  // a page is one step, like a line
     case SB_LINEDOWN:
     case SB_PAGEDOWN: ++position; break;
-    case SB_THUMBPOSITION: position = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))); break;
+    case SB_THUMBPOSITION:
+        position = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
+        break;
     case SB_TOP: position = minimum; break;
     case SB_BOTTOM: position = maximum; break;
     default: break;  // SB_THUMBTRACK, SB_ENDSCROLL: the position stays
@@ -107,7 +112,8 @@ void Scroll(HWND dialog, WPARAM code, LPARAM lParam)
     if (static_cast<int16_t>(position) > static_cast<int16_t>(maximum)) position = maximum;
     SetScrollPos(bar, SB_CTL, position, TRUE);
     for (const NumericControl& number : Numbers) {
-        SetDlgItemInt(dialog, number.box, static_cast<UINT>(GetScrollPos(GetDlgItem(dialog, number.bar), SB_CTL)),
+        SetDlgItemInt(dialog, number.box,
+                      static_cast<UINT>(GetScrollPos(GetDlgItem(dialog, number.bar), SB_CTL)),
                       FALSE);
     }
 }
@@ -117,30 +123,16 @@ void Scroll(HWND dialog, WPARAM code, LPARAM lParam)
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        Initialise(dialog);
-        return TRUE;
+    case WM_INITDIALOG: Initialise(dialog); return TRUE;
     case WM_COMMAND:
         switch (wParam) {
-        case IDOK:
-            Accept(dialog);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        case IDC_PROTECTED:
-            ToggleProtection(dialog);
-            return FALSE;
-        case IDC_SET_PASSWORD:
-            ChangePassword(dialog);
-            return FALSE;
-        default:
-            return FALSE;
+        case IDOK: Accept(dialog); return TRUE;
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        case IDC_PROTECTED: ToggleProtection(dialog); return FALSE;
+        case IDC_SET_PASSWORD: ChangePassword(dialog); return FALSE;
+        default: return FALSE;
         }
-    case WM_HSCROLL:
-        Scroll(dialog, wParam, lParam);
-        return FALSE;
-    default:
-        return FALSE;
+    case WM_HSCROLL: Scroll(dialog, wParam, lParam); return FALSE;
+    default: return FALSE;
     }
 }

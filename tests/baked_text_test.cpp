@@ -19,8 +19,8 @@ TEST(BakedTextTest, EveryBakedGlyphIsTheFaceFilesOwn)
         const std::string name = std::to_string(table.pointSize) + (table.bold ? "b" : "");
         const std::unique_ptr<text::Face> file = text::OpenFace(table.pointSize, table.bold);
         ASSERT_NE(file, nullptr) << name;
-        const std::unique_ptr<text::Face> baked =
-            baked_text::OpenFace(baked_text::Faces, baked_text::FaceCount, table.pointSize, table.bold);
+        const std::unique_ptr<text::Face> baked = baked_text::OpenFace(
+            baked_text::Faces, baked_text::FaceCount, table.pointSize, table.bold);
         ASSERT_NE(baked, nullptr) << name;
         EXPECT_EQ(baked->Ascent(), file->Ascent()) << name;
         EXPECT_EQ(baked->Descent(), file->Descent()) << name;

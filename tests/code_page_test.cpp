@@ -27,23 +27,33 @@ TEST(CodePage, TypedTextKeepsWhatTheSetHasAndMarksTheRest)
     const Case cases[] = {
         {"a", "a"},
         {"Az 9", "Az 9"},
-        {"\xC3\xA9", "\xE9"},                            // é
-        {"\xC3\xBF", "\xFF"},                            // ÿ
-        {"\xE2\x82\xAC" "x", "\x80x"},                   // €
-        {"\xE2\x80\x98\xE2\x80\x99", "\x91\x92"},        // ‘’
-        {"\xC5\xB8\xC5\xA0", "\x9F\x8A"},                // Ÿ Š
-        {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C" "1", "??????1"},  // пароль1
-        {"\xC4\x80", "?"},                               // Ā
-        {"\xC2\x80\xC2\x9F", "??"},                      // C1 controls: not the set's 0x80, 0x9F
-        {"\xEF\xBF\xBD", "?"},                           // U+FFFD stands for no byte
-        {"\xF0\x9F\x98\x80" "b", "?b"},                  // a four-byte emoji
-        {"\xC3" "a", "?a"},                              // cut short: the next byte starts afresh
-        {"\xE2\x82", "?"},                               // cut short by the end
-        {"\x80\xBF" "c", "??c"},                         // stray continuation bytes
-        {"\xC1\x81", "??"},                              // over-long 'A'
-        {"\xE0\x81\x81", "???"},                         // over-long 'A', three bytes
-        {"\xED\xA0\x80", "???"},                         // a surrogate
-        {"\xF4\x90\x80\x80", "????"},                    // beyond U+10FFFF
+        {"\xC3\xA9", "\xE9"},  // é
+        {"\xC3\xBF", "\xFF"},  // ÿ
+        {"\xE2\x82\xAC"
+         "x",
+         "\x80x"},                                 // €
+        {"\xE2\x80\x98\xE2\x80\x99", "\x91\x92"},  // ‘’
+        {"\xC5\xB8\xC5\xA0", "\x9F\x8A"},          // Ÿ Š
+        {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"
+         "1",
+         "??????1"},                 // пароль1
+        {"\xC4\x80", "?"},           // Ā
+        {"\xC2\x80\xC2\x9F", "??"},  // C1 controls: not the set's 0x80, 0x9F
+        {"\xEF\xBF\xBD", "?"},       // U+FFFD stands for no byte
+        {"\xF0\x9F\x98\x80"
+         "b",
+         "?b"},  // a four-byte emoji
+        {"\xC3"
+         "a",
+         "?a"},             // cut short: the next byte starts afresh
+        {"\xE2\x82", "?"},  // cut short by the end
+        {"\x80\xBF"
+         "c",
+         "??c"},                       // stray continuation bytes
+        {"\xC1\x81", "??"},            // over-long 'A'
+        {"\xE0\x81\x81", "???"},       // over-long 'A', three bytes
+        {"\xED\xA0\x80", "???"},       // a surrogate
+        {"\xF4\x90\x80\x80", "????"},  // beyond U+10FFFF
         {"\xFF", "?"},
     };
     for (const Case& c : cases) EXPECT_EQ(Decoded(c.utf8), c.expected) << c.utf8;

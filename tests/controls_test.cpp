@@ -56,7 +56,8 @@ TEST(ButtonPaint, PressedAndDisabledLooks)
     button.pressed = true;
     const Canvas down = Painted(button);
     EXPECT_EQ(up.Count(All(up), colour::Highlight) > 0, true);
-    EXPECT_EQ(down.Count(All(down), colour::Highlight), 0) << "a pressed button shows no light edge";
+    EXPECT_EQ(down.Count(All(down), colour::Highlight), 0)
+        << "a pressed button shows no light edge";
     button.pressed = false;
     button.enabled = false;
     const Canvas grey = Painted(button);
@@ -115,7 +116,8 @@ TEST(EditRules, LimitAndWidthDecideWhatItTakes)
     EXPECT_LE(text::Width(text::DialogFont(), controls::Shown(edit)), room);
     EXPECT_GT(text::Width(text::DialogFont(), controls::Shown(edit)) + star, room);
 
-    Control scrolling = Make(Kind::Edit, ES_AUTOHSCROLL | WS_BORDER, std::string(200, 'W'), 120, 22);
+    Control scrolling =
+        Make(Kind::Edit, ES_AUTOHSCROLL | WS_BORDER, std::string(200, 'W'), 120, 22);
     EXPECT_TRUE(controls::EditTakes(scrolling, 'W'));
 }
 
@@ -144,7 +146,8 @@ TEST(StaticPaint, AlignmentAndDisabledGrey)
     for (const Case& c : {Case{SS_LEFT, 0}, Case{SS_CENTER, 1}, Case{SS_RIGHT, 2}}) {
         const Canvas canvas = Painted(Make(Kind::Static, c.style, "Password:", 180, 20));
         int thirds[3];
-        for (int i = 0; i < 3; ++i) thirds[i] = canvas.Count(draw::Rect(60 * i, 0, 60 * i + 60, 20), colour::Text);
+        for (int i = 0; i < 3; ++i)
+            thirds[i] = canvas.Count(draw::Rect(60 * i, 0, 60 * i + 60, 20), colour::Text);
         EXPECT_EQ(std::max_element(thirds, thirds + 3) - thirds, c.inkFromLeft) << c.style;
     }
     Control label = Make(Kind::Static, SS_LEFT, "Password:", 80, 20);
@@ -156,11 +159,12 @@ TEST(StaticPaint, AlignmentAndDisabledGrey)
 
 TEST(StaticPaint, LongTextWrapsDownTheLabel)
 {
-    const Canvas canvas = Painted(Make(Kind::Static, SS_LEFT,
-                                       "The screen saver you are using is password protected.", 100, 60));
+    const Canvas canvas = Painted(Make(
+        Kind::Static, SS_LEFT, "The screen saver you are using is password protected.", 100, 60));
     EXPECT_GT(canvas.Count(draw::Rect(0, 13, 100, 26), colour::Text), 0) << "a second line";
-    const Canvas single = Painted(Make(Kind::Static, SS_LEFTNOWORDWRAP,
-                                       "The screen saver you are using is password protected.", 100, 60));
+    const Canvas single =
+        Painted(Make(Kind::Static, SS_LEFTNOWORDWRAP,
+                     "The screen saver you are using is password protected.", 100, 60));
     EXPECT_EQ(single.Count(draw::Rect(0, 13, 100, 60), colour::Text), 0);
 }
 
@@ -170,13 +174,15 @@ TEST(ButtonPaint, CheckMarksShowTheCheckAndGreyWhenDisabled)
         DWORD style;
         const char* text;
     };
-    for (const Case& c : {Case{BS_AUTOCHECKBOX, "&Password Protected"}, Case{BS_AUTORADIOBUTTON, "Bugify"}}) {
+    for (const Case& c :
+         {Case{BS_AUTOCHECKBOX, "&Password Protected"}, Case{BS_AUTORADIOBUTTON, "Bugify"}}) {
         Control button = Make(Kind::Button, c.style, c.text, 120, 24);
         const RECT mark = draw::Rect(2, 7, 11, 17);  // inside the square or circle
         const int clear = Painted(button).Count(mark, colour::Text);
         button.check = 1;
         EXPECT_GT(Painted(button).Count(mark, colour::Text), clear + 3) << c.style;
-        EXPECT_GT(Painted(button).Count(draw::Rect(18, 0, 120, 24), colour::Text), 10) << "the caption";
+        EXPECT_GT(Painted(button).Count(draw::Rect(18, 0, 120, 24), colour::Text), 10)
+            << "the caption";
         button.enabled = false;
         const Canvas grey = Painted(button);
         EXPECT_EQ(grey.Count(draw::Rect(18, 0, 120, 24), colour::Text), 0) << c.style;
@@ -190,7 +196,8 @@ TEST(ButtonPaint, GroupBoxIsAFrameWithItsTitleAndAnEmptyInside)
     const Canvas canvas = Painted(box);
     const int titleHeight = controls::GroupBoxTitleHeight();
     EXPECT_GT(canvas.Count(draw::Rect(6, 0, 60, titleHeight), colour::Text), 10) << "the title";
-    EXPECT_GT(canvas.Count(draw::Rect(0, titleHeight, 2, 100), colour::Shadow), 50) << "the left edge";
+    EXPECT_GT(canvas.Count(draw::Rect(0, titleHeight, 2, 100), colour::Shadow), 50)
+        << "the left edge";
     const RECT inside = draw::Rect(controls::GroupBoxEdge, titleHeight, 72 - controls::GroupBoxEdge,
                                    100 - controls::GroupBoxEdge);
     EXPECT_EQ(canvas.Count(inside, colour::Face),
@@ -202,7 +209,9 @@ TEST(ScrollBarPaint, TheThumbFollowsThePositionAndTheDrag)
     Control bar = Make(Kind::ScrollBar, SBS_HORZ, "", 117, 19);
     bar.minimum = 0;
     bar.maximum = 20;
-    const auto thumbAt = [&](int position) { return controls::LayOutScrollBar(bar, position).thumbLeft; };
+    const auto thumbAt = [&](int position) {
+        return controls::LayOutScrollBar(bar, position).thumbLeft;
+    };
     EXPECT_EQ(thumbAt(0), controls::LayOutScrollBar(bar, 0).troughLeft);
     EXPECT_EQ(thumbAt(20) + controls::LayOutScrollBar(bar, 20).thumbWidth,
               controls::LayOutScrollBar(bar, 20).troughRight);

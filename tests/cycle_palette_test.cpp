@@ -81,7 +81,8 @@ TEST_F(CyclePaletteTest, HeldWaveTableMakesTheFrequenciesTheFirstDraws)
     palette->holdWaveTable = 1;
     picture.WaveTable.fill(1234);
     RandomState replay{99};
-    const int32_t red = Rand15(replay) % 4 + 2, green = Rand15(replay) % 4 + 2, blue = Rand15(replay) % 4 + 2;
+    const int32_t red = Rand15(replay) % 4 + 2, green = Rand15(replay) % 4 + 2,
+                  blue = Rand15(replay) % 4 + 2;
     picture.random.state = 99;
     RenewPalette(picture, 1000);
     EXPECT_EQ(palette->redFreq, red);
@@ -139,7 +140,8 @@ TEST_F(CyclePaletteTest, EffectFlags)
             picture.random.state = seed;
             SelectEffect(picture, c.effect);
             EXPECT_EQ(picture.currentEffect, c.effect);
-            EXPECT_EQ(picture.random.state, replay.state) << "effect " << c.effect << " takes one draw";
+            EXPECT_EQ(picture.random.state, replay.state)
+                << "effect " << c.effect << " takes one draw";
             EXPECT_EQ(palette->bugify, c.bugify);
             EXPECT_EQ(palette->striped, c.striped);
             EXPECT_EQ(palette->coarse, c.coarse < 0 ? drawnCoarse : c.coarse);
@@ -160,7 +162,8 @@ TEST_F(CyclePaletteTest, RandomEffectDrawsBugifyThenStriped)
             ASSERT_EQ(palette->coarse, coarse);
             ASSERT_EQ(palette->bugify, bugify);
             ASSERT_EQ(palette->striped, striped);
-            ASSERT_EQ(picture.random.state, replay.state) << "two draws, or three when bugify came out 0";
+            ASSERT_EQ(picture.random.state, replay.state)
+                << "two draws, or three when bugify came out 0";
         }
     }
 }

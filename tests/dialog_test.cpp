@@ -61,7 +61,8 @@ TEST(DialogTemplates, PasswordPromptIsAsTheProgramNeedsIt)
         EXPECT_EQ(item.cx, want.cx) << i;
         EXPECT_EQ(item.cy, want.cy) << i;
         EXPECT_EQ(item.style & want.style, want.style) << i;
-        EXPECT_EQ(item.style & ES_AUTOHSCROLL & (i == 2 ? ~0u : 0u), 0u) << "the field never scrolls";
+        EXPECT_EQ(item.style & ES_AUTOHSCROLL & (i == 2 ? ~0u : 0u), 0u)
+            << "the field never scrolls";
     }
     EXPECT_STREQ(prompt->items[0].text,
                  "The screen saver you are using is password protected.  You must type in the "
@@ -84,7 +85,8 @@ TEST(DialogTemplates, IncorrectPasswordAndMissingNumbers)
     EXPECT_EQ(box->items[0].id, 108);
     EXPECT_EQ(box->items[0].cx, 0);
     EXPECT_EQ(box->items[0].style & SS_TYPEMASK, SS_ICON);
-    EXPECT_STREQ(box->items[1].text, "Incorrect password;\n\nCheck your screen saver password and try again.");
+    EXPECT_STREQ(box->items[1].text,
+                 "Incorrect password;\n\nCheck your screen saver password and try again.");
     EXPECT_EQ(box->items[2].id, IDOK);
     EXPECT_EQ(box->items[2].style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_EQ(FindDialogTemplate(2002), nullptr);
@@ -439,11 +441,14 @@ TEST_F(DialogRun, LimitAndWidthCapTheField)
     log = Log{};
     const std::string many(100, 'm');
     const int beepsThen = headless::BeepCount();
-    EXPECT_EQ(RunPrompt(Typed(headless::Elapsed() + 10, many) + Key(headless::Elapsed() + 20, VK_RETURN)), IDOK);
+    EXPECT_EQ(
+        RunPrompt(Typed(headless::Elapsed() + 10, many) + Key(headless::Elapsed() + 20, VK_RETURN)),
+        IDOK);
     EXPECT_GT(log.textAtOk.size(), 5u);
     EXPECT_LT(log.textAtOk.size(), many.size());
     EXPECT_EQ(log.textAtOk, many.substr(0, log.textAtOk.size()));
-    EXPECT_EQ(static_cast<size_t>(headless::BeepCount() - beepsThen), many.size() - log.textAtOk.size());
+    EXPECT_EQ(static_cast<size_t>(headless::BeepCount() - beepsThen),
+              many.size() - log.textAtOk.size());
 }
 
 TEST_F(DialogRun, FieldOnScreenShowsInkButNotTheText)
@@ -461,7 +466,9 @@ TEST_F(DialogRun, FieldOnScreenShowsInkButNotTheText)
         const auto& pixels = display::Pixels();
         for (int y = rect.top + 2; y < rect.bottom - 2; ++y) {
             for (int x = rect.left + 2; x < rect.right - 2; ++x) {
-                if (pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)] == draw::colour::Black) ++ink;
+                if (pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)] ==
+                    draw::colour::Black)
+                    ++ink;
             }
         }
         shown = controls::Shown(*controls::Find(edit));
@@ -488,7 +495,8 @@ TEST_F(DialogRun, GreyedCloseIsIgnoredUntilTheMenuIsReverted)
             if (current->grey) {
                 const HMENU menu = GetSystemMenu(dialog, FALSE);
                 EXPECT_NE(menu, 0);
-                EXPECT_EQ(EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED), MF_ENABLED);
+                EXPECT_EQ(EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED),
+                          MF_ENABLED);
             }
             if (current->revert) {
                 EXPECT_EQ(GetSystemMenu(dialog, TRUE), 0);
@@ -521,7 +529,8 @@ TEST_F(DialogRun, FilterSeesDialogMessagesAndCanSwallowAKey)
 {
     const HOOKPROC previous = SetWindowsHook(WH_MSGFILTER, Filter);
     log.swallowEscapes = 1;
-    EXPECT_EQ(RunPrompt(Key(10, VK_ESCAPE) + Key(250, VK_RETURN)), IDOK) << "the first Esc was taken";
+    EXPECT_EQ(RunPrompt(Key(10, VK_ESCAPE) + Key(250, VK_RETURN)), IDOK)
+        << "the first Esc was taken";
     UnhookWindowsHook(WH_MSGFILTER, Filter);
     EXPECT_EQ(previous, nullptr);
     ASSERT_FALSE(log.filtered.empty());
@@ -531,8 +540,9 @@ TEST_F(DialogRun, FilterSeesDialogMessagesAndCanSwallowAKey)
         sawEscape = sawEscape || message == WM_KEYDOWN;
     }
     EXPECT_TRUE(sawEscape);
-    EXPECT_NE(std::find(log.filtered.begin(), log.filtered.end(), std::pair<int, UINT>{0, WM_TIMER}),
-              log.filtered.end());
+    EXPECT_NE(
+        std::find(log.filtered.begin(), log.filtered.end(), std::pair<int, UINT>{0, WM_TIMER}),
+        log.filtered.end());
 }
 
 TEST_F(DialogRun, FocusChosenByTheProcedureAndDefaultId)
@@ -607,12 +617,15 @@ TEST_F(DialogRun, PlacedFromTheOwnerAndDrawnOnTheScreen)
         GetWindowRect(GetDlgItem(log.dialog, IDC_PASSWORD_ICON), &iconRect);
         display::Compose();
         const auto& pixels = display::Pixels();
-        auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)]; };
+        auto at = [&](int x, int y) {
+            return pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)];
+        };
         for (int x = dialogRect.left; x < dialogRect.right; ++x) {
             if (at(x, dialogRect.top + dialog::FrameWidth + 2) == draw::colour::Caption) ++caption;
         }
         for (int y = iconRect.top; y < iconRect.bottom; ++y) {
-            for (int x = iconRect.left; x < iconRect.right; ++x) red += at(x, y) == draw::colour::Red;
+            for (int x = iconRect.left; x < iconRect.right; ++x)
+                red += at(x, y) == draw::colour::Red;
         }
     });
     log.onInit = [](HWND dialog) {
@@ -637,18 +650,20 @@ TEST_F(DialogRun, MnemonicsReachButtonsAndLabelledFields)
         {"STATIC", "&Name:", 10, 4, 4, 30, 10, WS_CHILD | WS_VISIBLE},
         {"EDIT", "", 11, 40, 4, 60, 12, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP},
         {"BUTTON", "&Apply", 12, 4, 30, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP},
-        {"BUTTON", "OK", IDOK, 50, 30, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"BUTTON", "OK", IDOK, 50, 30, 40, 14,
+         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
     };
-    static const DialogTemplate layout{1, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 110, 50,
-                                       "Names", "MS Sans Serif", 8, items};
+    static const DialogTemplate layout{
+        1,    WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 110, 50, "Names", "MS Sans Serif", 8,
+        items};
     struct Case {
         std::vector<headless::Step> steps;
         std::vector<WORD> ids;
     };
     const Case cases[] = {
-        {Key(10, 'A', true), {12}},                             // Alt+A clicks Apply
-        {Key(10, VK_TAB) + Typed(20, "a"), {12}},               // on a button, the letter alone
-        {Typed(10, "a") + Key(20, VK_RETURN), {IDOK}},          // in the field, a letter types
+        {Key(10, 'A', true), {12}},                     // Alt+A clicks Apply
+        {Key(10, VK_TAB) + Typed(20, "a"), {12}},       // on a button, the letter alone
+        {Typed(10, "a") + Key(20, VK_RETURN), {IDOK}},  // in the field, a letter types
         {Key(10, VK_TAB) + Key(20, 'N', true) + Typed(30, "z") + Key(40, VK_RETURN), {IDOK}},
     };
     for (const Case& c : cases) {
@@ -659,17 +674,20 @@ TEST_F(DialogRun, MnemonicsReachButtonsAndLabelledFields)
             steps.push_back(step);
         }
         headless::Script(steps);
-        const HWND window = dialog::Create(layout, owner, [](HWND d, UINT m, WPARAM w, LPARAM l) -> BOOL {
-            if (m == WM_COMMAND && HIWORD(static_cast<DWORD>(l)) == BN_CLICKED) {
-                log.commands.push_back(Command{w, BN_CLICKED, 0, FocusedId()});
-                char buffer[16] = "";
-                GetDlgItemText(d, 11, buffer, sizeof buffer);
-                log.textAtOk = buffer;
-                EndDialog(d, w);
-                return TRUE;
-            }
-            return FALSE;
-        }, 0);
+        const HWND window = dialog::Create(
+            layout, owner,
+            [](HWND d, UINT m, WPARAM w, LPARAM l) -> BOOL {
+                if (m == WM_COMMAND && HIWORD(static_cast<DWORD>(l)) == BN_CLICKED) {
+                    log.commands.push_back(Command{w, BN_CLICKED, 0, FocusedId()});
+                    char buffer[16] = "";
+                    GetDlgItemText(d, 11, buffer, sizeof buffer);
+                    log.textAtOk = buffer;
+                    EndDialog(d, w);
+                    return TRUE;
+                }
+                return FALSE;
+            },
+            0);
         ASSERT_NE(window, 0);
         dialog::RunModal(window, owner);
         EXPECT_EQ(Ids(), c.ids) << c.steps.size();
@@ -691,7 +709,8 @@ TEST_F(DialogRun, NewTemplatesBuildInTemplateOrder)
             ASSERT_NE(control, nullptr) << id << " " << i;
             EXPECT_EQ(control->id, layout->items[i].id) << id << " " << i;
             EXPECT_TRUE(IsWindowVisible(children[i])) << id << " " << i;
-            EXPECT_EQ(IsWindowEnabled(children[i]) != 0, (layout->items[i].style & WS_DISABLED) == 0)
+            EXPECT_EQ(IsWindowEnabled(children[i]) != 0,
+                      (layout->items[i].style & WS_DISABLED) == 0)
                 << id << " " << i;
             if (layout->items[i].id != 0xFFFF) {
                 EXPECT_EQ(GetDlgItem(window, layout->items[i].id), children[i]) << id << " " << i;
@@ -703,9 +722,11 @@ TEST_F(DialogRun, NewTemplatesBuildInTemplateOrder)
     // The five effects and Shifted share the group "Palette Duration" starts.
     const HWND setup = dialog::Create(*FindDialogTemplate(IDD_SETUP), owner, nullptr, 0);
     std::vector<WORD> group;
-    for (HWND member : controls::GroupOf(GetDlgItem(setup, 1016))) group.push_back(controls::Find(member)->id);
+    for (HWND member : controls::GroupOf(GetDlgItem(setup, 1016)))
+        group.push_back(controls::Find(member)->id);
     EXPECT_EQ(group, (std::vector<WORD>{0xFFFF, 0xFFFF, 1012, 1013, 1014, 1016, 1017, 1018}));
-    EXPECT_EQ(controls::GroupOf(GetDlgItem(setup, IDCANCEL)).size(), 8u) << "OK up to \"Image Duration\"";
+    EXPECT_EQ(controls::GroupOf(GetDlgItem(setup, IDCANCEL)).size(), 8u)
+        << "OK up to \"Image Duration\"";
     DestroyWindow(setup);
 }
 
@@ -767,9 +788,10 @@ TEST_F(DialogRun, MessageBoxRunsTheSameLoop)
         display::Compose();
         for (BYTE p : display::Pixels()) red += p == draw::colour::Red;
     });
-    EXPECT_EQ(MessageBox(owner, "Not enough memory to start Help.\n\nQuit one or more applications.",
-                         "Help", MB_OK | MB_ICONHAND),
-              IDOK);
+    EXPECT_EQ(
+        MessageBox(owner, "Not enough memory to start Help.\n\nQuit one or more applications.",
+                   "Help", MB_OK | MB_ICONHAND),
+        IDOK);
     UnhookWindowsHook(WH_MSGFILTER, Filter);
     EXPECT_EQ(previous, nullptr);
     EXPECT_TRUE(looked);

@@ -57,7 +57,8 @@ TEST(DisplaySurface, FailedAllocationLeavesTheScreenBlack)
         const std::vector<uint8_t> screen = ScreenAt(3000);
         EXPECT_TRUE(std::all_of(screen.begin(), screen.end(), [](uint8_t b) { return b == 0; }));
         EndRender();
-        EXPECT_EQ(gdi::GetCounts().liveObjects, 0) << "the palette is freed at the end all the same";
+        EXPECT_EQ(gdi::GetCounts().liveObjects, 0)
+            << "the palette is freed at the end all the same";
     }
 }
 
@@ -66,8 +67,10 @@ TEST(DisplaySurface, FailedAllocationLeavesTheScreenBlack)
 // or low, and starts.
 TEST(DisplaySurface, TinyScreensRunWithoutHarm)
 {
-    for (auto [width, height] : {std::pair<int16_t, int16_t>{1, 40}, {40, 1}, {2, 31}, {31, 2}, {3, 64}, {64, 3}}) {
-        for (const char* settings : {"Type=8\n", "Type=14\n", "Type=20\nWaves=30\n", "Type=6\nDelay=0\n"}) {
+    for (auto [width, height] :
+         {std::pair<int16_t, int16_t>{1, 40}, {40, 1}, {2, 31}, {31, 2}, {3, 64}, {64, 3}}) {
+        for (const char* settings :
+             {"Type=8\n", "Type=14\n", "Type=20\nWaves=30\n", "Type=6\nDelay=0\n"}) {
             ScratchFolder folder;
             ASSERT_TRUE(StartSaver(folder, width, height, settings));
             const std::vector<uint8_t> screen = ScreenAt(1500);

@@ -96,13 +96,14 @@ TEST(FrameStep, SaysWhenItNextHasWork)
         DWORD next;
     };
     const Case cases[] = {
-        {9000, 1100, 1000, 1101},                // the palette's tick comes first
-        {1050, 1100, 1000, 1050},                // the hold ends first
-        {1101, 1100, 1100, 1101},                // both at once
-        {9000, 900, 1000, 1063},                 // a tick runs now; the next passes now + 62
-        {9000, 0xFFFFFFFFu, 1000, 9000},         // no tick ever passes the largest count
+        {9000, 1100, 1000, 1101},         // the palette's tick comes first
+        {1050, 1100, 1000, 1050},         // the hold ends first
+        {1101, 1100, 1100, 1101},         // both at once
+        {9000, 900, 1000, 1063},          // a tick runs now; the next passes now + 62
+        {9000, 0xFFFFFFFFu, 1000, 9000},  // no tick ever passes the largest count
         {0xFFFFFFF0u, 0xFFFFFFE0u, 0xFFFFFFD0u, 0xFFFFFFE1u},
-        {0xFFFFFFF0u, 0xFFFFFFC0u, 0xFFFFFFD0u, 0xFFFFFFD0u},  // the tick's deadline wraps: due at once
+        {0xFFFFFFF0u, 0xFFFFFFC0u, 0xFFFFFFD0u,
+         0xFFFFFFD0u},  // the tick's deadline wraps: due at once
     };
     ScratchFolder folder;
     StartSaver(folder, 32, 40, "Delay=2\nRate=39\n", 50);

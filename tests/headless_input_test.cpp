@@ -28,7 +28,8 @@ TEST_F(HeadlessInputTest, ScriptedEventsArriveAtTheirMomentsInOrder)
         if (e->kind == Kind::Quit) break;
         got.emplace_back(headless::Elapsed(), e->key);
     }
-    EXPECT_EQ(got, (std::vector<std::pair<uint64_t, WPARAM>>{{0, 'A'}, {5, 'B'}, {5, 'C'}, {12, 'D'}}));
+    EXPECT_EQ(got,
+              (std::vector<std::pair<uint64_t, WPARAM>>{{0, 'A'}, {5, 'B'}, {5, 'C'}, {12, 'D'}}));
     EXPECT_EQ(GetTickCount(), Start + 12);
 }
 
@@ -56,9 +57,11 @@ TEST_F(HeadlessInputTest, CursorFollowsAbsoluteAndRelativeMovesWithinTheScreen)
         if (e->kind == Kind::Quit) break;
         positions.emplace_back(e->x, e->y);
     }
-    EXPECT_EQ(positions, (std::vector<std::pair<int, int>>{
-                             {15, 7}, {300, 150}, {Width - 1, Height - 1}, {Width - 1, Height - 1},
-                             {0, Height - 1}}));
+    EXPECT_EQ(positions, (std::vector<std::pair<int, int>>{{15, 7},
+                                                           {300, 150},
+                                                           {Width - 1, Height - 1},
+                                                           {Width - 1, Height - 1},
+                                                           {0, Height - 1}}));
     const POINT p = headless::Ops().cursorPos();
     EXPECT_EQ(p.x, 0);
 }
@@ -97,7 +100,8 @@ TEST_F(HeadlessInputTest, InputAtASnapshotMomentIsHandledBeforeIt)
     const HWND window = Popup(0, 0, 10, 10);
     headless::Script(headless::KeyDown(30, 'K'));
     size_t keysAtSnapshot = 99;
-    headless::Snapshots({30}, [&](uint64_t) { keysAtSnapshot = MessagesOf(window, {WM_KEYDOWN}).size(); });
+    headless::Snapshots(
+        {30}, [&](uint64_t) { keysAtSnapshot = MessagesOf(window, {WM_KEYDOWN}).size(); });
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
     EXPECT_EQ(keysAtSnapshot, 1u);
@@ -108,7 +112,8 @@ TEST_F(HeadlessInputTest, PresentsBeforeEveryWaitAndRecordsSaverMode)
     const HWND window = Popup(0, 0, 10, 10);
     SetTimer(window, 1, 1, nullptr);
     headless::RunUntil(5);
-    EXPECT_EQ(headless::PresentCount(), 6);  // before the wait for each timer, and before the last wait
+    // Before the wait for each timer, and before the last wait.
+    EXPECT_EQ(headless::PresentCount(), 6);
     EXPECT_FALSE(headless::SaverMode());
     headless::Ops().setSaverMode(true);
     EXPECT_TRUE(headless::SaverMode());

@@ -73,7 +73,8 @@ TEST_F(HelpViewer, ShowsThePasswordTopicWrappedUnderItsCaption)
     const HWND window = help::Window();
     char caption[64] = "";
     GetWindowText(window, caption, sizeof caption);
-    EXPECT_TRUE(std::string(caption) == "Screen Saver Password Help" || std::string(caption) == "Orvane Help")
+    EXPECT_TRUE(std::string(caption) == "Screen Saver Password Help" ||
+                std::string(caption) == "Orvane Help")
         << caption;
     EXPECT_EQ(GetActiveWindow(), window);
     EXPECT_EQ(window_table::StackingOrder().back(), window);
@@ -82,8 +83,8 @@ TEST_F(HelpViewer, ShowsThePasswordTopicWrappedUnderItsCaption)
     const std::vector<std::string> lines = help::ShownLines();
     EXPECT_GT(lines.size(), 10u) << "word-wrapped";
     const std::string text = ShownText();
-    for (const char* needed : {"Password Protected", "Set Password...", "Old Password", "20 characters",
-                               "control.ini", "owner", "case"}) {
+    for (const char* needed : {"Password Protected", "Set Password...", "Old Password",
+                               "20 characters", "control.ini", "owner", "case"}) {
         EXPECT_NE(text.find(needed), std::string::npos) << needed;
     }
     // It is on the screen: the caption band of an active window.
@@ -92,8 +93,9 @@ TEST_F(HelpViewer, ShowsThePasswordTopicWrappedUnderItsCaption)
     display::Compose();
     int captionBand = 0;
     for (int x = rect.left; x < rect.right; ++x) {
-        captionBand += display::Pixels()[static_cast<size_t>(rect.top + dialog::FrameWidth + 2) * 800 +
-                                         static_cast<size_t>(x)] == draw::colour::Caption;
+        captionBand +=
+            display::Pixels()[static_cast<size_t>(rect.top + dialog::FrameWidth + 2) * 800 +
+                              static_cast<size_t>(x)] == draw::colour::Caption;
     }
     EXPECT_GT(captionBand, 100);
 }
@@ -106,7 +108,8 @@ TEST_F(HelpViewer, ASecondCallBringsTheSameWindowBack)
     c.lpfnWndProc = DefWindowProc;
     c.lpszClassName = "Other";
     RegisterClass(&c);
-    const HWND other = CreateWindowEx(0, "Other", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+    const HWND other =
+        CreateWindowEx(0, "Other", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
     ASSERT_EQ(window_table::StackingOrder().back(), other);
     EXPECT_TRUE(WinHelp(other, "control.hlp", HELP_CONTEXT, PasswordContext));
     EXPECT_EQ(help::Window(), window);
@@ -133,7 +136,8 @@ TEST_F(HelpViewer, ClosedByQuitKeysAndTheCloseButton)
              const int16_t x = static_cast<int16_t>(window.left + (button.left + button.right) / 2);
              const int16_t y = static_cast<int16_t>(window.top + (button.top + button.bottom) / 2);
              const uint64_t at = headless::Elapsed() + 10;
-             headless::Script({headless::MoveTo(at, x, y), headless::Press(at, 1), headless::Release(at + 5, 1)});
+             headless::Script({headless::MoveTo(at, x, y), headless::Press(at, 1),
+                               headless::Release(at + 5, 1)});
              headless::RunUntil(at + 20);
          }},
     };
@@ -155,7 +159,8 @@ TEST_F(HelpViewer, ClosedByQuitKeysAndTheCloseButton)
     const uint64_t at = headless::Elapsed() + 10;
     headless::Script({headless::MoveTo(at, static_cast<int16_t>(window.left + button.left + 5),
                                        static_cast<int16_t>(window.top + button.top + 5)),
-                      headless::Press(at, 1), headless::MoveTo(at + 2, window.left + 5, window.top + 60),
+                      headless::Press(at, 1),
+                      headless::MoveTo(at + 2, window.left + 5, window.top + 60),
                       headless::Release(at + 4, 1)});
     headless::RunUntil(at + 20);
     EXPECT_NE(help::Window(), 0);
@@ -183,8 +188,9 @@ TEST_F(HelpViewer, WorksBesideAModalDialogAndOutlivesIt)
                       headless::KeyDown(at + 30, VK_ESCAPE), headless::KeyUp(at + 31, VK_ESCAPE),
                       headless::KeyDown(at + 50, 'H', true), headless::KeyUp(at + 51, 'H', true),
                       // Back to the dialog with a click, then Esc ends it.
-                      headless::MoveTo(at + 70, 20, 40), headless::Press(at + 70, 1), headless::Release(at + 71, 1),
-                      headless::KeyDown(at + 90, VK_ESCAPE), headless::KeyUp(at + 91, VK_ESCAPE)});
+                      headless::MoveTo(at + 70, 20, 40), headless::Press(at + 70, 1),
+                      headless::Release(at + 71, 1), headless::KeyDown(at + 90, VK_ESCAPE),
+                      headless::KeyUp(at + 91, VK_ESCAPE)});
     std::vector<bool> open;
     headless::Snapshots({at + 20, at + 40, at + 60, at + 80}, [&](uint64_t moment) {
         open.push_back(help::Window() != 0);

@@ -35,7 +35,9 @@ TEST(StartNewImage, ParametersKeepTheirRanges)
         }
         ASSERT_GE(ShownPicture().ImageState.mirrorDivisor, coarse ? 2049 : 1);
         ASSERT_LE(ShownPicture().ImageState.mirrorDivisor, coarse ? 14048 : 12000);
-        ASSERT_TRUE(coarse ? (ShownPicture().ImageState.shift == 6 || ShownPicture().ImageState.shift == 7) : ShownPicture().ImageState.shift == 6);
+        ASSERT_TRUE(
+            coarse ? (ShownPicture().ImageState.shift == 6 || ShownPicture().ImageState.shift == 7)
+                   : ShownPicture().ImageState.shift == 6);
         ASSERT_GE(ShownPicture().ImageState.xorDivisor, 1);
         ASSERT_LE(ShownPicture().ImageState.xorDivisor, 12);
         ASSERT_LE(ShownPicture().ImageState.columnOffset, 234);
@@ -79,14 +81,21 @@ TEST(StartNewImage, OneWaveProfilesAreSingleSamples)
         const bool signedSamples = type >= 3 && type <= 8;
         bool negative = false;
         for (int j = 0; j <= 60; ++j) {
-            const int16_t sample = WaveSample(ShownPicture().WaveTable, (ShownPicture().ImageState.rowOffset + j) / static_cast<double>(ShownPicture().ImageState.rowPeriods[0]));
-            ASSERT_EQ(ShownPicture().ImageState.RowProfile[j], signedSamples ? sample : std::abs(sample));
+            const int16_t sample =
+                WaveSample(ShownPicture().WaveTable,
+                           (ShownPicture().ImageState.rowOffset + j) /
+                               static_cast<double>(ShownPicture().ImageState.rowPeriods[0]));
+            ASSERT_EQ(ShownPicture().ImageState.RowProfile[j],
+                      signedSamples ? sample : std::abs(sample));
             negative |= ShownPicture().ImageState.RowProfile[j] < 0;
         }
         for (int i = 0; i <= 120; ++i) {
             const int16_t sample =
-                WaveSample(ShownPicture().WaveTable, (ShownPicture().ImageState.columnOffset + i) / static_cast<double>(ShownPicture().ImageState.columnPeriods[0]));
-            ASSERT_EQ(ShownPicture().ImageState.ColumnProfile[i], signedSamples ? sample : std::abs(sample));
+                WaveSample(ShownPicture().WaveTable,
+                           (ShownPicture().ImageState.columnOffset + i) /
+                               static_cast<double>(ShownPicture().ImageState.columnPeriods[0]));
+            ASSERT_EQ(ShownPicture().ImageState.ColumnProfile[i],
+                      signedSamples ? sample : std::abs(sample));
         }
         if (!signedSamples) {
             EXPECT_FALSE(negative);

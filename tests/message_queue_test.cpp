@@ -147,14 +147,12 @@ TEST_F(MessageQueueTest, DeferredTimerSkipsToItsRhythmAtOrAfterTheMoment)
     struct Case {
         DWORD start;
         bool honoured;
-        DWORD until;  // after the start
+        DWORD until;               // after the start
         std::vector<DWORD> times;  // after the start
     };
     const Case cases[] = {
-        {Start, true, 20, {6, 24, 30}},
-        {Start, true, 18, {6, 18, 24, 30}},
-        {Start, true, 3, {6, 12, 18, 24, 30}},
-        {Start, false, 20, {6, 12, 18, 24, 30}},
+        {Start, true, 20, {6, 24, 30}},        {Start, true, 18, {6, 18, 24, 30}},
+        {Start, true, 3, {6, 12, 18, 24, 30}}, {Start, false, 20, {6, 12, 18, 24, 30}},
         {0xFFFFFFF0u, true, 26, {6, 30}},
     };
     for (const Case& c : cases) {
@@ -174,7 +172,8 @@ TEST_F(MessageQueueTest, DeferredTimerSkipsToItsRhythmAtOrAfterTheMoment)
             times.push_back(msg.time - c.start);
             return false;
         });
-        EXPECT_EQ(times, c.times) << "deferred to " << c.until << (c.honoured ? "" : ", not honoured");
+        EXPECT_EQ(times, c.times) << "deferred to " << c.until
+                                  << (c.honoured ? "" : ", not honoured");
     }
 }
 
@@ -234,8 +233,8 @@ TEST_F(MessageQueueTest, CloseRequestGoesToTheRootOwnerAndByDefaultClosesTheActi
 {
     struct Case {
         const char* what;
-        bool ownedDialog;  // a second window, owned by the first, is active (and disables it)
-        bool ownerTakesIt; // the first window's procedure answers the request itself
+        bool ownedDialog;   // a second window, owned by the first, is active (and disables it)
+        bool ownerTakesIt;  // the first window's procedure answers the request itself
         bool firstStays, secondStays;
     };
     const Case cases[] = {
@@ -324,8 +323,8 @@ protected:
 TEST_F(MouseTest, GoesToTheTopmostWindowUnderTheCursorInClientCoordinates)
 {
     headless::Script({headless::MoveTo(1, 50, 60), headless::MoveTo(2, 105, 55),
-                      headless::MoveTo(3, 115, 65), headless::Press(4, 1),
-                      headless::Release(5, 1), headless::Press(6, 3)});
+                      headless::MoveTo(3, 115, 65), headless::Press(4, 1), headless::Release(5, 1),
+                      headless::Press(6, 3)});
     headless::RunUntil(6);
     EXPECT_EQ(MouseMessages(), (std::vector<Mouse>{
                                    {back, WM_MOUSEMOVE, 50, 60},
@@ -411,15 +410,17 @@ TEST_P(DoubleClickTest, SecondPress)
     const DoubleClickCase& c = GetParam();
     const HWND window = Popup(0, 0, 100, 100, 0, 0, c.classWantsThem ? "Clicks" : "Plain");
     Drain();
-    headless::Script({headless::MoveTo(1, 50, 50), headless::Press(100, 1), headless::Release(110, 1),
-                      headless::MoveBy(c.secondAt, c.dx, 0), headless::Press(c.secondAt, c.button2),
+    headless::Script({headless::MoveTo(1, 50, 50), headless::Press(100, 1),
+                      headless::Release(110, 1), headless::MoveBy(c.secondAt, c.dx, 0),
+                      headless::Press(c.secondAt, c.button2),
                       headless::Release(c.secondAt + 1, c.button2)});
     seen.clear();
     headless::RunUntil(c.secondAt + 1);
     std::vector<UINT> presses;
     for (const Seen& s : seen) {
         if (s.window == window && s.message != WM_MOUSEMOVE && s.message >= WM_LBUTTONDOWN &&
-            s.message <= WM_MBUTTONDBLCLK && s.message != WM_LBUTTONUP && s.message != WM_RBUTTONUP) {
+            s.message <= WM_MBUTTONDBLCLK && s.message != WM_LBUTTONUP &&
+            s.message != WM_RBUTTONUP) {
             presses.push_back(s.message);
         }
     }
@@ -443,8 +444,7 @@ TEST_F(MessageQueueTest, ThirdPressStartsAfresh)
     const HWND window = Popup(0, 0, 100, 100, 0, 0, "Clicks");
     Drain();
     headless::Script({headless::MoveTo(1, 50, 50), headless::Press(10, 1), headless::Release(11, 1),
-                      headless::Press(20, 1),
-                      headless::Release(21, 1), headless::Press(30, 1)});
+                      headless::Press(20, 1), headless::Release(21, 1), headless::Press(30, 1)});
     seen.clear();
     headless::RunUntil(30);
     EXPECT_EQ(MessagesOf(window, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),

@@ -8,12 +8,12 @@
 #include "engine/settings.h"
 #include "frame/entry.h"
 #include "frame/program_state.h"
-#include "saver/saver_frame.h"
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/monitors.h"
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"
+#include "saver/saver_frame.h"
 #include "test_support.h"
 
 // RECT is the layer's; these are for comparing and printing it here.
@@ -46,19 +46,48 @@ TEST(Monitors, CornerAndCentringOverLayouts)
     const Case cases[] = {
         {"one only (none reported)", {}, 640, 480, {5, 5}, {610, 450, 640, 480}, {0, 0, 640, 480}},
         {"one reported", {{a}, -1}, 1024, 768, {5, 5}, {994, 738, 1024, 768}, a},
-        {"side by side, primary left", SideBySide, 1824, 768, {1500, 100},
-         {1794, 570, 1824, 600}, a},
-        {"side by side, no primary, cursor right", {SideBySide.monitors, -1}, 1824, 768,
-         {1500, 100}, {1794, 570, 1824, 600}, {1024, 0, 1824, 600}},
-        {"side by side, no primary, cursor in the gap", {SideBySide.monitors, -1}, 1824, 768,
-         {1500, 700}, {1794, 570, 1824, 600}, a},
+        {"side by side, primary left",
+         SideBySide,
+         1824,
+         768,
+         {1500, 100},
+         {1794, 570, 1824, 600},
+         a},
+        {"side by side, no primary, cursor right",
+         {SideBySide.monitors, -1},
+         1824,
+         768,
+         {1500, 100},
+         {1794, 570, 1824, 600},
+         {1024, 0, 1824, 600}},
+        {"side by side, no primary, cursor in the gap",
+         {SideBySide.monitors, -1},
+         1824,
+         768,
+         {1500, 700},
+         {1794, 570, 1824, 600},
+         a},
         {"taller one on the right, offset down",
-         {{{0, 100, 800, 700}, {800, 0, 1824, 768}}, 0}, 1824, 768, {5, 500},
-         {1794, 738, 1824, 768}, {0, 100, 800, 700}},
-        {"stacked, the wider below", {{a, {0, 768, 1280, 1792}}, 1}, 1280, 1792, {5, 5},
-         {1250, 1762, 1280, 1792}, {0, 768, 1280, 1792}},
-        {"stacked, equal right edges: the lowest", {{a, {0, 768, 1024, 1368}}, 0}, 1024, 1368,
-         {5, 5}, {994, 1338, 1024, 1368}, a},
+         {{{0, 100, 800, 700}, {800, 0, 1824, 768}}, 0},
+         1824,
+         768,
+         {5, 500},
+         {1794, 738, 1824, 768},
+         {0, 100, 800, 700}},
+        {"stacked, the wider below",
+         {{a, {0, 768, 1280, 1792}}, 1},
+         1280,
+         1792,
+         {5, 5},
+         {1250, 1762, 1280, 1792},
+         {0, 768, 1280, 1792}},
+        {"stacked, equal right edges: the lowest",
+         {{a, {0, 768, 1024, 1368}}, 0},
+         1024,
+         1368,
+         {5, 5},
+         {994, 1338, 1024, 1368},
+         a},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(monitors::CornerSquare(c.layout, c.width, c.height), c.corner) << c.name;
@@ -82,7 +111,6 @@ protected:
         headless::EndAt(3000);
         return WinMain(1, 0, "/s", 1);
     }
-
 };
 
 TEST_F(SaverOnMonitors, TheCornerIsWhereThePointerCanGo)

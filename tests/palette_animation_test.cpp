@@ -40,8 +40,10 @@ protected:
         for (int i = 0; i < 235; ++i) {
             const PALETTEENTRY& e = palette->Entries()[i];
             ASSERT_EQ(e.peRed, ChannelValue(picture, palette->redFreq, palette->redPhase, i + red));
-            ASSERT_EQ(e.peGreen, ChannelValue(picture, palette->greenFreq, palette->greenPhase, i + green));
-            ASSERT_EQ(e.peBlue, ChannelValue(picture, palette->blueFreq, palette->bluePhase, i + blue));
+            ASSERT_EQ(e.peGreen,
+                      ChannelValue(picture, palette->greenFreq, palette->greenPhase, i + green));
+            ASSERT_EQ(e.peBlue,
+                      ChannelValue(picture, palette->blueFreq, palette->bluePhase, i + blue));
             ASSERT_EQ(e.peFlags, PC_RESERVED);
         }
     }
@@ -116,7 +118,8 @@ TEST_F(PaletteAnimationTest, RenewalInATickComesBeforeTheMove)
 
 TEST(PaletteAnimationDevices, WithoutAPaletteOnlyTheFirstTickRuns)
 {
-    for (display::DeviceKind kind : {display::DeviceKind::TrueColour, display::DeviceKind::LowColour}) {
+    for (display::DeviceKind kind :
+         {display::DeviceKind::TrueColour, display::DeviceKind::LowColour}) {
         ScratchFolder folder;
         ASSERT_TRUE(StartSaver(folder, 40, 40, "", 100, kind));
         Picture& picture = ShownPicture();

@@ -25,8 +25,8 @@ std::string Encode(std::string text)
 TEST(PasswordEncoding, AllowedCharacters)
 {
     for (int c = 0; c < 256; ++c) {
-        const bool expected = (c >= 0x21 && c <= 0x7E && c != '=' && c != '[' && c != ']') || c == 0x91 ||
-                              c == 0x92 || c >= 0xA0;
+        const bool expected = (c >= 0x21 && c <= 0x7E && c != '=' && c != '[' && c != ']') ||
+                              c == 0x91 || c == 0x92 || c >= 0xA0;
         ASSERT_EQ(IsAllowedPasswordCharacter(static_cast<uint8_t>(c)), expected) << c;
     }
 }
@@ -61,7 +61,8 @@ TEST(PasswordEncoding, PropertiesOverManyTexts)
     for (size_t length = 1; length <= 20; ++length) {
         for (size_t start = 0; start < alphabet.size(); ++start) {
             std::string typed;
-            for (size_t i = 0; i < length; ++i) typed += alphabet[(start + i * 7) % alphabet.size()];
+            for (size_t i = 0; i < length; ++i)
+                typed += alphabet[(start + i * 7) % alphabet.size()];
             const std::string stored = Encode(typed);
             ASSERT_EQ(stored.size(), typed.size()) << "length kept, no zero byte";
             std::string upper = typed;

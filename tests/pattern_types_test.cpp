@@ -46,8 +46,9 @@ struct ReferenceComposer {
         const int n = ShownPicture().ImageState.waveCount;
         int32_t sum = 0;
         for (int k = 0; k < n; ++k) {
-            sum += std::abs(WS(x / static_cast<double>(ShownPicture().ImageState.columnPeriods[k])) +
-                            WS(y / static_cast<double>(ShownPicture().ImageState.rowPeriods[k])));
+            sum +=
+                std::abs(WS(x / static_cast<double>(ShownPicture().ImageState.columnPeriods[k])) +
+                         WS(y / static_cast<double>(ShownPicture().ImageState.rowPeriods[k])));
         }
         return static_cast<int16_t>(sum / n);
     }
@@ -63,8 +64,12 @@ struct ReferenceComposer {
     {
         const int s = shift;
         const int mx = ShownPicture().ImageState.maxX - x, my = ShownPicture().ImageState.maxY - y;
-        const int32_t u = static_cast<int32_t>(y * static_cast<double>(ShownPicture().ImageState.rowXorScale)) % 235;
-        const int32_t w = static_cast<int32_t>(x * static_cast<double>(ShownPicture().ImageState.columnXorScale)) % 235;
+        const int32_t u =
+            static_cast<int32_t>(y * static_cast<double>(ShownPicture().ImageState.rowXorScale)) %
+            235;
+        const int32_t w = static_cast<int32_t>(
+                              x * static_cast<double>(ShownPicture().ImageState.columnXorScale)) %
+                          235;
         const int D2 = ShownPicture().ImageState.xorDivisor;
         const uint16_t maxX = ShownPicture().ImageState.maxX, maxY = ShownPicture().ImageState.maxY;
         switch (type) {
@@ -80,7 +85,9 @@ struct ReferenceComposer {
             int32_t v = WaveAverage(x, y);
             const int q = (v / ShownPicture().ImageState.mirrorDivisor) % 3;
             if (q == 1) v = std::abs(R(my) + C(mx));
-            if (q == 2) v = std::abs(R(static_cast<uint16_t>(2 * y) % maxY) + C(static_cast<uint16_t>(2 * x) % maxX));
+            if (q == 2)
+                v = std::abs(R(static_cast<uint16_t>(2 * y) % maxY) +
+                             C(static_cast<uint16_t>(2 * x) % maxX));
             return v >> s;
         }
         case 9: {
@@ -103,8 +110,10 @@ struct ReferenceComposer {
         }
         case 16: {
             const int k = Take() ? 0 : 1;
-            return std::abs(WS(x / static_cast<double>(ShownPicture().ImageState.columnPeriods[k])) +
-                            WS(y / static_cast<double>(ShownPicture().ImageState.rowPeriods[k]))) >> (s + 1);
+            return std::abs(
+                       WS(x / static_cast<double>(ShownPicture().ImageState.columnPeriods[k])) +
+                       WS(y / static_cast<double>(ShownPicture().ImageState.rowPeriods[k]))) >>
+                   (s + 1);
         }
         case 17: return Take() ? (R(y) + C(x)) >> s : w ^ u;
         case 18:
@@ -138,15 +147,18 @@ TEST_P(PatternTypeTest, MatchesItsRuleOnEveryPixel)
             StartNewImage(ShownPicture(), GetTickCount());
             ASSERT_EQ(ShownPicture().ImageState.patternType, type);
             for (uint16_t y = 0; y <= ShownPicture().ImageState.maxY; ++y) {
-                ReferenceComposer reference{ShownPicture().ImageState.alternate, ShownPicture().ImageState.shift};
+                ReferenceComposer reference{ShownPicture().ImageState.alternate,
+                                            ShownPicture().ImageState.shift};
                 ShownPicture().ImageState.currentRow = y;
                 ComposeScanline(ShownPicture());
                 for (int x = width - 2; x >= 0; --x) {
                     const int32_t value = reference.Pixel(type, x, y);
                     ASSERT_GE(value, 0) << "type " << type << " x " << x << " y " << y;
-                    ASSERT_EQ(ShownPicture().ImageState.scanline[x], value % 235) << "type " << type << " x " << x << " y " << y;
+                    ASSERT_EQ(ShownPicture().ImageState.scanline[x], value % 235)
+                        << "type " << type << " x " << x << " y " << y;
                 }
-                ASSERT_EQ(ShownPicture().ImageState.scanline[width - 1], 0) << "the last entry is never written";
+                ASSERT_EQ(ShownPicture().ImageState.scanline[width - 1], 0)
+                    << "the last entry is never written";
                 ASSERT_EQ(ShownPicture().ImageState.alternate, reference.alternate);
                 ASSERT_EQ(ShownPicture().ImageState.shift, reference.shift);
             }
@@ -191,7 +203,8 @@ TEST(PatternTypes, AlternatingTypesStartEvenWidthRowsOnOppositeStates)
 
 TEST(PatternTypes, NarrowScreensComposeNothingOrOnePixel)
 {
-    for (auto [width, height] : {std::pair<int16_t, int16_t>{1, 31}, {33, 1}, {1, 40}, {2, 32}, {40, 2}}) {
+    for (auto [width, height] :
+         {std::pair<int16_t, int16_t>{1, 31}, {33, 1}, {1, 40}, {2, 32}, {40, 2}}) {
         for (int type : {8, 14, 6, 19}) {
             ScratchFolder folder;
             ASSERT_TRUE(StartSaver(folder, width, height, "Type=" + std::to_string(type) + "\n"));
@@ -199,7 +212,8 @@ TEST(PatternTypes, NarrowScreensComposeNothingOrOnePixel)
                 ShownPicture().ImageState.currentRow = y;
                 ComposeScanline(ShownPicture());
             }
-            for (int x = 0; x + 1 < width; ++x) EXPECT_LT(ShownPicture().ImageState.scanline[x], 235);
+            for (int x = 0; x + 1 < width; ++x)
+                EXPECT_LT(ShownPicture().ImageState.scanline[x], 235);
             EndRender();
         }
     }

@@ -63,7 +63,8 @@ TEST(PictureFingerprints, EveryTypeAndEffectStaysAsPinned)
             timers::HonourDeferrals(jump);
             const uint64_t fingerprint = Fingerprint(ScreenAt(900));
             EndRender();
-            EXPECT_EQ(fingerprint, pinned.fingerprint) << pinned.settings << (jump ? "" : " without the jump");
+            EXPECT_EQ(fingerprint, pinned.fingerprint)
+                << pinned.settings << (jump ? "" : " without the jump");
         }
     }
 }
@@ -74,7 +75,8 @@ TEST(PictureFingerprints, EveryTypeAndEffectStaysAsPinned)
 TEST(PictureFingerprints, TheClockJumpChangesNoScreenAcrossTheWrap)
 {
     const char* settings[] = {"", "Delay=1\n", "Delay=2\nRate=1\nTweak=1\n", "Delay=0\nEffect=0\n"};
-    const uint64_t moments[] = {0, 17, 900, 3000, 7294, 7295, 7296, 7297, 9000, 31000, 45000, 70000};
+    const uint64_t moments[] = {0,    17,   900,  3000,  7294,  7295,
+                                7296, 7297, 9000, 31000, 45000, 70000};
     for (const char* lines : settings) {
         std::vector<uint64_t> screens[2];
         for (int jump = 0; jump < 2; ++jump) {

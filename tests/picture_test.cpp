@@ -17,7 +17,8 @@ using test_support::ScratchFolder;
 using test_support::ScreenAt;
 using test_support::StartSaver;
 
-const char* const Settings[] = {"Delay=0\nType=20\nWaves=9\n", "Delay=0\nEffect=0\nTweak=0\nType=8\n",
+const char* const Settings[] = {"Delay=0\nType=20\nWaves=9\n",
+                                "Delay=0\nEffect=0\nTweak=0\nType=8\n",
                                 "Delay=1\nEffect=1\nRate=100\nType=16\n"};
 
 std::vector<uint64_t> Screens(const std::string& settings)
@@ -25,7 +26,8 @@ std::vector<uint64_t> Screens(const std::string& settings)
     ScratchFolder folder;
     StartSaver(folder, 45, 33, settings, 777);
     std::vector<uint64_t> screens;
-    for (uint64_t moment : {0, 40, 333, 1200, 2500}) screens.push_back(Fingerprint(ScreenAt(moment)));
+    for (uint64_t moment : {0, 40, 333, 1200, 2500})
+        screens.push_back(Fingerprint(ScreenAt(moment)));
     EndRender();
     return screens;
 }
@@ -51,7 +53,8 @@ std::vector<uint8_t> StepOutput(const Picture& picture)
     if (step.rowComposed) {
         bytes.push_back(static_cast<uint8_t>(step.row));
         bytes.push_back(static_cast<uint8_t>(step.blockSize));
-        bytes.insert(bytes.end(), picture.ImageState.scanline, picture.ImageState.scanline + picture.ImageState.maxX);
+        bytes.insert(bytes.end(), picture.ImageState.scanline,
+                     picture.ImageState.scanline + picture.ImageState.maxX);
     }
     return bytes;
 }
@@ -85,7 +88,8 @@ TEST(Picture, TwoPicturesOfTheSameSettingsStepInStepSideBySide)
 TEST(Picture, AScreenWithoutAreaMakesNone)
 {
     const SaverSettingsRecord settings{};
-    for (PictureScreen screen : {PictureScreen{0, 10}, PictureScreen{10, 0}, PictureScreen{-3, 5}}) {
+    for (PictureScreen screen :
+         {PictureScreen{0, 10}, PictureScreen{10, 0}, PictureScreen{-3, 5}}) {
         EXPECT_EQ(MakePicture(settings, screen, 0), nullptr);
     }
 }

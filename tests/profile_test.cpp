@@ -1,9 +1,9 @@
 #include "platform/system/profile.h"
 
-#include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,8 +40,8 @@ protected:
     {
         for (const char* name : {"ORVANE_CONFIG_DIR", "XDG_CONFIG_HOME", "HOME"}) {
             const char* value = std::getenv(name);
-            savedEnvironment_.emplace_back(name, value ? std::optional<std::string>(value)
-                                                       : std::nullopt);
+            savedEnvironment_.emplace_back(
+                name, value ? std::optional<std::string>(value) : std::nullopt);
         }
         std::string pattern = (fs::temp_directory_path() / "orvane-profile-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -69,7 +69,10 @@ protected:
         }
     }
 
-    static void UseFolder(const std::string& folder) { setenv("ORVANE_CONFIG_DIR", folder.c_str(), 1); }
+    static void UseFolder(const std::string& folder)
+    {
+        setenv("ORVANE_CONFIG_DIR", folder.c_str(), 1);
+    }
 
     std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
 
@@ -92,8 +95,8 @@ protected:
     static std::string Str(const char* section, const char* key, const char* fileName = kFile)
     {
         char buffer[256];
-        const int count = GetPrivateProfileString(section, key, "(default)", buffer,
-                                                  sizeof buffer, fileName);
+        const int count =
+            GetPrivateProfileString(section, key, "(default)", buffer, sizeof buffer, fileName);
         return std::string(buffer, static_cast<size_t>(count));
     }
 
@@ -161,7 +164,8 @@ TEST_F(ProfileTest, FileNamesCannotLeaveTheFolder)
     Put(folder_ + "/sub/control.ini", "[S]\nk=5\n");
     const std::string before = *Contents(root_ + "/control.ini");
 
-    const char* names[] = {"../control.ini", "sub/control.ini", "/etc/passwd", ".", "..", "", nullptr};
+    const char* names[] = {"../control.ini", "sub/control.ini", "/etc/passwd", ".", "..", "",
+                           nullptr};
     for (const char* name : names) {
         SCOPED_TRACE(name ? name : "(null)");
         EXPECT_EQ(profile::ResolvePath(name), "");
@@ -265,8 +269,8 @@ TEST_F(ProfileTest, LookupsMatchNamesAndLines)
     for (int style = 0; style < 3; ++style) {
         Put(PathOf(kFile), WithLineBreaks(kLookupFile, style));
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "line break style " << style << ": [" << c.section
-                                            << "] " << c.key);
+            SCOPED_TRACE(testing::Message()
+                         << "line break style " << style << ": [" << c.section << "] " << c.key);
             EXPECT_EQ(Str(c.section, c.key), c.expected ? c.expected : "(default)");
         }
     }
@@ -279,11 +283,23 @@ TEST_F(ProfileTest, NumbersMustBePlainDecimalsThatFit)
         UINT expected;
     };
     const Case cases[] = {
-        {"7", 7},         {"007", 7},    {" 42 ", 42},    {"\t8\t", 8},
-        {"0", 0},         {"65535", 65535}, {"000000000000000000065535", 65535},
-        {"65536", 99},    {"70000", 99}, {"99999999999999999999", 99},
-        {"12a", 99},      {"-3", 99},    {"+4", 99},      {"", 99},
-        {"1 2", 99},      {"0x10", 99},  {"4.5", 99},
+        {"7", 7},
+        {"007", 7},
+        {" 42 ", 42},
+        {"\t8\t", 8},
+        {"0", 0},
+        {"65535", 65535},
+        {"000000000000000000065535", 65535},
+        {"65536", 99},
+        {"70000", 99},
+        {"99999999999999999999", 99},
+        {"12a", 99},
+        {"-3", 99},
+        {"+4", 99},
+        {"", 99},
+        {"1 2", 99},
+        {"0x10", 99},
+        {"4.5", 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("value \"" + c.value + "\"");
@@ -313,7 +329,8 @@ TEST_F(ProfileTest, StringCopyHonoursCapacity)
         SCOPED_TRACE(testing::Message() << "capacity " << c.capacity);
         char buffer[40];
         std::memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(GetPrivateProfileString("S", "k", "x", buffer, c.capacity, kFile), c.expectedCount);
+        EXPECT_EQ(GetPrivateProfileString("S", "k", "x", buffer, c.capacity, kFile),
+                  c.expectedCount);
         if (c.capacity <= 0) {
             EXPECT_EQ(buffer[0], '#');  // nothing written
             continue;
@@ -413,25 +430,22 @@ TEST_F(ProfileTest, WriteChangesOnlyItsLine)
         {"replace the first of duplicated keys", "[S]\nk=1\nk=2\n", "S", "k", "9",
          "[S]\nk=9\nk=2\n"},
         {"replace the last line, no final newline", "[S]\nk=1", "S", "k", "2", "[S]\nk=2"},
-        {"insert into the first of duplicated sections", "[S]\na=1\n[T]\n[s]\nk=2\n", "S", "k",
-         "9", "[S]\na=1\nk=9\n[T]\n[s]\nk=2\n"},
-        {"insert before trailing blank lines", "[S]\na=1\n; note\n\n \t\n[T]\nb=2\n", "S", "k",
-         "v", "[S]\na=1\n; note\nk=v\n\n \t\n[T]\nb=2\n"},
+        {"insert into the first of duplicated sections", "[S]\na=1\n[T]\n[s]\nk=2\n", "S", "k", "9",
+         "[S]\na=1\nk=9\n[T]\n[s]\nk=2\n"},
+        {"insert before trailing blank lines", "[S]\na=1\n; note\n\n \t\n[T]\nb=2\n", "S", "k", "v",
+         "[S]\na=1\n; note\nk=v\n\n \t\n[T]\nb=2\n"},
         {"insert before trailing blank lines at the end", "[S]\na=1\n\n", "S", "k", "v",
          "[S]\na=1\nk=v\n\n"},
         {"insert under a bare header", "[S]\n[T]\n", "S", "k", "v", "[S]\nk=v\n[T]\n"},
-        {"insert after a last line without newline", "[S]\na=1", "S", "k", "v",
-         "[S]\na=1\nk=v\n"},
+        {"insert after a last line without newline", "[S]\na=1", "S", "k", "v", "[S]\na=1\nk=v\n"},
         {"insert after a header without newline", "[S]", "S", "k", "v", "[S]\nk=v\n"},
         {"insert with the file's CRLF", "[S]\r\na=1\r\n", "S", "k", "v", "[S]\r\na=1\r\nk=v\r\n"},
         {"the first line break decides", "[S]\r\na=1\n", "S", "k", "v", "[S]\r\na=1\nk=v\r\n"},
         {"append a section", "[T]\nb=2\n", "S", "k", "v", "[T]\nb=2\n[S]\nk=v\n"},
-        {"append a section, no final newline", "[T]\nb=2", "S", "k", "v",
-         "[T]\nb=2\n[S]\nk=v\n"},
+        {"append a section, no final newline", "[T]\nb=2", "S", "k", "v", "[T]\nb=2\n[S]\nk=v\n"},
         {"append a section with CRLF", "[T]\r\nb=2\r\n", "S", "k", "v",
          "[T]\r\nb=2\r\n[S]\r\nk=v\r\n"},
-        {"keys before any section are not in it", "k=1\n[S]\n", "S", "k", "v",
-         "k=1\n[S]\nk=v\n"},
+        {"keys before any section are not in it", "k=1\n[S]\n", "S", "k", "v", "k=1\n[S]\nk=v\n"},
         {"value keeps '=' and inner blanks", "[S]\n", "S", "k", "a = b", "[S]\nk=a = b\n"},
         {"empty value", "[S]\nk=1\n", "S", "k", "", "[S]\nk=\n"},
     };
@@ -494,18 +508,18 @@ TEST_F(ProfileTest, WritesThatCouldBreakTheFileAreRefused)
         const char* value;
     };
     const Case cases[] = {
-        {"S", "k", nullptr},          {"S", nullptr, "v"},       {nullptr, "k", "v"},
-        {"S", "k", "1\n[Evil]\nx=1"}, {"S", "k", "1\rx"},        {"S]x", "k", "v"},
-        {"S\nx", "k", "v"},           {"S\r", "k", "v"},         {"S", "k=x", "v"},
-        {"S", "a\nb", "v"},           {"S", "", "v"},            {"S", " \t ", "v"},
+        {"S", "k", nullptr},          {"S", nullptr, "v"},     {nullptr, "k", "v"},
+        {"S", "k", "1\n[Evil]\nx=1"}, {"S", "k", "1\rx"},      {"S]x", "k", "v"},
+        {"S\nx", "k", "v"},           {"S\r", "k", "v"},       {"S", "k=x", "v"},
+        {"S", "a\nb", "v"},           {"S", "", "v"},          {"S", " \t ", "v"},
         {"S", "[Evil]", "v"},         {"S", " ;comment", "v"},
     };
     const std::string before = "[S]\nk=1\n";
     const std::string fresh = root_ + "/fresh";
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.section ? c.section : "(null)") << " / "
-                                        << (c.key ? c.key : "(null)") << " / "
-                                        << (c.value ? c.value : "(null)"));
+        SCOPED_TRACE(testing::Message()
+                     << (c.section ? c.section : "(null)") << " / " << (c.key ? c.key : "(null)")
+                     << " / " << (c.value ? c.value : "(null)"));
         UseFolder(folder_);
         Put(PathOf(kFile), before);
         EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, kFile), FALSE);
@@ -614,7 +628,7 @@ TEST_F(ProfileTest, FailedWriteLeavesTheFileAndNoTemporary)
 
     // Let the temporary file grow to a few bytes only: the write fails part way,
     // for root too.
-    rlimit oldLimit {};
+    rlimit oldLimit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
     rlimit limit = oldLimit;
     limit.rlim_cur = 8;
@@ -826,7 +840,7 @@ TEST_F(ProfileTest, ABatchReachesTheFileWholeOrNotAtAll)
     struct Case {
         const char* what;
         std::vector<std::array<const char*, 3>> writes;
-        std::function<void()> trouble;  // done before the commit
+        std::function<void()> trouble;     // done before the commit
         std::optional<std::string> after;  // nothing: the file as it was
     };
     const auto noTrouble = [] {};
@@ -839,7 +853,9 @@ TEST_F(ProfileTest, ABatchReachesTheFileWholeOrNotAtAll)
          {{"S", "a", "1"}, {"S", "c", "2\nx=1"}, {"T", "b", "3"}},
          noTrouble,
          std::nullopt},
-        {"a refused key refuses the lot", {{"S", "a", "1"}, {"S", "[c]", "2"}}, noTrouble,
+        {"a refused key refuses the lot",
+         {{"S", "a", "1"}, {"S", "[c]", "2"}},
+         noTrouble,
          std::nullopt},
         {"a folder that cannot be used",
          {{"S", "a", "1"}},
@@ -877,7 +893,7 @@ TEST_F(ProfileTest, AFailedReplacementLeavesTheFileAsItWas)
     for (const char* key : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
         WritePrivateProfileString("S", key, "some long enough value", kFile);
     }
-    rlimit oldLimit {};
+    rlimit oldLimit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
     rlimit limit = oldLimit;
     limit.rlim_cur = 40;  // room for about half of the new file

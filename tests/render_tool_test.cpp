@@ -49,13 +49,16 @@ class ExpectedPictures : public ::testing::TestWithParam<const char*> {};
 // With the clock's jump over timer messages that change nothing, and without.
 TEST_P(ExpectedPictures, ComeOutByteForByte)
 {
-    const std::filesystem::path golden = std::filesystem::path(ORVANE_TEST_DATA) / "golden" / GetParam();
+    const std::filesystem::path golden =
+        std::filesystem::path(ORVANE_TEST_DATA) / "golden" / GetParam();
     std::string arguments = ReadFile((golden / "args").string());
     arguments = arguments.substr(arguments.find(' ') + 1);
-    while (!arguments.empty() && (arguments.back() == '\n' || arguments.back() == ' ')) arguments.pop_back();
+    while (!arguments.empty() && (arguments.back() == '\n' || arguments.back() == ' '))
+        arguments.pop_back();
     for (const char* environment : {"", "ORVANE_CLOCK_JUMP=0"}) {
         ScratchFolder out;
-        const ToolRun run = RenderTool(golden.string(), arguments + " --out '" + out.Path() + "'", environment);
+        const ToolRun run =
+            RenderTool(golden.string(), arguments + " --out '" + out.Path() + "'", environment);
         ASSERT_EQ(run.status, 0) << run.errors;
         int compared = 0;
         for (const auto& entry : std::filesystem::directory_iterator(golden)) {
@@ -70,13 +73,14 @@ TEST_P(ExpectedPictures, ComeOutByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, ExpectedPictures,
-                         ::testing::Values("g1-defaults", "g2-type6-striped", "g3-type18-bugify-odd",
-                                           "g4-random-30waves"));
+                         ::testing::Values("g1-defaults", "g2-type6-striped",
+                                           "g3-type18-bugify-odd", "g4-random-30waves"));
 
 TEST(RenderTool, PngHoldsTheSamePictureAsPpm)
 {
     ScratchFolder out;
-    ASSERT_EQ(RenderTool(out.Path(), "--size 37x21 --cursor 0,0 --at 0,250 --format ppm").status, 0);
+    ASSERT_EQ(RenderTool(out.Path(), "--size 37x21 --cursor 0,0 --at 0,250 --format ppm").status,
+              0);
     ASSERT_EQ(RenderTool(out.Path(), "--size 37x21 --cursor 0,0 --at 250,0").status, 0);
     for (const char* moment : {"0", "250"}) {
         int width = 0, height = 0;
@@ -101,7 +105,8 @@ TEST(RenderTool, DefaultsAreOneSecondOfA640By480Screen)
 TEST(RenderTool, StartNearTheWrapOfTheTickCount)
 {
     ScratchFolder out;
-    const ToolRun run = RenderTool(out.Path(), "--size 32x24 --cursor 0,0 --start 4294967290 --at 3,10,200 --format ppm");
+    const ToolRun run = RenderTool(
+        out.Path(), "--size 32x24 --cursor 0,0 --start 4294967290 --at 3,10,200 --format ppm");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_FALSE(ReadFile(out.File("frame-200.ppm")).empty());
 }
@@ -110,10 +115,22 @@ TEST(RenderTool, BadArgumentsGetOneLineAndStatusTwo)
 {
     ScratchFolder folder;
     const std::string cases[] = {
-        "--size 0x10",       "--size 10",       "--size 40000x10", "--size axb",
-        "--start -1",        "--start 4294967296", "--at 1,,2",    "--at x",
-        "--format gif",      "--device mono",   "--frobnicate 1",  "--size",
-        "--ini missing.ini", "--out no-such-folder", "extra",   "--cursor 5",
+        "--size 0x10",
+        "--size 10",
+        "--size 40000x10",
+        "--size axb",
+        "--start -1",
+        "--start 4294967296",
+        "--at 1,,2",
+        "--at x",
+        "--format gif",
+        "--device mono",
+        "--frobnicate 1",
+        "--size",
+        "--ini missing.ini",
+        "--out no-such-folder",
+        "extra",
+        "--cursor 5",
         "--cursor -1,3",
     };
     for (const std::string& arguments : cases) {
@@ -188,9 +205,11 @@ TEST(RenderTool, CursorInTheCornerKeepsTheSaverFromStarting)
         const char* cursor;
         int status;
     };
-    for (Case c : {Case{"610,450", 1}, Case{"609,479", 0}, Case{"639,449", 0}, Case{"700,900", 1}}) {
+    for (Case c :
+         {Case{"610,450", 1}, Case{"609,479", 0}, Case{"639,449", 0}, Case{"700,900", 1}}) {
         ScratchFolder out;
-        const ToolRun run = RenderTool(out.Path(), std::string("--cursor ") + c.cursor + " --at 10");
+        const ToolRun run =
+            RenderTool(out.Path(), std::string("--cursor ") + c.cursor + " --at 10");
         EXPECT_EQ(run.status, c.status) << c.cursor;
         EXPECT_EQ(std::filesystem::exists(out.File("frame-10.png")), c.status == 0) << c.cursor;
         EXPECT_EQ(Lines(run.errors).size(), c.status == 0 ? 0u : 1u) << run.errors;
@@ -203,7 +222,8 @@ TEST(RenderTool, SettingsFileIsNeverWritten)
     const std::string settings = "[Screen Saver.Orvane]\r\nType=3\r\n";
     folder.Write("control.ini", settings);
     chmod(folder.File("control.ini").c_str(), 0444);
-    ASSERT_EQ(RenderTool(folder.Path(), "--size 40x16 --cursor 0,0 --ini control.ini --at 50").status, 0);
+    ASSERT_EQ(
+        RenderTool(folder.Path(), "--size 40x16 --cursor 0,0 --ini control.ini --at 50").status, 0);
     EXPECT_EQ(ReadFile(folder.File("control.ini")), settings);
 }
 

@@ -37,10 +37,7 @@ constexpr uint64_t End = 4000;
 
 class SaverRun : public test_support::HeadlessProgram {
 protected:
-    void SetUp() override
-    {
-        Start(640, 480);
-    }
+    void SetUp() override { Start(640, 480); }
 
     void Settings(const std::string& lines) { folder.Write("control.ini", lines); }
 
@@ -73,7 +70,8 @@ TEST_F(SaverRun, CornerKeepsTheSaverFromStarting)
         int16_t x, y;
         bool starts;
     };
-    for (Case c : {Case{610, 450, false}, Case{609, 479, true}, Case{639, 449, true}, Case{639, 479, false}}) {
+    for (Case c : {Case{610, 450, false}, Case{609, 479, true}, Case{639, 449, true},
+                   Case{639, 479, false}}) {
         SetUp();
         const int code = Run({}, c.x, c.y);
         EXPECT_EQ(code, 0);
@@ -92,7 +90,8 @@ TEST_F(SaverRun, MouseMovementOfMoreThanThreePixelsEndsIt)
         {{MoveTo(100, 50, 50)}, false, "the first move never ends it"},
         {{MoveBy(100, 1, 0), MoveBy(200, 2, 1)}, false, "3 pixels from the anchor"},
         {{MoveBy(100, 1, 0), MoveBy(200, 2, 2)}, true, "4 pixels"},
-        {{MoveBy(100, 1, 0), MoveBy(200, 1, 1), MoveBy(300, 1, 0), MoveBy(400, -2, -1)}, false,
+        {{MoveBy(100, 1, 0), MoveBy(200, 1, 1), MoveBy(300, 1, 0), MoveBy(400, -2, -1)},
+         false,
          "creeping back"},
         {{MoveBy(100, 1, 0), MoveBy(200, 1, 1), MoveBy(300, 1, 1)}, true, "2+1+1 in steps"},
     };
@@ -105,7 +104,8 @@ TEST_F(SaverRun, MouseMovementOfMoreThanThreePixelsEndsIt)
 
 TEST_F(SaverRun, AnyKeyEndsIt)
 {
-    for (Step key : {KeyDown(300, 'A'), KeyDown(300, VK_SPACE), KeyDown(300, VK_SHIFT), KeyDown(300, 'X', true)}) {
+    for (Step key : {KeyDown(300, 'A'), KeyDown(300, VK_SPACE), KeyDown(300, VK_SHIFT),
+                     KeyDown(300, 'X', true)}) {
         SetUp();
         EXPECT_EQ(Run({key}), 0);
         EXPECT_TRUE(EndedByInput());
@@ -200,18 +200,29 @@ TEST_F(SaverRun, WrongPasswordShowsTheBoxThenTheSaverGoesOn)
 // "пароль1" is not "1" and a dropped character never makes a password right.
 TEST_F(SaverRun, TypedCharactersTheSetLacksAreRefusedInThePrompt)
 {
-    const char* stored = "\x80uro\x91" "1\x92";  // €uro‘1’ in the ANSI set
+    // €uro‘1’ in the ANSI set.
+    const char* stored =
+        "\x80uro\x91"
+        "1\x92";
     struct Case {
         const char* typed;  // UTF-8
         bool unlocks;
         int beeps;
     };
     const Case cases[] = {
-        {"\xE2\x82\xACuro\xE2\x80\x98" "1\xE2\x80\x99", true, 0},
-        {"\xD0\xBF\xE2\x82\xACuro\xE2\x80\x98" "1\xE2\x80\x99\xD1\x8F", true, 2},  // п, я refused
-        {"\xE2\x82\xACuro'1'", false, 0},                                        // not the curly marks
-        {"uro\xE2\x80\x98" "1\xE2\x80\x99", false, 0},                           // the euro sign counts
-        {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C" "1", false, 6},
+        {"\xE2\x82\xACuro\xE2\x80\x98"
+         "1\xE2\x80\x99",
+         true, 0},
+        {"\xD0\xBF\xE2\x82\xACuro\xE2\x80\x98"
+         "1\xE2\x80\x99\xD1\x8F",
+         true, 2},                         // п, я refused
+        {"\xE2\x82\xACuro'1'", false, 0},  // not the curly marks
+        {"uro\xE2\x80\x98"
+         "1\xE2\x80\x99",
+         false, 0},  // the euro sign counts
+        {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"
+         "1",
+         false, 6},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -230,7 +241,8 @@ TEST_F(SaverRun, TheKeyThatOpensThePromptTypesNothingIntoIt)
 {
     // A real keyboard sends the key's character right after its key-down; a
     // punctuation key's character depends on the layout.
-    for (auto [key, character] : {std::pair<WPARAM, const char*>{'A', "a"}, {0xBE, "."}, {VK_SPACE, " "}}) {
+    for (auto [key, character] :
+         {std::pair<WPARAM, const char*>{'A', "a"}, {0xBE, "."}, {VK_SPACE, " "}}) {
         SetUp();
         ProtectWith("abc");
         std::vector<Step> script{KeyDown(300, key)};
@@ -239,7 +251,8 @@ TEST_F(SaverRun, TheKeyThatOpensThePromptTypesNothingIntoIt)
         for (Step s : headless::Text(600, "abc")) script.push_back(s);
         script.push_back(KeyDown(700, VK_RETURN));
         EXPECT_EQ(Run(script), 0);
-        EXPECT_EQ(endedAt, 700u) << "the field held only what was typed into the prompt: " << character;
+        EXPECT_EQ(endedAt, 700u) << "the field held only what was typed into the prompt: "
+                                 << character;
     }
 }
 
@@ -253,13 +266,16 @@ TEST_F(SaverRun, CancelLetsTheSaverGoOn)
 TEST_F(SaverRun, InputWhileThePromptIsOpenOpensNoSecondPrompt)
 {
     ProtectWith("abc");
-    std::vector<Step> script{KeyDown(300, 'K'), MoveBy(400, 30, 30), Press(450, 1), MoveBy(500, -40, 10)};
+    std::vector<Step> script{KeyDown(300, 'K'), MoveBy(400, 30, 30), Press(450, 1),
+                             MoveBy(500, -40, 10)};
     for (Step s : headless::Text(600, "abc")) script.push_back(s);
     script.push_back(KeyDown(700, VK_RETURN));
     // The picture keeps moving behind the prompt: the palette is handed to
     // the display between two moments while it is open.
     std::vector<int> animations;
-    headless::Snapshots({350, 650}, [&animations](uint64_t) { animations.push_back(gdi::GetCounts().animateCalls); });
+    headless::Snapshots({350, 650}, [&animations](uint64_t) {
+        animations.push_back(gdi::GetCounts().animateCalls);
+    });
     EXPECT_EQ(Run(script), 0);
     EXPECT_EQ(endedAt, 700u) << "one prompt, answered once";
     ASSERT_EQ(animations.size(), 2u);
@@ -282,7 +298,7 @@ TEST_F(SaverRun, WithProtectionOnlyThePasswordEndsIt)
         const char* what;
         std::vector<Step> script;
         bool promptOpenAt1000;
-        std::optional<uint64_t> endsAt;  // nothing: still running at the end
+        std::optional<uint64_t> endsAt;                        // nothing: still running at the end
         std::function<void(ScratchFolder&)> before = nullptr;  // given the settings folder
     };
     const auto with = [](std::vector<Step> steps, uint64_t at, std::string_view text, bool enter) {
@@ -301,7 +317,9 @@ TEST_F(SaverRun, WithProtectionOnlyThePasswordEndsIt)
         {"a close request, then a wrong one and OK on the box",
          with({CloseRequest(300), KeyDown(900, VK_RETURN)}, 600, "wrong", true), false, runs},
         {"close requests while the prompt is open are ignored",
-         {KeyDown(300, 'K'), CloseRequest(400), CloseRequest(500), CloseRequest(1500)}, true, runs},
+         {KeyDown(300, 'K'), CloseRequest(400), CloseRequest(500), CloseRequest(1500)},
+         true,
+         runs},
         {"close requests while the prompt is open, then the right password",
          with({KeyDown(300, 'K'), CloseRequest(400), CloseRequest(500)}, 600, "secret7", true),
          false, 700},
@@ -316,7 +334,10 @@ TEST_F(SaverRun, WithProtectionOnlyThePasswordEndsIt)
                Disturb(450, Disturbance::Reshape)},
               600, "secret7", true),
          false, 700},
-        {"without protection a close request ends it", {CloseRequest(300)}, false, 300,
+        {"without protection a close request ends it",
+         {CloseRequest(300)},
+         false,
+         300,
          unprotected},
     };
     for (const Row& row : rows) {

@@ -14,15 +14,16 @@ namespace {
 
 using headless::Step;
 
-constexpr WORD PlainBar = 10;   // no tab stop
-constexpr WORD FocusBar = 11;   // a tab stop
+constexpr WORD PlainBar = 10;  // no tab stop
+constexpr WORD FocusBar = 11;  // a tab stop
 
 const DialogItemTemplate Items[] = {
     {"SCROLLBAR", "", PlainBar, 10, 10, 100, 12, WS_CHILD | WS_VISIBLE | SBS_HORZ},
     {"SCROLLBAR", "", FocusBar, 10, 30, 100, 12, WS_CHILD | WS_VISIBLE | SBS_HORZ | WS_TABSTOP},
     {"BUTTON", "OK", IDOK, 10, 50, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
-const DialogTemplate Layout{1, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 120, 70, "Bars", "Helv", 8, Items};
+const DialogTemplate Layout{
+    1, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 120, 70, "Bars", "Helv", 8, Items};
 
 struct Scroll {
     WPARAM code;
@@ -37,12 +38,12 @@ BOOL BarsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_HSCROLL) {
         const HWND bar = HIWORD(static_cast<DWORD>(lParam));
-        scrolls.push_back(Scroll{wParam, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))), bar,
-                                 GetScrollPos(bar, SB_CTL)});
+        scrolls.push_back(Scroll{wParam, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                                 bar, GetScrollPos(bar, SB_CTL)});
         if (apply) {
-            const int step = wParam == SB_LINEUP || wParam == SB_PAGEUP     ? -1
+            const int step = wParam == SB_LINEUP || wParam == SB_PAGEUP       ? -1
                              : wParam == SB_LINEDOWN || wParam == SB_PAGEDOWN ? 1
-                                                                             : 0;
+                                                                              : 0;
             SetScrollPos(bar, SB_CTL, GetScrollPos(bar, SB_CTL) + step, TRUE);
         }
         return TRUE;
@@ -82,7 +83,8 @@ protected:
     {
         RECT rect{};
         GetWindowRect(which, &rect);
-        return POINT{static_cast<int16_t>(rect.left + dx), static_cast<int16_t>((rect.top + rect.bottom) / 2)};
+        return POINT{static_cast<int16_t>(rect.left + dx),
+                     static_cast<int16_t>((rect.top + rect.bottom) / 2)};
     }
     controls::ScrollLayout Parts(HWND which) const
     {
@@ -94,7 +96,8 @@ protected:
     {
         const POINT p = On(which, dx);
         const uint64_t at = headless::Elapsed() + 10;
-        headless::Script({headless::MoveTo(at, p.x, p.y), headless::Press(at, 1), headless::Release(at + hold, 1)});
+        headless::Script({headless::MoveTo(at, p.x, p.y), headless::Press(at, 1),
+                          headless::Release(at + hold, 1)});
         headless::RunUntil(at + hold + 10);
     }
 
@@ -174,7 +177,9 @@ TEST_F(ScrollBarTest, ClicksSendTheirCodeThenEndScroll)
         {"right arrow", width - parts.arrow / 2, {SB_LINEDOWN, SB_ENDSCROLL}},
         {"trough left of the thumb", parts.troughLeft + 2, {SB_PAGEUP, SB_ENDSCROLL}},
         {"trough right of the thumb", parts.troughRight - 2, {SB_PAGEDOWN, SB_ENDSCROLL}},
-        {"the thumb, not moved", parts.thumbLeft + parts.thumbWidth / 2, {SB_THUMBPOSITION, SB_ENDSCROLL}},
+        {"the thumb, not moved",
+         parts.thumbLeft + parts.thumbWidth / 2,
+         {SB_THUMBPOSITION, SB_ENDSCROLL}},
     };
     for (const Case& c : cases) {
         scrolls.clear();
@@ -242,7 +247,8 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksThenSetsThePosition)
     const int moves[] = {12, 25, 400};  // the last goes past the end of the trough
     std::vector<Step> steps{headless::MoveTo(at, start.x, start.y), headless::Press(at, 1)};
     for (size_t i = 0; i < std::size(moves); ++i) {
-        steps.push_back(headless::MoveTo(at + 10 * (i + 1), static_cast<int16_t>(start.x + moves[i]), start.y));
+        steps.push_back(
+            headless::MoveTo(at + 10 * (i + 1), static_cast<int16_t>(start.x + moves[i]), start.y));
     }
     steps.push_back(headless::Release(at + 100, 1));
     headless::Script(steps);
@@ -278,8 +284,8 @@ TEST_F(ScrollBarTest, KeysOnAFocusedBar)
         WPARAM key;
         WPARAM code;
     };
-    const Case cases[] = {{VK_LEFT, SB_LINEUP},  {VK_UP, SB_LINEUP},  {VK_RIGHT, SB_LINEDOWN},
-                          {VK_DOWN, SB_LINEDOWN}, {VK_HOME, SB_TOP}, {VK_END, SB_BOTTOM}};
+    const Case cases[] = {{VK_LEFT, SB_LINEUP},   {VK_UP, SB_LINEUP}, {VK_RIGHT, SB_LINEDOWN},
+                          {VK_DOWN, SB_LINEDOWN}, {VK_HOME, SB_TOP},  {VK_END, SB_BOTTOM}};
     uint64_t at = headless::Elapsed() + 10;
     std::vector<Step> steps;
     for (const Case& c : cases) {

@@ -36,8 +36,9 @@ TEST_F(SettingsTest, MissingSectionGivesTheDefaults)
     folder.Write("control.ini", "[Other]\nWaves=9\n");
     LoadSaverSettings();
     const uint16_t expected[] = {2, 38, 20, 30, 20, 4, 0, 1};
-    const uint16_t loaded[] = {SaverSettings.Waves,  SaverSettings.Rate,   SaverSettings.Type,
-                               SaverSettings.Delay,  SaverSettings.Tweak,  SaverSettings.Effect,
+    const uint16_t loaded[] = {SaverSettings.Waves,       SaverSettings.Rate,
+                               SaverSettings.Type,        SaverSettings.Delay,
+                               SaverSettings.Tweak,       SaverSettings.Effect,
                                SaverSettings.PWProtected, SaverSettings.Shifted};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(loaded[i], expected[i]) << "value " << i;
     EXPECT_STREQ(SaverStrings.SectionName, "Screen Saver.Orvane");
@@ -80,10 +81,11 @@ TEST_F(SettingsTest, SavingLeavesEveryOtherLineAlone)
     folder.Write("control.ini", before);
     LoadSaverSettings();
     SaveSaverSettings();
-    EXPECT_EQ(ReadFile(folder.File("control.ini")),
-              "; settings\r\n[ScreenSaver]\r\nPassword=ABC\r\n\r\n[Screen Saver.Orvane]\r\nWaves=5\r\n"
-              "Colour=blue\r\nRate=38\r\nType=20\r\nDelay=30\r\nEffect=4\r\nTweak=20\r\nPWProtected=0\r\n"
-              "Shifted=1\r\n\r\n[Other Saver]\r\nWaves=9\r\n");
+    EXPECT_EQ(
+        ReadFile(folder.File("control.ini")),
+        "; settings\r\n[ScreenSaver]\r\nPassword=ABC\r\n\r\n[Screen Saver.Orvane]\r\nWaves=5\r\n"
+        "Colour=blue\r\nRate=38\r\nType=20\r\nDelay=30\r\nEffect=4\r\nTweak=20\r\nPWProtected=0\r\n"
+        "Shifted=1\r\n\r\n[Other Saver]\r\nWaves=9\r\n");
 }
 
 TEST_F(SettingsTest, SavingReportsAnUnwritableFolder)
@@ -101,7 +103,7 @@ TEST_F(SettingsTest, SavingIsAllEightOrNone)
     const std::string before = "; kept\n";
     folder.Write("control.ini", before);
     LoadSaverSettings();
-    rlimit oldLimit {};
+    rlimit oldLimit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
     rlimit limit = oldLimit;
     limit.rlim_cur = 64;  // the whole section takes about 100 bytes
@@ -119,9 +121,10 @@ TEST_F(SettingsTest, SavingIsAllEightOrNone)
 // crashing or reading outside its tables (the sanitizer build checks that).
 TEST(UnusualSettings, TheSaverRunsOnWithEachOfThem)
 {
-    const char* cases[] = {"Waves=0\n",  "Waves=40\n",   "Waves=65535\nType=20\n", "Type=65535\n",
-                           "Rate=0\n",   "Rate=500\n",   "Delay=65535\n",          "Tweak=0\n",
-                           "Effect=9\n", "Waves=31\nType=7\n", "Waves=1\nType=16\n"};
+    const char* cases[] = {"Waves=0\n",          "Waves=40\n",        "Waves=65535\nType=20\n",
+                           "Type=65535\n",       "Rate=0\n",          "Rate=500\n",
+                           "Delay=65535\n",      "Tweak=0\n",         "Effect=9\n",
+                           "Waves=31\nType=7\n", "Waves=1\nType=16\n"};
     for (const char* settings : cases) {
         ScratchFolder folder;
         StartSaver(folder, 64, 40, std::string(settings) + "Delay=0\n");

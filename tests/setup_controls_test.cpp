@@ -54,9 +54,7 @@ BOOL SetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         if (onCommand) onCommand(dialog, wParam);
         if (wParam == IDOK || wParam == IDCANCEL) EndDialog(dialog, wParam);
         return TRUE;
-    case WM_HSCROLL:
-        scrolledBars.push_back(IdOf(HIWORD(static_cast<DWORD>(lParam))));
-        return TRUE;
+    case WM_HSCROLL: scrolledBars.push_back(IdOf(HIWORD(static_cast<DWORD>(lParam)))); return TRUE;
     default: return FALSE;
     }
 }
@@ -106,7 +104,8 @@ public:
         const int x = rect.left + (dx < 0 ? (rect.right - rect.left) / 2 : dx);
         const int y = rect.top + (dy < 0 ? (rect.bottom - rect.top) / 2 : dy);
         t += 20;
-        steps.push_back(headless::MoveTo(base + t, static_cast<int16_t>(x), static_cast<int16_t>(y)));
+        steps.push_back(
+            headless::MoveTo(base + t, static_cast<int16_t>(x), static_cast<int16_t>(y)));
         steps.push_back(headless::Press(base + t, 1));
         steps.push_back(headless::Release(base + t + 1, 1));
     }
@@ -150,7 +149,10 @@ public:
         }
         return checked;
     }
-    BYTE TypeOf(int id) const { return static_cast<BYTE>(controls::Find(Item(id))->style & BS_TYPEMASK); }
+    BYTE TypeOf(int id) const
+    {
+        return static_cast<BYTE>(controls::Find(Item(id))->style & BS_TYPEMASK);
+    }
 
     HWND dialog = 0;
     uint64_t base = 0;
@@ -226,7 +228,8 @@ TEST_F(SetupDialog, EffectButtonsAreOneGroupAndShiftedStaysOutOfIt)
         Look([&, id] {
             Looked();
             EXPECT_EQ(CheckedEffects(), std::set<int>{id}) << id;
-            EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHIFTED), 1u) << "the check box is no radio button";
+            EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHIFTED), 1u)
+                << "the check box is no radio button";
             EXPECT_EQ(FocusedId(), id);
         });
     }
@@ -267,14 +270,16 @@ TEST_F(SetupDialog, TabEntersARadioGroupAtItsCheckedButton)
         {"BUTTON", "A", 20, 4, 4, 40, 12, Radio | WS_TABSTOP | WS_GROUP},
         {"BUTTON", "B", 21, 4, 18, 40, 12, Radio},
         {"BUTTON", "C", 22, 4, 32, 40, 12, Radio},
-        {"BUTTON", "OK", IDOK, 60, 4, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
+        {"BUTTON", "OK", IDOK, 60, 4, 40, 14,
+         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
         {"BUTTON", "Cancel", IDCANCEL, 60, 22, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP},
     };
-    static const DialogTemplate layout{1, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 110, 50, "Radios",
-                                       "Helv", 8, items};
+    static const DialogTemplate layout{
+        1, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 110, 50, "Radios", "Helv", 8, items};
     struct Case {
         int checked;  // 0: none
-        std::vector<WORD> focus;  // at the start, after Tab, Tab, Tab, then Shift+Tab, Shift+Tab, Shift+Tab
+        // The focus at the start, after Tab, Tab, Tab, then Shift+Tab, Shift+Tab, Shift+Tab.
+        std::vector<WORD> focus;
     };
     const Case cases[] = {
         {21, {21, IDOK, IDCANCEL, 21, IDCANCEL, IDOK, 21}},
@@ -316,9 +321,15 @@ TEST_F(SetupDialog, CheckBoxesToggleByClickSpaceAndMnemonic)
 {
     Make();
     Click(Item(IDC_SHIFTED));
-    Look([&] { Looked(); EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHIFTED), 1u); });
+    Look([&] {
+        Looked();
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHIFTED), 1u);
+    });
     Key(VK_SPACE);
-    Look([&] { Looked(); EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHIFTED), 0u); });
+    Look([&] {
+        Looked();
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHIFTED), 0u);
+    });
     Key('P', true);
     Look([&] {
         Looked();
@@ -334,7 +345,10 @@ TEST_F(SetupDialog, CheckBoxesToggleByClickSpaceAndMnemonic)
         EXPECT_EQ(SendDlgItemMessage(dialog, IDC_PROTECTED, BM_GETCHECK, 0, 0), 1);
     });
     Key('P', true);
-    Look([&] { Looked(); EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_PROTECTED), 0u); });
+    Look([&] {
+        Looked();
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_PROTECTED), 0u);
+    });
     EXPECT_EQ(Run(), IDCANCEL);
     EXPECT_EQ(Clicked(), (std::vector<WORD>{IDC_SHIFTED, IDC_SHIFTED, IDC_PROTECTED, IDC_PROTECTED,
                                             IDC_PROTECTED}));
@@ -350,18 +364,33 @@ TEST_F(SetupDialog, MnemonicClicksSetPasswordWithAltOrAloneOnAButton)
     };
     const Case cases[] = {
         {"Alt+S", false, [](SetupDialog& s) { s.Key('S', true); }, {IDC_SET_PASSWORD}},
-        {"s on Cancel", false, [](SetupDialog& s) { s.Key(VK_TAB); s.Type("s"); }, {IDC_SET_PASSWORD}},
-        {"s on the check box", false,
+        {"s on Cancel",
+         false,
+         [](SetupDialog& s) {
+             s.Key(VK_TAB);
+             s.Type("s");
+         },
+         {IDC_SET_PASSWORD}},
+        {"s on the check box",
+         false,
          [](SetupDialog& s) {
              s.Click(s.Item(IDC_SHIFTED));
              s.Type("s");
          },
          {IDC_SHIFTED, IDC_SET_PASSWORD}},
-        {"disabled", true, [](SetupDialog& s) { s.Key('S', true); s.Type("s"); }, {}},
+        {"disabled",
+         true,
+         [](SetupDialog& s) {
+             s.Key('S', true);
+             s.Type("s");
+         },
+         {}},
     };
     for (const Case& c : cases) {
         const bool disabled = c.disabled;
-        onInit = [disabled](HWND d) { EnableWindow(GetDlgItem(d, IDC_SET_PASSWORD), disabled ? FALSE : TRUE); };
+        onInit = [disabled](HWND d) {
+            EnableWindow(GetDlgItem(d, IDC_SET_PASSWORD), disabled ? FALSE : TRUE);
+        };
         commands.clear();
         steps.clear();
         looks.clear();
@@ -401,7 +430,8 @@ TEST_F(SetupDialog, GroupBoxesTakeNoInputButLetItThrough)
     });
     EXPECT_EQ(Run(), IDCANCEL);
     EXPECT_TRUE(Clicked().empty());
-    EXPECT_EQ(scrolledBars, (std::vector<int>{IDC_RATE_BAR, IDC_RATE_BAR})) << "SB_LINEUP and SB_ENDSCROLL";
+    EXPECT_EQ(scrolledBars, (std::vector<int>{IDC_RATE_BAR, IDC_RATE_BAR}))
+        << "SB_LINEUP and SB_ENDSCROLL";
 }
 
 TEST_F(SetupDialog, DefaultIdMovesTheBorderAndNextControlTakesIt)
@@ -475,16 +505,22 @@ TEST_F(SetupDialog, WithoutOwnerItSitsByTheScreenAndKeepsWhatItOpensModal)
         int dx, dy;                     // where the opened window must be; -1: centred
     };
     const Case cases[] = {
-        {"message box", [](HWND d) { return MessageBox(d, "Something went wrong.", "Orvane", MB_OK | MB_ICONHAND); },
+        {"message box",
+         [](HWND d) {
+             return MessageBox(d, "Something went wrong.", "Orvane", MB_OK | MB_ICONHAND);
+         },
          -1, -1},
         {"change password",
-         [](HWND d) { return DialogBox(0, IDD_CHANGE_PASSWORD, d, [](HWND c, UINT m, WPARAM w, LPARAM) -> BOOL {
-             if (m == WM_COMMAND && (w == IDOK || w == IDCANCEL)) {
-                 EndDialog(c, w);
-                 return TRUE;
-             }
-             return FALSE;
-         }); },
+         [](HWND d) {
+             return DialogBox(0, IDD_CHANGE_PASSWORD, d,
+                              [](HWND c, UINT m, WPARAM w, LPARAM) -> BOOL {
+                                  if (m == WM_COMMAND && (w == IDOK || w == IDCANCEL)) {
+                                      EndDialog(c, w);
+                                      return TRUE;
+                                  }
+                                  return FALSE;
+                              });
+         },
          dialog_units::ToPixelsX(8), dialog_units::ToPixelsY(16)},
     };
     for (const Case& c : cases) {
@@ -518,7 +554,7 @@ TEST_F(SetupDialog, WithoutOwnerItSitsByTheScreenAndKeepsWhatItOpensModal)
             }
         });
         Click(Item(IDC_SHIFTED));  // the setup is disabled: nothing
-        Key(VK_ESCAPE);             // ends what was opened
+        Key(VK_ESCAPE);            // ends what was opened
         Look([&] {
             Looked();
             EXPECT_TRUE(IsWindowEnabled(dialog)) << c.what;

@@ -30,7 +30,9 @@ using test_support::ReadFile;
 using test_support::ScratchFolder;
 
 constexpr const char* DefaultLines =
-    "[Screen Saver.Orvane]\nWaves=2\nRate=38\nType=20\nDelay=30\nEffect=4\nTweak=20\nPWProtected=0\nShifted=1\n";
+    "[Screen "
+    "Saver.Orvane]\nWaves=2\nRate=38\nType=20\nDelay=30\nEffect=4\nTweak=20\nPWProtected="
+    "0\nShifted=1\n";
 
 // A setup run driven by actions at chosen moments: each runs inside the
 // program's message loop with the dialog that is active then.
@@ -75,14 +77,22 @@ protected:
         GetWindowRect(GetDlgItem(dialog, id), &rect);
         const int16_t x = static_cast<int16_t>((rect.left + rect.right) / 2);
         const int16_t y = static_cast<int16_t>((rect.top + rect.bottom) / 2);
-        headless::Script({headless::MoveTo(now + 1, x, y), headless::Press(now + 2, 1), headless::Release(now + 3, 1)});
+        headless::Script({headless::MoveTo(now + 1, x, y), headless::Press(now + 2, 1),
+                          headless::Release(now + 3, 1)});
     }
     static void ClickAt(int16_t x, int16_t y, uint64_t now)
     {
-        headless::Script({headless::MoveTo(now + 1, x, y), headless::Press(now + 2, 1), headless::Release(now + 3, 1)});
+        headless::Script({headless::MoveTo(now + 1, x, y), headless::Press(now + 2, 1),
+                          headless::Release(now + 3, 1)});
     }
-    static void Key(WPARAM key, uint64_t now) { headless::Script({headless::KeyDown(now + 1, key), headless::KeyUp(now + 2, key)}); }
-    static void Type(const char* text, uint64_t now) { headless::Script(headless::Text(now + 1, text)); }
+    static void Key(WPARAM key, uint64_t now)
+    {
+        headless::Script({headless::KeyDown(now + 1, key), headless::KeyUp(now + 2, key)});
+    }
+    static void Type(const char* text, uint64_t now)
+    {
+        headless::Script(headless::Text(now + 1, text));
+    }
     static std::string BoxText(HWND dialog, int id)
     {
         char text[32] = "";
@@ -126,11 +136,15 @@ TEST_F(SetupRun, OpensWithTheDefaultsAndOkWritesTheEightLines)
         char title[40] = "";
         GetWindowText(dialog, title, sizeof title);
         EXPECT_STREQ(title, "Orvane Setup");
-        const std::pair<int, const char*> boxes[] = {{IDC_WAVES_BOX, "2"}, {IDC_RATE_BOX, "38"}, {IDC_TYPE_BOX, "20"},
-                                                     {IDC_DELAY_BOX, "30"}, {IDC_TWEAK_BOX, "20"}};
+        const std::pair<int, const char*> boxes[] = {{IDC_WAVES_BOX, "2"},
+                                                     {IDC_RATE_BOX, "38"},
+                                                     {IDC_TYPE_BOX, "20"},
+                                                     {IDC_DELAY_BOX, "30"},
+                                                     {IDC_TWEAK_BOX, "20"}};
         for (auto [id, text] : boxes) EXPECT_EQ(BoxText(dialog, id), text) << id;
         EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_RANDOM), 1u);
-        for (int id : {IDC_BUGIFY, IDC_STRIPED, IDC_SMOOTH, IDC_COURSE}) EXPECT_EQ(IsDlgButtonChecked(dialog, id), 0u);
+        for (int id : {IDC_BUGIFY, IDC_STRIPED, IDC_SMOOTH, IDC_COURSE})
+            EXPECT_EQ(IsDlgButtonChecked(dialog, id), 0u);
         EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHIFTED), 1u);
         EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_PROTECTED), 0u);
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SET_PASSWORD)));
@@ -154,7 +168,8 @@ TEST_F(SetupRun, StoredEffectOutsideTheButtonsSelectsNoneAndOkWritesRandom)
     });
     EXPECT_EQ(Run(), 1);
     EXPECT_NE(Ini().find("Effect=4\n"), std::string::npos) << Ini();
-    EXPECT_NE(Ini().find("Waves=30\n"), std::string::npos) << "the bar's clamped position is written";
+    EXPECT_NE(Ini().find("Waves=30\n"), std::string::npos)
+        << "the bar's clamped position is written";
 }
 
 TEST_F(SetupRun, ScrollCodesMoveByOneAndClampAtTheEnds)
@@ -186,19 +201,22 @@ TEST_F(SetupRun, ArrowAndTroughClicksMoveTheImageDurationByOne)
     folder.Write("control.ini", "[Screen Saver.Orvane]\nDelay=500\n");
     At(100, [](HWND dialog, uint64_t now) {
         const RECT bar = RectOf(dialog, IDC_DELAY_BAR);
-        ClickAt(static_cast<int16_t>(bar.left + 3), static_cast<int16_t>((bar.top + bar.bottom) / 2), now);
+        ClickAt(static_cast<int16_t>(bar.left + 3),
+                static_cast<int16_t>((bar.top + bar.bottom) / 2), now);
     });
     At(200, [](HWND dialog, uint64_t now) {
         EXPECT_EQ(BoxText(dialog, IDC_DELAY_BOX), "499") << "left arrow";
         const RECT bar = RectOf(dialog, IDC_DELAY_BAR);
-        ClickAt(static_cast<int16_t>(bar.right - 3), static_cast<int16_t>((bar.top + bar.bottom) / 2), now);
+        ClickAt(static_cast<int16_t>(bar.right - 3),
+                static_cast<int16_t>((bar.top + bar.bottom) / 2), now);
     });
     At(300, [](HWND dialog, uint64_t now) {
         EXPECT_EQ(BoxText(dialog, IDC_DELAY_BOX), "500") << "right arrow";
         const RECT bar = RectOf(dialog, IDC_DELAY_BAR);
         // Left of the thumb, which sits in the middle at 500 of 0..1000.
         const int16_t width = static_cast<int16_t>(bar.right - bar.left);
-        ClickAt(static_cast<int16_t>(bar.left + width / 4), static_cast<int16_t>((bar.top + bar.bottom) / 2), now);
+        ClickAt(static_cast<int16_t>(bar.left + width / 4),
+                static_cast<int16_t>((bar.top + bar.bottom) / 2), now);
     });
     At(400, [](HWND dialog, uint64_t now) {
         EXPECT_EQ(BoxText(dialog, IDC_DELAY_BOX), "499") << "trough: one second, not a page";
@@ -256,7 +274,8 @@ TEST_F(SetupRun, CheckBoxesAndEffectsAreWrittenOnOk)
 {
     At(100, [](HWND dialog, uint64_t now) { Click(dialog, IDC_PROTECTED, now); });
     At(200, [](HWND dialog, uint64_t now) {
-        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_SET_PASSWORD))) << "ticking enables Set Password";
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_SET_PASSWORD)))
+            << "ticking enables Set Password";
         Click(dialog, IDC_SHIFTED, now);
     });
     At(300, [](HWND dialog, uint64_t now) { Click(dialog, IDC_BUGIFY, now); });
@@ -286,9 +305,12 @@ TEST_F(SetupRun, ProtectionOffAgainDisablesSetPassword)
 TEST_F(SetupRun, OtherSectionsOfARealFileSurviveOk)
 {
     const std::string before =
-        "; control panel settings\r\n[ScreenSaver]\r\nPassword=XYZ\r\n\r\n[Screen Saver.Marquee]\r\n"
-        "Font=Times\r\nSpeed=3\r\n\r\n[Screen Saver.Orvane]\r\nWaves=5\r\nRate=10\r\nType=3\r\nDelay=1\r\n"
-        "Effect=2\r\nTweak=4\r\nPWProtected=0\r\nShifted=0\r\nComment=kept\r\n\r\n[Colors]\r\nBackground=0 0 0\r\n";
+        "; control panel settings\r\n[ScreenSaver]\r\nPassword=XYZ\r\n\r\n[Screen "
+        "Saver.Marquee]\r\n"
+        "Font=Times\r\nSpeed=3\r\n\r\n[Screen "
+        "Saver.Orvane]\r\nWaves=5\r\nRate=10\r\nType=3\r\nDelay=1\r\n"
+        "Effect=2\r\nTweak=4\r\nPWProtected=0\r\nShifted=0\r\nComment=kept\r\n\r\n[Colors]"
+        "\r\nBackground=0 0 0\r\n";
     folder.Write("control.ini", before);
     At(100, [](HWND, uint64_t now) { Key(VK_RETURN, now); });
     EXPECT_EQ(Run(), 1);
@@ -387,7 +409,8 @@ TEST_F(ChangePassword, WrongOldPasswordEmptiesAllThreeFields)
         Type("wrong", now);
     });
     At(300, [](HWND dialog, uint64_t now) {
-        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_NEW_FIELD))) << "old text enables the new fields";
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_NEW_FIELD)))
+            << "old text enables the new fields";
         Key(VK_TAB, now);
     });
     At(400, [](HWND, uint64_t now) { Type("new1", now); });
@@ -399,7 +422,8 @@ TEST_F(ChangePassword, WrongOldPasswordEmptiesAllThreeFields)
         Key(VK_RETURN, now);
     });
     At(700, [](HWND dialog, uint64_t now) {
-        for (int id : {IDC_OLD_FIELD, IDC_NEW_FIELD, IDC_RETYPE_FIELD}) EXPECT_EQ(BoxText(dialog, id), "") << id;
+        for (int id : {IDC_OLD_FIELD, IDC_NEW_FIELD, IDC_RETYPE_FIELD})
+            EXPECT_EQ(BoxText(dialog, id), "") << id;
         EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_OLD_FIELD));
         Key(VK_ESCAPE, now);
     });
@@ -452,9 +476,11 @@ TEST_F(ChangePassword, TypedCharactersTheSetLacksAreRefusedWithABeep)
         int beeps;
     };
     const Case cases[] = {
-        {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C" "1", "1", 6},  // пароль1
-        {"caf\xC3\xA9\xE2\x82\xAC", "caf\xE9\x80", 0},                          // café€
-        {"\xE2\x80\x98q\xE2\x80\x99\xF0\x9F\x94\x91", "\x91q\x92", 1},         // ‘q’ and a key emoji
+        {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"
+         "1",
+         "1", 6},                                                       // пароль1
+        {"caf\xC3\xA9\xE2\x82\xAC", "caf\xE9\x80", 0},                  // café€
+        {"\xE2\x80\x98q\xE2\x80\x99\xF0\x9F\x94\x91", "\x91q\x92", 1},  // ‘q’ and a key emoji
     };
     for (const Case& c : cases) {
         SetUp();

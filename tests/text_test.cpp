@@ -26,8 +26,10 @@ public:
     }
     ~FontOverride()
     {
-        if (had_) setenv("ORVANE_FONT", saved_.c_str(), 1);
-        else unsetenv("ORVANE_FONT");
+        if (had_)
+            setenv("ORVANE_FONT", saved_.c_str(), 1);
+        else
+            unsetenv("ORVANE_FONT");
         text::ResetForTests();
     }
 
@@ -87,9 +89,10 @@ TEST(TextFont, MissingFaceFallsBackToBoxes)
     EXPECT_EQ(text::Width(font, "abc"), 3 * text::MetricsOf(font).averageWidth);
     Canvas canvas(40, 16, colour::Face);
     text::DrawLine(font, canvas, 0, 0, "* *", colour::Black);
-    EXPECT_GT(canvas.Count(draw::Rect(0, 0, 6, 16), colour::Black), 0);    // the first '*'
-    EXPECT_EQ(canvas.Count(draw::Rect(6, 0, 12, 16), colour::Black), 0);   // the blank
-    text::DrawInRect(font, canvas, draw::Rect(0, 0, 40, 16), "long text that wraps", {}, colour::Black);
+    EXPECT_GT(canvas.Count(draw::Rect(0, 0, 6, 16), colour::Black), 0);   // the first '*'
+    EXPECT_EQ(canvas.Count(draw::Rect(6, 0, 12, 16), colour::Black), 0);  // the blank
+    text::DrawInRect(font, canvas, draw::Rect(0, 0, 40, 16), "long text that wraps", {},
+                     colour::Black);
 }
 
 TEST(TextFont, OverrideChoosesTheFace)
@@ -174,7 +177,10 @@ TEST(TextLayout, DrawInRectAlignsAndClips)
         const int all = canvas.Count(draw::Rect(0, 0, 120, 40), colour::Black);
         EXPECT_EQ(left + middle + right, all) << "nothing outside the rectangle";
         const int most = std::max({left, middle, right});
-        EXPECT_EQ(align == text::Align::Left ? left : align == text::Align::Centre ? middle : right, most);
+        EXPECT_EQ(align == text::Align::Left     ? left
+                  : align == text::Align::Centre ? middle
+                                                 : right,
+                  most);
     }
 }
 
@@ -195,8 +201,14 @@ TEST(TextFunctions, CompareIgnoringAsciiCase)
         int sign;
     };
     const Case cases[] = {
-        {"Password", "PASSWORD", 0}, {"abc", "abd", -1}, {"b", "A", 1},     {"", "", 0},
-        {"ab", "abc", -1},           {"\xe9", "\xc9", 1}, {"\xe9", "\xe9", 0}, {"[", "a", 1},  // folds to upper case: "[" sorts after "A"
+        {"Password", "PASSWORD", 0},
+        {"abc", "abd", -1},
+        {"b", "A", 1},
+        {"", "", 0},
+        {"ab", "abc", -1},
+        {"\xe9", "\xc9", 1},
+        {"\xe9", "\xe9", 0},
+        {"[", "a", 1},  // folds to upper case: "[" sorts after "A"
     };
     for (const Case& c : cases) {
         const int result = lstrcmpi(c.a, c.b);

@@ -18,11 +18,10 @@ TEST_F(MicrosUntilTest, VirtualClockCountsWholeMilliseconds)
         uint64_t micros;
     };
     const Case cases[] = {
-        {1000, 1005, 5000},
-        {1000, 1000, 0},              // reached
-        {1000, 999, 0},               // passed
-        {0xFFFFFFFEu, 3, 5000},       // across the wrap
-        {5, 0xFFFFFFF0u, 0},          // far behind is passed, not 4 billion ms ahead
+        {1000, 1005, 5000},     {1000, 1000, 0},  // reached
+        {1000, 999, 0},                           // passed
+        {0xFFFFFFFEu, 3, 5000},                   // across the wrap
+        {5, 0xFFFFFFF0u, 0},                      // far behind is passed, not 4 billion ms ahead
     };
     for (const Case& c : cases) {
         tick_count::UseVirtualClock(c.now);

@@ -31,8 +31,8 @@ TEST(Rand15, SeedingDropsTheUpperHalfOfTheState)
 
 TEST(SineTable, HoldsItsTellingValuesAndTheOneException)
 {
-    const std::pair<int, int16_t> entries[] = {{0, 50},       {1, 101},  {511, 16382}, {1535, -16382},
-                                               {2046, -50},   {2047, 0}, {1967, -3980}};
+    const std::pair<int, int16_t> entries[] = {{0, 50},     {1, 101},  {511, 16382}, {1535, -16382},
+                                               {2046, -50}, {2047, 0}, {1967, -3980}};
     for (auto [index, value] : entries) EXPECT_EQ(SineTable[index], value) << "entry " << index;
     EXPECT_EQ(*std::max_element(SineTable.begin(), SineTable.end()), 16382);
     EXPECT_EQ(*std::min_element(SineTable.begin(), SineTable.end()), -16382);
@@ -41,7 +41,8 @@ TEST(SineTable, HoldsItsTellingValuesAndTheOneException)
 // A generator whose next wave table will be of this kind (the first draw mod 5).
 RandomState PrepareKind(int kind)
 {
-    return RandomState{StateGiving([kind](RandomState& random) { return Rand15(random) % 5 == kind; })};
+    return RandomState{
+        StateGiving([kind](RandomState& random) { return Rand15(random) % 5 == kind; })};
 }
 
 WaveTableArray WaveTable{};
@@ -60,9 +61,9 @@ TEST(BuildWaveTable, RampBouncesBetweenThePeaks)
 {
     RandomState random = PrepareKind(0);
     BuildWaveTable(WaveTable, random, 0);
-    const std::pair<int, int16_t> entries[] = {{0, 0},           {1, 31},         {528, 16368}, {529, 16383},
-                                               {530, 16352},     {1585, -16353},  {1586, -16383},
-                                               {2047, -2092}};
+    const std::pair<int, int16_t> entries[] = {{0, 0},         {1, 31},      {528, 16368},
+                                               {529, 16383},   {530, 16352}, {1585, -16353},
+                                               {1586, -16383}, {2047, -2092}};
     for (auto [index, value] : entries) EXPECT_EQ(WaveTable[index], value) << "entry " << index;
 }
 
@@ -148,7 +149,8 @@ TEST(SmoothWaveTable, ManyPassesAtOnceEqualSinglePassesInTurn)
     for (int upper : {0, 1, 2, 3, 4, 5, 8, 9, 29, 30, 31, 32, 2045, 2046}) {
         for (int passes : {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 20, 32, 48, 95, 96}) {
             WaveTableArray single{};
-            for (int16_t& entry : single) entry = static_cast<int16_t>(Rand15(random) % 32767 - 16383);
+            for (int16_t& entry : single)
+                entry = static_cast<int16_t>(Rand15(random) % 32767 - 16383);
             WaveTableArray together = single;
             for (int pass = 0; pass < passes; ++pass) SmoothWaveTable(single, upper);
             SmoothWaveTable(together, upper, passes);

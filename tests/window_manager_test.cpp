@@ -231,7 +231,8 @@ TEST_F(WindowManagerTest, CloseDestroysByDefault)
     EXPECT_FALSE(IsWindow(first));
     SendMessage(second, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_FALSE(IsWindow(second));
-    EXPECT_EQ(MessagesOf(second, {WM_CLOSE, WM_DESTROY}), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
+    EXPECT_EQ(MessagesOf(second, {WM_CLOSE, WM_DESTROY}),
+              (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
 }
 
 // ---- Activation and focus ------------------------------------------------------------
@@ -527,7 +528,7 @@ TEST_F(CompositionTest, ChildDrawsIntoItsTopLevelSurfaceClippedToItself)
     EXPECT_EQ(At(20 + 90, 35), Green);
     EXPECT_EQ(At(20 + 99, 35), Green);
     EXPECT_EQ(At(20 + 100, 35), display::BlackEntry);  // outside the dialog
-    EXPECT_EQ(At(20 + 95, 29), Blue);                    // above the child
+    EXPECT_EQ(At(20 + 95, 29), Blue);                  // above the child
     // Moving the dialog keeps its picture.
     MoveWindow(dialog, 0, 0, 100, 80, TRUE);
     EXPECT_EQ(At(95, 15), Green);

@@ -70,9 +70,10 @@ int main(int argc, char** argv)
     if (argc < 3) return Fail("usage: orvane-glyphs OUTPUT.cpp SIZE... (a SIZE is e.g. 8 or 8b)");
     const std::string output = argv[1];
     std::ostringstream source;
-    source << "// Made by orvane-glyphs from the native build's faces; not to be edited.\n"
-           << "#include \"platform/drawing/baked_text/baked_glyphs.h\"\n\nnamespace baked_text {\n\n"
-           << "namespace {\n\n";
+    source
+        << "// Made by orvane-glyphs from the native build's faces; not to be edited.\n"
+        << "#include \"platform/drawing/baked_text/baked_glyphs.h\"\n\nnamespace baked_text {\n\n"
+        << "namespace {\n\n";
     std::ostringstream faces;
     for (int i = 2; i < argc; ++i) {
         int pointSize = 0;

@@ -17,7 +17,8 @@ std::vector<uint8_t> Rgb(const resources::IconImage& image, int scale)
     std::vector<uint8_t> rgb;
     for (int y = 0; y < image.height * scale; ++y) {
         for (int x = 0; x < image.width * scale; ++x) {
-            const auto& colour = resources::IconColours[image.pixels[(y / scale) * image.width + x / scale]];
+            const auto& colour =
+                resources::IconColours[image.pixels[(y / scale) * image.width + x / scale]];
             rgb.insert(rgb.end(), colour.begin(), colour.end());
         }
     }
@@ -38,11 +39,14 @@ int main(int argc, char** argv)
         const resources::IconImage& image;
         int scale;
         const char* name;
-    } outputs[] = {{images[0], 1, "orvane-32.png"}, {images[3], 1, "orvane-16.png"}, {images[0], 4, "orvane-128.png"}};
+    } outputs[] = {{images[0], 1, "orvane-32.png"},
+                   {images[3], 1, "orvane-16.png"},
+                   {images[0], 4, "orvane-128.png"}};
     for (const auto& output : outputs) {
         std::string error;
-        if (!WritePicture(dir + "/" + output.name, PictureFormat::Png, output.image.width * output.scale,
-                          output.image.height * output.scale, Rgb(output.image, output.scale), error)) {
+        if (!WritePicture(dir + "/" + output.name, PictureFormat::Png,
+                          output.image.width * output.scale, output.image.height * output.scale,
+                          Rgb(output.image, output.scale), error)) {
             std::fprintf(stderr, "orvane-icon: %s\n", error.c_str());
             return 2;
         }

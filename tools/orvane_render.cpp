@@ -35,15 +35,18 @@ RenderSetup SetupFor(const RenderOptions& options)
     setup.iniFile = options.iniFile.value_or("");
     if (options.cursor) {
         // Kept inside the screen, as the platform keeps the cursor.
-        setup.cursorX = std::min<int16_t>(options.cursor->first, static_cast<int16_t>(options.width - 1));
-        setup.cursorY = std::min<int16_t>(options.cursor->second, static_cast<int16_t>(options.height - 1));
+        setup.cursorX =
+            std::min<int16_t>(options.cursor->first, static_cast<int16_t>(options.width - 1));
+        setup.cursorY =
+            std::min<int16_t>(options.cursor->second, static_cast<int16_t>(options.height - 1));
     }
     return setup;
 }
 
 // The pictures of the moments --at names; with a progress bar, more moments
 // in between only to report how far the run has come.
-std::string WritePictures(const RenderOptions& options, const RenderSetup& setup, ProgressBar& progress)
+std::string WritePictures(const RenderOptions& options, const RenderSetup& setup,
+                          ProgressBar& progress)
 {
     const char* extension = options.format == PictureFormat::Png ? "png" : "ppm";
     const std::vector<uint64_t> wanted(options.at.begin(), options.at.end());
@@ -62,7 +65,8 @@ std::string WritePictures(const RenderOptions& options, const RenderSetup& setup
         progress.Show(last == 0 ? 1.0 : static_cast<double>(moment) / static_cast<double>(last));
         if (!std::binary_search(wanted.begin(), wanted.end(), moment)) return;
         ScreenRgb(rgb);
-        const std::string path = options.outDir + "/frame-" + std::to_string(moment) + "." + extension;
+        const std::string path =
+            options.outDir + "/frame-" + std::to_string(moment) + "." + extension;
         WritePicture(path, options.format, options.width, options.height, rgb, writeError);
     });
     progress.Clear();
@@ -121,7 +125,8 @@ int main(int argc, char** argv)
     }
 
     if (access(options->outDir.c_str(), W_OK | X_OK) != 0) {
-        return Fail("cannot write to output folder '" + options->outDir + "': " + std::strerror(errno));
+        return Fail("cannot write to output folder '" + options->outDir +
+                    "': " + std::strerror(errno));
     }
     std::string writeError;
     try {

@@ -54,10 +54,7 @@ ProgressBar::ProgressBar()
 {
 }
 
-ProgressBar::~ProgressBar()
-{
-    Clear();
-}
+ProgressBar::~ProgressBar() { Clear(); }
 
 void ProgressBar::Show(double share)
 {

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -125,8 +125,7 @@ int RecordSpan(const RenderSetup& setup, const RecordOptions& record, ProgressBa
     }
     std::unique_ptr<FrameSink> sink;
     if (record.kind == RecordOptions::Kind::Gif) {
-        sink =
-            std::make_unique<GifRecording>(output.File(), setup.width, setup.height, record.from,
+        sink = std::make_unique<GifRecording>(output.File(), setup.width, setup.height, record.from,
                                               *record.to);
     } else {
         sink = std::make_unique<Y4mStream>(output.File(), setup.width, setup.height, record.fps);
@@ -147,8 +146,12 @@ int RecordSpan(const RenderSetup& setup, const RecordOptions& record, ProgressBa
         if (moved) display::Compose();
         pixelVersion = display::PixelVersion();
         paletteVersion = display::PaletteVersion();
-        const ScreenFrame frame{display::Width(), display::Height(), display::Pixels(),
-                                display::SystemPalette(), moment, moved};
+        const ScreenFrame frame{display::Width(),
+                                display::Height(),
+                                display::Pixels(),
+                                display::SystemPalette(),
+                                moment,
+                                moved};
         if (!sink->Add(frame)) {
             failed = true;
             headless::EndAt(moment);  // nothing more can be written: end the run here

@@ -61,9 +61,9 @@ std::optional<std::vector<uint32_t>> Moments(const std::string& text)
     size_t begin = 0;
     while (true) {
         const size_t comma = text.find(',', begin);
-        const std::optional<uint64_t> value =
-            Number(text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin),
-                   UINT32_MAX);
+        const std::optional<uint64_t> value = Number(
+            text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin),
+            UINT32_MAX);
         if (!value) return std::nullopt;
         moments.push_back(static_cast<uint32_t>(*value));
         if (comma == std::string::npos) break;

@@ -3,11 +3,11 @@
 #include "engine/settings.h"
 #include "frame/entry.h"
 #include "frame/program_state.h"
-#include "saver/saver_frame.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/system/profile.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/user.h"
+#include "saver/saver_frame.h"
 
 namespace {
 

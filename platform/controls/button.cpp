@@ -64,8 +64,9 @@ LRESULT PassMouseOn(const Control& box, UINT message, WPARAM wParam, LPARAM lPar
         GetWindowRect(*it, &rect);
         if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) continue;
         if (!IsWindowEnabled(*it)) return 0;
-        return SendMessage(*it, message, wParam,
-                           MAKELPARAM(static_cast<WORD>(x - rect.left), static_cast<WORD>(y - rect.top)));
+        return SendMessage(
+            *it, message, wParam,
+            MAKELPARAM(static_cast<WORD>(x - rect.left), static_cast<WORD>(y - rect.top)));
     }
     return 0;
 }
@@ -82,12 +83,15 @@ void PaintLabel(const Control& button, draw::Canvas& canvas, int left)
     const RECT textRect = draw::Rect(left, top, button.width, top + lineHeight);
     text::Layout layout;
     layout.wrap = false;
-    text::DrawInRect(Font(), canvas, textRect, button.text, layout, button.enabled ? Text : GreyText);
+    text::DrawInRect(Font(), canvas, textRect, button.text, layout,
+                     button.enabled ? Text : GreyText);
     if (button.focused) {
         std::string plain;
-        for (const text::Line& line : text::LayOut(Font(), button.text, 0, layout)) plain += line.text;
+        for (const text::Line& line : text::LayOut(Font(), button.text, 0, layout))
+            plain += line.text;
         const int right = std::min(button.width, left + text::Width(Font(), plain) + 2);
-        canvas.DottedFrame(draw::Rect(left - 2, textRect.top - 1, right, textRect.bottom + 1), Frame);
+        canvas.DottedFrame(draw::Rect(left - 2, textRect.top - 1, right, textRect.bottom + 1),
+                           Frame);
     }
 }
 
@@ -118,8 +122,10 @@ void PaintRadioButton(const Control& radio, draw::Canvas& canvas)
             const double d = std::hypot(x - centre, y - centre);
             if (d > outer) continue;
             BYTE entry = radio.pressed || !radio.enabled ? Face : WindowBackground;
-            if (d > outer - 1.2) entry = radio.enabled ? Frame : Shadow;
-            else if (radio.check != 0 && d <= dot) entry = radio.enabled ? Text : GreyText;
+            if (d > outer - 1.2)
+                entry = radio.enabled ? Frame : Shadow;
+            else if (radio.check != 0 && d <= dot)
+                entry = radio.enabled ? Text : GreyText;
             canvas.Set(x, top + y, entry);
         }
     }
@@ -195,18 +201,20 @@ void PaintButton(const Control& button, draw::Canvas& canvas)
     const int shift = button.pressed ? 1 : 0;
     const int lineHeight = text::MetricsOf(font).lineHeight;
     const int top = (h - lineHeight) / 2 + shift;
-    const RECT textRect = draw::Rect(inner.left + 2 + shift, top, inner.right - 2 + shift, top + lineHeight);
+    const RECT textRect =
+        draw::Rect(inner.left + 2 + shift, top, inner.right - 2 + shift, top + lineHeight);
     text::Layout layout;
     layout.align = text::Align::Centre;
     layout.wrap = false;
     text::DrawInRect(font, canvas, textRect, button.text, layout, button.enabled ? Text : GreyText);
     if (button.focused) {
         std::string plain;
-        for (const text::Line& line : text::LayOut(font, button.text, 0, layout)) plain += line.text;
+        for (const text::Line& line : text::LayOut(font, button.text, 0, layout))
+            plain += line.text;
         const int textWidth = text::Width(font, plain);
         const int left = (textRect.left + textRect.right - textWidth) / 2 - 2;
-        canvas.DottedFrame(draw::Rect(left, textRect.top - 1, left + textWidth + 4, textRect.bottom + 1),
-                           Frame);
+        canvas.DottedFrame(
+            draw::Rect(left, textRect.top - 1, left + textWidth + 4, textRect.bottom + 1), Frame);
     }
 }
 
@@ -234,7 +242,8 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case BM_SETSTATE: SetPressed(button, wParam != 0); return 0;
     case BM_GETSTATE:
-        return button.check | (button.pressed ? StatePressed : 0) | (button.focused ? StateFocus : 0);
+        return button.check | (button.pressed ? StatePressed : 0) |
+               (button.focused ? StateFocus : 0);
     case BM_GETCHECK: return IsCheckBox(button) || IsRadioButton(button) ? button.check : 0;
     case BM_SETCHECK:
         if (IsCheckBox(button) || IsRadioButton(button)) SetCheck(button, wParam);

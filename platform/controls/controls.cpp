@@ -48,11 +48,16 @@ BOOL RegisterClasses()
 
 bool KindOfClass(std::string_view className, Kind* kind)
 {
-    if (SameName(className, "BUTTON")) *kind = Kind::Button;
-    else if (SameName(className, "EDIT")) *kind = Kind::Edit;
-    else if (SameName(className, "STATIC")) *kind = Kind::Static;
-    else if (SameName(className, "SCROLLBAR")) *kind = Kind::ScrollBar;
-    else return false;
+    if (SameName(className, "BUTTON"))
+        *kind = Kind::Button;
+    else if (SameName(className, "EDIT"))
+        *kind = Kind::Edit;
+    else if (SameName(className, "STATIC"))
+        *kind = Kind::Static;
+    else if (SameName(className, "SCROLLBAR"))
+        *kind = Kind::ScrollBar;
+    else
+        return false;
     return true;
 }
 

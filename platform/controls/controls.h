@@ -55,10 +55,10 @@ struct Control : window_table::ClassState {
     int maximum = 0;
     int position = 0;
     ScrollPart held = ScrollPart::None;
-    int trackPosition = 0;  // while the thumb is dragged
-    int grabOffset = 0;     // pixels from the thumb's left edge to where it was taken
-    bool repeating = false; // the held part repeats at the fast rate
-    int mouseX = 0;         // where the mouse was last seen while held
+    int trackPosition = 0;   // while the thumb is dragged
+    int grabOffset = 0;      // pixels from the thumb's left edge to where it was taken
+    bool repeating = false;  // the held part repeats at the fast rate
+    int mouseX = 0;          // where the mouse was last seen while held
     int mouseY = 0;
 
     // The record goes with its window; an edit's text may be a password.
@@ -137,11 +137,11 @@ std::vector<HWND> GroupOf(HWND control);
 // width), and so is the thumb; there is no thumb when the range is empty or
 // the trough has no room for one.
 struct ScrollLayout {
-    int arrow;       // width of each arrow box
-    int troughLeft;  // first pixel of the trough
-    int troughRight; // one past its last pixel
-    int thumbWidth;  // 0: no thumb
-    int thumbLeft;   // where the thumb starts for the position laid out
+    int arrow;        // width of each arrow box
+    int troughLeft;   // first pixel of the trough
+    int troughRight;  // one past its last pixel
+    int thumbWidth;   // 0: no thumb
+    int thumbLeft;    // where the thumb starts for the position laid out
 };
 ScrollLayout LayOutScrollBar(const Control& bar, int position);
 // The position whose thumb starts nearest `thumbLeft` (clamped to the range).

@@ -34,8 +34,8 @@ void PaintEdit(const Control& edit, draw::Canvas& canvas)
     const text::Font& font = text::DialogFont();
     const int lineHeight = text::MetricsOf(font).lineHeight;
     const int top = std::max(1, (edit.height - lineHeight) / 2);
-    const RECT textRect =
-        draw::Rect(EditMargin, top, edit.width - EditMargin + 1, std::min(edit.height - 1, top + lineHeight));
+    const RECT textRect = draw::Rect(EditMargin, top, edit.width - EditMargin + 1,
+                                     std::min(edit.height - 1, top + lineHeight));
     text::Layout layout;
     layout.wrap = false;
     layout.prefix = false;
@@ -47,7 +47,8 @@ void PaintEdit(const Control& edit, draw::Canvas& canvas)
         const int room = edit.width - 2 * EditMargin;
         const size_t caret = std::min(edit.caret, everything.size());
         while (start < caret &&
-               text::Width(font, std::string_view(everything).substr(start, caret - start)) > room) {
+               text::Width(font, std::string_view(everything).substr(start, caret - start)) >
+                   room) {
             ++start;
         }
     }
@@ -68,9 +69,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     LRESULT result = 0;
     switch (message) {
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case EM_LIMITTEXT:
-        edit.limit = wParam == 0 ? DefaultEditLimit : wParam;
-        return 0;
+    case EM_LIMITTEXT: edit.limit = wParam == 0 ? DefaultEditLimit : wParam; return 0;
     case WM_CHAR: {
         if (!edit.enabled) return 0;
         const char c = static_cast<char>(wParam & 0xFF);
@@ -94,8 +93,12 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         if (!edit.enabled) return 0;
         switch (wParam) {
-        case VK_LEFT: if (edit.caret > 0) --edit.caret; break;
-        case VK_RIGHT: if (edit.caret < edit.text.size()) ++edit.caret; break;
+        case VK_LEFT:
+            if (edit.caret > 0) --edit.caret;
+            break;
+        case VK_RIGHT:
+            if (edit.caret < edit.text.size()) ++edit.caret;
+            break;
         case VK_HOME: edit.caret = 0; break;
         case VK_END: edit.caret = edit.text.size(); break;
         case VK_DELETE:

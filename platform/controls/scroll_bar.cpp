@@ -42,7 +42,10 @@ WPARAM CodeOf(ScrollPart part)
     }
 }
 
-int Clamp(const Control& bar, int position) { return std::clamp(position, bar.minimum, bar.maximum); }
+int Clamp(const Control& bar, int position)
+{
+    return std::clamp(position, bar.minimum, bar.maximum);
+}
 
 int ShownPosition(const Control& bar)
 {
@@ -96,8 +99,9 @@ void ArrowBox(draw::Canvas& canvas, const RECT& box, bool left, bool pressed, bo
         canvas.Bevel(inner, true, 1);
     }
     const int shift = pressed ? 1 : 0;
-    Arrow(canvas, draw::Rect(box.left + shift, box.top + shift, box.right + shift, box.bottom + shift), left,
-          enabled ? Text : GreyText);
+    Arrow(canvas,
+          draw::Rect(box.left + shift, box.top + shift, box.right + shift, box.bottom + shift),
+          left, enabled ? Text : GreyText);
 }
 
 }  // namespace
@@ -165,7 +169,8 @@ void PaintScrollBar(const Control& bar, draw::Canvas& canvas)
         canvas.Bevel(draw::Inset(thumb, 1), true, 1);
         if (bar.focused) canvas.DottedFrame(draw::Inset(thumb, 3), Frame);
     } else if (bar.focused) {
-        canvas.DottedFrame(draw::Rect(layout.troughLeft + 1, 2, layout.troughRight - 1, h - 2), Frame);
+        canvas.DottedFrame(draw::Rect(layout.troughLeft + 1, 2, layout.troughRight - 1, h - 2),
+                           Frame);
     }
 }
 
@@ -239,7 +244,8 @@ LRESULT ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             SetTimer(window, RepeatTimer, ScrollRepeatInterval, nullptr);
         }
         // A page part repeats only while the thumb has not reached the mouse.
-        if (ScrollPartAt(bar, bar.position, bar.mouseX, bar.mouseY) == bar.held) Send(bar, CodeOf(bar.held));
+        if (ScrollPartAt(bar, bar.position, bar.mouseX, bar.mouseY) == bar.held)
+            Send(bar, CodeOf(bar.held));
         return 0;
     }
     case WM_KEYDOWN: {

@@ -17,7 +17,7 @@ void PaintStatic(const Control& label, draw::Canvas& canvas)
         return;
     }
     text::Layout layout;
-    layout.align = type == SS_CENTER ? text::Align::Centre
+    layout.align = type == SS_CENTER  ? text::Align::Centre
                    : type == SS_RIGHT ? text::Align::Right
                                       : text::Align::Left;
     layout.wrap = type != SS_LEFTNOWORDWRAP;

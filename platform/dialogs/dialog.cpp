@@ -30,7 +30,8 @@ HWND GetDlgItem(HWND window, int id)
     if (dialog == nullptr) return 0;
     for (HWND control : dialog->controls) {
         const controls::Control* record = controls::Find(control);
-        if (record != nullptr && record->id == static_cast<WORD>(id) && IsWindow(control)) return control;
+        if (record != nullptr && record->id == static_cast<WORD>(id) && IsWindow(control))
+            return control;
     }
     return 0;
 }

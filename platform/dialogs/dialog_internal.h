@@ -29,10 +29,10 @@ struct Record : window_table::ClassState {
     std::string caption;
     std::vector<HWND> controls;  // template order: the tab order
     WORD defaultId = 0;
-    HWND savedFocus = 0;         // the control to give the focus back to
+    HWND savedFocus = 0;  // the control to give the focus back to
     bool active = false;
     std::shared_ptr<Ending> ending = std::make_shared<Ending>();
-    bool closeGreyed = false;    // the system menu's Close item
+    bool closeGreyed = false;  // the system menu's Close item
 };
 
 // The record of a dialog window, or nullptr.

@@ -12,9 +12,9 @@
 #include "platform/controls/controls.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/dialog_internal.h"
-#include "platform/monitors.h"
 #include "platform/drawing/gdi.h"
 #include "platform/drawing/system_icons.h"
+#include "platform/monitors.h"
 
 namespace dialog {
 

@@ -48,7 +48,10 @@ const text::Font& TitleFont() { return text::Get(10, true); }
 int LineHeight() { return text::MetricsOf(BodyFont()).lineHeight; }
 int TitleHeight() { return text::MetricsOf(TitleFont()).lineHeight; }
 
-int TextTop() { return dialog::FrameWidth + dialog::CaptionHeight + Margin + TitleHeight() + Margin / 2; }
+int TextTop()
+{
+    return dialog::FrameWidth + dialog::CaptionHeight + Margin + TitleHeight() + Margin / 2;
+}
 int VisibleLines(const State& state)
 {
     return std::min<int>(MaxTextLines, std::max<int>(1, static_cast<int>(state.lines.size())));
@@ -115,7 +118,8 @@ const File* FindFile(const char* path)
 const Topic* FindTopic(const File& file, DWORD context)
 {
     for (const Topic& topic : file.topics) {
-        if (topic.context == context && topic.text != nullptr && topic.text[0] != '\0') return &topic;
+        if (topic.context == context && topic.text != nullptr && topic.text[0] != '\0')
+            return &topic;
     }
     return nullptr;
 }
@@ -143,7 +147,8 @@ void Paint(const State& state)
     for (int i = 0; i < VisibleLines(state); ++i) {
         const size_t index = static_cast<size_t>(state.first + i);
         if (index >= state.lines.size()) break;
-        text::DrawLine(BodyFont(), canvas, left, TextTop() + i * LineHeight(), state.lines[index].text, Text);
+        text::DrawLine(BodyFont(), canvas, left, TextTop() + i * LineHeight(),
+                       state.lines[index].text, Text);
     }
 
     controls::Control button;
@@ -157,7 +162,8 @@ void Paint(const State& state)
     draw::Canvas face(button.width, button.height, Face);
     controls::Paint(button, face);
     for (int y = 0; y < button.height; ++y) {
-        for (int x = 0; x < button.width; ++x) canvas.Set(place.left + x, place.top + y, face.At(x, y));
+        for (int x = 0; x < button.width; ++x)
+            canvas.Set(place.left + x, place.top + y, face.At(x, y));
     }
 
     if (const HDC dc = GetDC(state.window); dc != 0) {

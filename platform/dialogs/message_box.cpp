@@ -48,18 +48,20 @@ int MessageBox(HWND owner, const char* message, const char* caption, UINT flags)
     layout.prefix = false;
     int textWidth = 0;
     const std::vector<text::Line> lines = text::LayOut(font, body, MaxTextWidth, layout);
-    for (const text::Line& line : lines) textWidth = std::max(textWidth, text::Width(font, line.text));
+    for (const text::Line& line : lines)
+        textWidth = std::max(textWidth, text::Width(font, line.text));
     const int textHeight = static_cast<int>(lines.size()) * text::MetricsOf(font).lineHeight;
 
     const UINT iconKind = flags & MB_ICONMASK;
-    const HICON icon = iconKind == MB_ICONHAND        ? LoadIcon(0, IDI_HAND)
+    const HICON icon = iconKind == MB_ICONHAND          ? LoadIcon(0, IDI_HAND)
                        : iconKind == MB_ICONEXCLAMATION ? LoadIcon(0, IDI_EXCLAMATION)
                                                         : 0;
     constexpr int Margin = 8, ButtonWidth = 40, ButtonHeight = 14;
     const int iconUnitsX = icon != 0 ? UnitsX(system_icons::Size) : 0;
     const int iconUnitsY = icon != 0 ? UnitsY(system_icons::Size) : 0;
     const int textX = Margin + (icon != 0 ? iconUnitsX + Margin : 0);
-    const int textUnitsX = std::max(UnitsX(textWidth), 1), textUnitsY = std::max(UnitsY(textHeight), 8);
+    const int textUnitsX = std::max(UnitsX(textWidth), 1),
+              textUnitsY = std::max(UnitsY(textHeight), 8);
     const int textY = Margin + std::max(0, (iconUnitsY - textUnitsY) / 2);
     const int buttonY = std::max(textY + textUnitsY, Margin + iconUnitsY) + Margin;
     const int cx = std::max(textX + textUnitsX + Margin, ButtonWidth + 2 * Margin);

@@ -59,7 +59,8 @@ void Open(int16_t width, int16_t height, DeviceKind kind)
     screen.palette.fill(Rgb{0, 0, 0});
     for (int i = 0; i < StaticColoursLow; ++i) {
         screen.palette[i] = StaticColours[i];
-        screen.palette[SystemPaletteSize - StaticColoursLow + i] = StaticColours[StaticColoursLow + i];
+        screen.palette[SystemPaletteSize - StaticColoursLow + i] =
+            StaticColours[StaticColoursLow + i];
     }
     ++screen.pixelVersion;
     ++screen.paletteVersion;
@@ -117,7 +118,11 @@ size_t Area(int16_t width, int16_t height)
 
 SurfaceId CreateSurface(int16_t left, int16_t top, int16_t width, int16_t height)
 {
-    SurfaceRecord record{true, left, top, std::max<int16_t>(width, 0), std::max<int16_t>(height, 0),
+    SurfaceRecord record{true,
+                         left,
+                         top,
+                         std::max<int16_t>(width, 0),
+                         std::max<int16_t>(height, 0),
                          std::vector<BYTE>(Area(width, height), BlackEntry)};
     for (size_t i = 1; i < screen.surfaces.size(); ++i) {
         if (!screen.surfaces[i].used) {

@@ -113,9 +113,10 @@ void Blit(HDC dc, int x, int y, const Canvas& canvas)
     const size_t stride = (static_cast<size_t>(canvas.Width()) + 3) & ~static_cast<size_t>(3);
     std::vector<BYTE> bits(stride * static_cast<size_t>(canvas.Height()), 0);
     for (int row = 0; row < canvas.Height(); ++row) {
-        std::memcpy(&bits[static_cast<size_t>(canvas.Height() - 1 - row) * stride],
-                    &canvas.Pixels()[static_cast<size_t>(row) * static_cast<size_t>(canvas.Width())],
-                    static_cast<size_t>(canvas.Width()));
+        std::memcpy(
+            &bits[static_cast<size_t>(canvas.Height() - 1 - row) * stride],
+            &canvas.Pixels()[static_cast<size_t>(row) * static_cast<size_t>(canvas.Width())],
+            static_cast<size_t>(canvas.Width()));
     }
     SetDIBitsToDevice(dc, x, y, canvas.Width(), canvas.Height(), 0, 0, 0,
                       static_cast<UINT>(canvas.Height()), bits.data(), info.get(), DIB_RGB_COLORS);

@@ -153,8 +153,9 @@ void Fill(const SurfaceSpan& span, BYTE entry)
 {
     if (span.Empty()) return;
     for (int y = span.top; y < span.bottom; ++y) {
-        std::memset(span.pixels + static_cast<size_t>(y) * span.stride + static_cast<size_t>(span.left),
-                    entry, static_cast<size_t>(span.right - span.left));
+        std::memset(
+            span.pixels + static_cast<size_t>(y) * span.stride + static_cast<size_t>(span.left),
+            entry, static_cast<size_t>(span.right - span.left));
     }
     display::MarkSurfaceRowsChanged(span.surface, span.top, span.bottom);
 }
@@ -193,21 +194,24 @@ int GetDeviceCaps(HDC dc, int index)
     case HORZRES: return display::Width();
     case VERTRES: return display::Height();
     case BITSPIXEL:
-        return kind == display::DeviceKind::Palette ? 8
+        return kind == display::DeviceKind::Palette     ? 8
                : kind == display::DeviceKind::LowColour ? 4
                                                         : 24;
     case PLANES: return 1;
-    case NUMCOLORS: return kind == display::DeviceKind::LowColour ? 16 : 2 * display::StaticColoursLow;
+    case NUMCOLORS:
+        return kind == display::DeviceKind::LowColour ? 16 : 2 * display::StaticColoursLow;
     case RASTERCAPS: return kind == display::DeviceKind::Palette ? RC_PALETTE : 0;
     case SIZEPALETTE: return kind == display::DeviceKind::Palette ? display::SystemPaletteSize : 0;
-    case NUMRESERVED: return kind == display::DeviceKind::Palette ? 2 * display::StaticColoursLow : 0;
+    case NUMRESERVED:
+        return kind == display::DeviceKind::Palette ? 2 * display::StaticColoursLow : 0;
     default: return 0;
     }
 }
 
 HPALETTE CreatePalette(const LOGPALETTE* logPalette)
 {
-    if (logPalette == nullptr || logPalette->palNumEntries == 0 || logPalette->palNumEntries > 256) {
+    if (logPalette == nullptr || logPalette->palNumEntries == 0 ||
+        logPalette->palNumEntries > 256) {
         return 0;
     }
     MakeStockObjects();
@@ -323,7 +327,8 @@ void AnimatePalette(HPALETTE handle, UINT firstEntry, UINT count, const PALETTEE
         target.peRed = source.peRed;
         target.peGreen = source.peGreen;
         target.peBlue = source.peBlue;
-        if (showing) system[systemEntry[at]] = display::Rgb{source.peRed, source.peGreen, source.peBlue};
+        if (showing)
+            system[systemEntry[at]] = display::Rgb{source.peRed, source.peGreen, source.peBlue};
     }
     if (showing) display::MarkPaletteChanged();
 }
@@ -419,7 +424,8 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, int width, int height, int x
     int firstRow = 0, endRow = 0;  // the surface rows drawn
     for (int r = 0; r < height; ++r) {
         // The DIB row shown at destination row yDest + r, counted from the bottom.
-        const LONG fromBottom = header.biHeight > 0 ? ySrc + height - 1 - r : dibHeight - 1 - (ySrc + r);
+        const LONG fromBottom =
+            header.biHeight > 0 ? ySrc + height - 1 - r : dibHeight - 1 - (ySrc + r);
         if (fromBottom < static_cast<LONG>(startScan) ||
             fromBottom >= static_cast<LONG>(startScan + scanLines) || fromBottom >= dibHeight) {
             continue;

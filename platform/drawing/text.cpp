@@ -24,8 +24,10 @@ public:
         if (face_ == nullptr) return;
         const int ascent = face_->Ascent();
         int total = 0, count = 0;
-        for (char c = 'a'; c <= 'z'; ++c, ++count) total += GlyphOf(static_cast<unsigned char>(c)).advance;
-        for (char c = '0'; c <= '9'; ++c, ++count) total += GlyphOf(static_cast<unsigned char>(c)).advance;
+        for (char c = 'a'; c <= 'z'; ++c, ++count)
+            total += GlyphOf(static_cast<unsigned char>(c)).advance;
+        for (char c = '0'; c <= '9'; ++c, ++count)
+            total += GlyphOf(static_cast<unsigned char>(c)).advance;
         metrics_ = Metrics{ascent, ascent + face_->Descent(), (total + count / 2) / count};
     }
     Font(const Font&) = delete;
@@ -117,7 +119,8 @@ Line StripPrefixes(std::string_view text, bool prefix)
     for (size_t i = 0; i < text.size(); ++i) {
         if (prefix && text[i] == '&' && i + 1 < text.size()) {
             ++i;
-            if (text[i] != '&' && line.underline < 0) line.underline = static_cast<int>(line.text.size());
+            if (text[i] != '&' && line.underline < 0)
+                line.underline = static_cast<int>(line.text.size());
         }
         line.text.push_back(text[i]);
     }
@@ -169,7 +172,8 @@ std::vector<Line> LayOut(const Font& font, std::string_view text, int width, con
     size_t start = 0;
     while (true) {
         size_t end = text.find('\n', start);
-        std::string_view paragraph = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+        std::string_view paragraph =
+            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
         const Line stripped = StripPrefixes(paragraph, layout.prefix);
         if (layout.wrap && !stripped.text.empty()) {
@@ -203,7 +207,8 @@ void DrawInRect(const Font& font, draw::Canvas& canvas, const RECT& rect, std::s
         if (line.underline >= 0) {
             const std::string_view before(line.text.data(), static_cast<size_t>(line.underline));
             const int ux = x + Width(font, before);
-            const int uw = font.Advance(static_cast<unsigned char>(line.text[static_cast<size_t>(line.underline)]));
+            const int uw = font.Advance(
+                static_cast<unsigned char>(line.text[static_cast<size_t>(line.underline)]));
             clip.HLine(ux, ux + uw, y + metrics.ascent + 1, entry);
         }
         y += metrics.lineHeight;

@@ -46,13 +46,13 @@ enum class Align { Left, Centre, Right };
 
 struct Layout {
     Align align = Align::Left;
-    bool wrap = true;     // break lines at blanks to fit the width
-    bool prefix = true;   // "&x" underlines x; "&&" is one '&'
+    bool wrap = true;    // break lines at blanks to fit the width
+    bool prefix = true;  // "&x" underlines x; "&&" is one '&'
 };
 
 struct Line {
-    std::string text;      // without the prefix marks
-    int underline = -1;    // index in text of the underlined character, or -1
+    std::string text;    // without the prefix marks
+    int underline = -1;  // index in text of the underlined character, or -1
 };
 
 // Splits text into lines for the width: at '\n', and (when wrapping) at the

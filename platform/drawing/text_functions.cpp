@@ -32,6 +32,7 @@ int lstrlen(const char* text)
 char* AnsiUpper(char* text)
 {
     if (text == nullptr) return nullptr;
-    for (char* c = text; *c != '\0'; ++c) *c = static_cast<char>(Upper(static_cast<unsigned char>(*c)));
+    for (char* c = text; *c != '\0'; ++c)
+        *c = static_cast<char>(Upper(static_cast<unsigned char>(*c)));
     return text;
 }

@@ -136,7 +136,7 @@ bool CanWrite(std::string_view section, std::string_view key, std::string_view v
 }
 
 std::optional<std::string> SetValue(std::string_view text, std::string_view section,
-                                     std::string_view key, std::string_view value)
+                                    std::string_view key, std::string_view value)
 {
     if (!CanWrite(section, key, value)) return std::nullopt;
 

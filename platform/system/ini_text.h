@@ -33,7 +33,7 @@ struct Line {
     std::string_view value;  // key value, trimmed
     size_t begin = 0;        // content is [begin, end), without the line break
     size_t end = 0;
-    size_t next = 0;         // start of the following line; next == end: no line break
+    size_t next = 0;  // start of the following line; next == end: no line break
 };
 
 // Reads the line starting at pos, which must be below text.size().

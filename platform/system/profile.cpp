@@ -118,7 +118,7 @@ profile::ReadStatus LoadForRead(const char* fileName, std::string& text)
     const std::string path = profile::ResolvePath(fileName);
     if (path.empty()) return profile::ReadStatus::Read;
     return ReadWholeFile(path, text) == ReadResult::Failed ? profile::ReadStatus::Unreadable
-                                                            : profile::ReadStatus::Read;
+                                                           : profile::ReadStatus::Read;
 }
 
 bool IsFolder(const std::string& path)
@@ -146,7 +146,8 @@ bool ReplaceFile(const std::string& target, std::string_view text)
 {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == 0 ? std::string("/") : target.substr(0, slash);
-    std::string temporary = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".XXXXXX";
+    std::string temporary =
+        target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".XXXXXX";
 
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
@@ -328,12 +329,9 @@ std::string ResolvePath(const char* fileName)
         bound = BoundPath;
     }
     switch (binding) {
-    case Binding::NoFile:
-        return {};
-    case Binding::SingleFile:
-        return bound;
-    case Binding::ConfigFolder:
-        break;
+    case Binding::NoFile: return {};
+    case Binding::SingleFile: return bound;
+    case Binding::ConfigFolder: break;
     }
     if (!IsPlainFileName(fileName)) return {};
     const std::string folder = ConfigFolder();
@@ -349,8 +347,8 @@ ReadStatus ReadInt(const char* section, const char* key, int defaultValue, const
     });
 }
 
-ReadStatus ReadString(const char* section, const char* key, const char* defaultValue,
-                      char* buffer, int capacity, const char* fileName)
+ReadStatus ReadString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                      int capacity, const char* fileName)
 {
     int count = 0;
     return CopyString(section, key, defaultValue, buffer, capacity, fileName, count);
@@ -360,13 +358,9 @@ bool CheckReadable(const std::string& path, std::string& reason)
 {
     std::string text;
     switch (ReadWholeFile(path, text, &reason)) {
-    case ReadResult::Read:
-        return true;
-    case ReadResult::Missing:
-        reason = std::strerror(ENOENT);
-        return false;
-    case ReadResult::Failed:
-        break;
+    case ReadResult::Read: return true;
+    case ReadResult::Missing: reason = std::strerror(ENOENT); return false;
+    case ReadResult::Failed: break;
     }
     return false;
 }

@@ -69,8 +69,8 @@ enum class ReadStatus { Read, Unreadable };
 // in both cases.
 ReadStatus ReadInt(const char* section, const char* key, int defaultValue, const char* fileName,
                    UINT& value);
-ReadStatus ReadString(const char* section, const char* key, const char* defaultValue,
-                      char* buffer, int capacity, const char* fileName);
+ReadStatus ReadString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                      int capacity, const char* fileName);
 
 // Whether the reader takes the file at the path; when not, why, in a few words.
 bool CheckReadable(const std::string& path, std::string& reason);

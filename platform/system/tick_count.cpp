@@ -19,17 +19,15 @@ uint64_t BootTimeMicroseconds()
 {
     timespec now{};
     clock_gettime(RealClock, &now);
-    return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u +
+           static_cast<uint64_t>(now.tv_nsec) / 1000u;
 }
 
 DWORD BootTimeMilliseconds() { return static_cast<DWORD>(BootTimeMicroseconds() / 1000u); }
 
 }  // namespace
 
-DWORD GetTickCount()
-{
-    return virtualClock ? virtualNow : BootTimeMilliseconds();
-}
+DWORD GetTickCount() { return virtualClock ? virtualNow : BootTimeMilliseconds(); }
 
 namespace tick_count {
 

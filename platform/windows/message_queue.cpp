@@ -18,12 +18,12 @@
 // When the backend reports Quit (the display or the session is going away),
 // every top-level window is destroyed and WM_QUIT (0) is posted unless the
 // program posted one while its windows went; GetMessage then returns FALSE.
+#include <strings.h>
 #include <array>
 #include <cstdlib>
-#include <strings.h>
 
-#include "platform/frame_out.h"
 #include "platform/drawing/gdi.h"
+#include "platform/frame_out.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/window_internal.h"
@@ -148,7 +148,8 @@ void DestroyAllTopLevel()
 bool Types(WPARAM key, char character)
 {
     if (key == 0) return false;
-    const bool punctuation = (key >= 0xBA && key <= 0xC0) || (key >= 0xDB && key <= 0xDF) || key == 0xE2;
+    const bool punctuation =
+        (key >= 0xBA && key <= 0xC0) || (key >= 0xDB && key <= 0xDF) || key == 0xE2;
     const bool keypad = key >= 0x60 && key <= 0x6F;
     if (punctuation || keypad) return true;
     const BYTE c = static_cast<BYTE>(character);
@@ -185,7 +186,8 @@ bool KeyMessage(const InputEvent& event, MSG* msg)
     case Kind::KeyDown: message = alt ? WM_SYSKEYDOWN : WM_KEYDOWN; break;
     case Kind::KeyUp:
         message = alt ? WM_SYSKEYUP : WM_KEYUP;
-        lParam = static_cast<LPARAM>(static_cast<DWORD>(lParam) | 0xC0000000u);  // was down, goes up
+        lParam =
+            static_cast<LPARAM>(static_cast<DWORD>(lParam) | 0xC0000000u);  // was down, goes up
         break;
     case Kind::Untypable:
         message = WM_UNTYPABLECHAR;
@@ -206,7 +208,8 @@ bool MouseMessage(const InputEvent& event, MSG* msg)
     using Kind = InputEvent::Kind;
     const DWORD now = GetTickCount();
     if (event.kind == Kind::ButtonDown) input.buttons |= ButtonBit(event.button);
-    if (event.kind == Kind::ButtonUp) input.buttons &= static_cast<WPARAM>(~ButtonBit(event.button));
+    if (event.kind == Kind::ButtonUp)
+        input.buttons &= static_cast<WPARAM>(~ButtonBit(event.button));
     if (event.kind != Kind::MouseMove && ButtonBit(event.button) == 0) return false;
 
     State& s = S();
@@ -223,7 +226,8 @@ bool MouseMessage(const InputEvent& event, MSG* msg)
     if (!AcceptsInput(target)) return false;
     UINT message = WM_MOUSEMOVE;
     if (event.kind != Kind::MouseMove) {
-        const bool doubleClick = event.kind == Kind::ButtonDown && IsDoubleClick(target, event, now);
+        const bool doubleClick =
+            event.kind == Kind::ButtonDown && IsDoubleClick(target, event, now);
         message = ButtonMessage(event.button, event.kind, doubleClick);
     }
     SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(HTCLIENT, message));
@@ -232,9 +236,10 @@ bool MouseMessage(const InputEvent& event, MSG* msg)
     WPARAM keys = input.buttons;
     if (input.keys[VK_SHIFT]) keys |= MK_SHIFT;
     if (input.keys[VK_CONTROL]) keys |= MK_CONTROL;
-    *msg = MSG{target, message, keys,
-               MAKELPARAM(static_cast<WORD>(event.x - r.left), static_cast<WORD>(event.y - r.top)),
-               now, point};
+    *msg = MSG{
+        target, message,
+        keys,   MAKELPARAM(static_cast<WORD>(event.x - r.left), static_cast<WORD>(event.y - r.top)),
+        now,    point};
     return true;
 }
 
@@ -434,8 +439,8 @@ LRESULT DispatchMessage(const MSG* message)
         for (EraseContext& e : input.eraseContexts) {
             if (e.window != message->hwnd || e.dc != message->wParam || e.dispatching) continue;
             e.dispatching = true;
-            const LRESULT result = SendMessage(message->hwnd, WM_ERASEBKGND, message->wParam,
-                                               message->lParam);
+            const LRESULT result =
+                SendMessage(message->hwnd, WM_ERASEBKGND, message->wParam, message->lParam);
             std::erase_if(input.eraseContexts, [message](const EraseContext& c) {
                 return c.dc == message->wParam && c.window == message->hwnd;
             });

@@ -90,8 +90,8 @@ constexpr UINT DM_GETDEFID = WM_USER + 0;
 constexpr UINT DM_SETDEFID = WM_USER + 1;
 constexpr UINT EM_LIMITTEXT = WM_USER + 21;  // 0x0415
 constexpr UINT BM_GETCHECK = WM_USER + 0;
-constexpr UINT BM_SETCHECK = WM_USER + 1;     // 1025
-constexpr UINT STM_SETICON = WM_USER + 0;     // 0x0400
+constexpr UINT BM_SETCHECK = WM_USER + 1;  // 1025
+constexpr UINT STM_SETICON = WM_USER + 0;  // 0x0400
 
 // ---- Styles -----------------------------------------------------------------
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -270,8 +270,8 @@ void* ParamAddress(LPARAM param);
 struct CREATESTRUCT {
     void* lpCreateParams;  // CreateWindowEx's creationData
     HINSTANCE hInstance;
-    HMENU hMenu;       // a child's id
-    HWND hwndParent;   // a child's parent, a popup's owner
+    HMENU hMenu;      // a child's id
+    HWND hwndParent;  // a child's parent, a popup's owner
     int16_t cy;
     int16_t cx;
     int16_t y;

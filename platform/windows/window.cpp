@@ -5,9 +5,9 @@
 // Destruction goes parent first: WM_DESTROY reaches a window before its
 // children (and the windows it owns are destroyed before it), so a procedure
 // can still talk to its children while it handles WM_DESTROY.
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "platform/drawing/gdi.h"
 #include "platform/windows/timers.h"
@@ -240,8 +240,10 @@ void SetVisible(HWND window, bool visible)
     WindowRecord* record = FindAlive(window);
     if (record == nullptr || record->visible == visible) return;
     record->visible = visible;
-    if (visible) record->style |= WS_VISIBLE;
-    else record->style &= ~WS_VISIBLE;
+    if (visible)
+        record->style |= WS_VISIBLE;
+    else
+        record->style &= ~WS_VISIBLE;
     if (visible) {
         Invalidate(window, true);
     } else if (record->parent != 0) {
@@ -473,8 +475,9 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
         if (record->parent != 0) Invalidate(record->parent, true);
         Invalidate(window, true);
     }
-    if (moved) SendMessage(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(rect.left),
-                                                          static_cast<WORD>(rect.top)));
+    if (moved)
+        SendMessage(window, WM_MOVE, 0,
+                    MAKELPARAM(static_cast<WORD>(rect.left), static_cast<WORD>(rect.top)));
     if (sized) {
         SendMessage(window, WM_SIZE, 0,
                     MAKELPARAM(static_cast<WORD>(rect.right - rect.left),
@@ -495,9 +498,8 @@ int GetWindowText(HWND window, char* buffer, int capacity)
 {
     if (FindAlive(window) == nullptr || buffer == nullptr || capacity <= 0) return 0;
     buffer[0] = '\0';
-    return static_cast<int>(SendMessage(window, WM_GETTEXT,
-                                        static_cast<WPARAM>(std::min(capacity, 0xFFFF)),
-                                        AddressParam(buffer)));
+    return static_cast<int>(SendMessage(
+        window, WM_GETTEXT, static_cast<WPARAM>(std::min(capacity, 0xFFFF)), AddressParam(buffer)));
 }
 
 LONG GetWindowLong(HWND window, int index)
@@ -677,8 +679,9 @@ bool GetDrawTarget(HWND window, DrawTarget* target)
         bottom = std::min(bottom, r.bottom - topRect.top);
         w = Find(w)->parent;
     }
-    *target = DrawTarget{view.pixels, view.width,  screen.left - topRect.left,
-                         screen.top - topRect.top, left, top_, right, bottom, topRecord->surface};
+    *target = DrawTarget{
+        view.pixels, view.width, screen.left - topRect.left, screen.top - topRect.top, left, top_,
+        right,       bottom,     topRecord->surface};
     return true;
 }
 

@@ -35,8 +35,8 @@ struct WindowRecord {
     bool enabled = true;
     bool invalid = false;
     bool erase = false;
-    std::vector<HWND> children;        // in the order they were made
-    display::SurfaceId surface = 0;    // top-level windows only
+    std::vector<HWND> children;      // in the order they were made
+    display::SurfaceId surface = 0;  // top-level windows only
     std::unique_ptr<window_table::ClassState> classState;
 };
 

@@ -73,8 +73,7 @@ TEST(HackOptions, WindowIds)
         {"0x0", true, std::nullopt},   {"0x20000000", true, std::nullopt},
         {"0x 12", true, std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ParseWindowId(c.text, c.hexOnly), c.id) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(ParseWindowId(c.text, c.hexOnly), c.id) << c.text;
 }
 
 TEST(HackOptions, TheWindowToDrawInto)

@@ -218,7 +218,7 @@ TEST(EventTranslation, AWarpIsReportedOnceAndItsEchoDropped)
     EXPECT_EQ(out[0].kind, InputEvent::Kind::MouseMove);
     EXPECT_EQ(out[0].x, 300);
     EXPECT_EQ(out[0].y, 400);
-    EXPECT_TRUE(Feed(t, Motion(300, 400)).empty());  // the server's echo of the warp
+    EXPECT_TRUE(Feed(t, Motion(300, 400)).empty());   // the server's echo of the warp
     EXPECT_EQ(Feed(t, Motion(301, 400)).size(), 1u);  // a real move after it
     // Back at the warp target after moving away is a real move again.
     EXPECT_EQ(Feed(t, Motion(300, 400)).size(), 1u);
@@ -240,9 +240,11 @@ TEST(Conversion, LooksUpEveryPixelAndHonoursStrideAndPitch)
             for (int x = 0; x < pitchPixels; ++x) {
                 const uint32_t got = dst[static_cast<size_t>(y) * pitchPixels + x];
                 if (x < width)
-                    EXPECT_EQ(got, table[src[static_cast<size_t>(y) * stride + x]]) << width << " " << x << "," << y;
+                    EXPECT_EQ(got, table[src[static_cast<size_t>(y) * stride + x]])
+                        << width << " " << x << "," << y;
                 else
-                    EXPECT_EQ(got, 0xDEADBEEFu) << "wrote past the row: " << width << " " << x << "," << y;
+                    EXPECT_EQ(got, 0xDEADBEEFu)
+                        << "wrote past the row: " << width << " " << x << "," << y;
             }
         }
     }
@@ -305,26 +307,38 @@ TEST(Framing, TheBoundingBoxOfTheWindowsOnTheScreen)
     };
     const Case cases[] = {
         {"one window", {{50, 60, 488, 304}}, std::nullopt, {50, 60, 438, 244}},
-        {"a window opened inside another", {{50, 60, 488, 304}, {70, 80, 300, 200}}, std::nullopt,
+        {"a window opened inside another",
+         {{50, 60, 488, 304}, {70, 80, 300, 200}},
+         std::nullopt,
          {50, 60, 438, 244}},
-        {"a window reaching past another", {{50, 60, 488, 304}, {400, 200, 600, 450}}, std::nullopt,
+        {"a window reaching past another",
+         {{50, 60, 488, 304}, {400, 200, 600, 450}},
+         std::nullopt,
          {50, 60, 550, 390}},
-        {"clipped to the screen", {{-20, -10, 100, 100}, {600, 400, 700, 500}}, std::nullopt,
+        {"clipped to the screen",
+         {{-20, -10, 100, 100}, {600, 400, 700, 500}},
+         std::nullopt,
          {0, 0, W, H}},
-        {"a window off the screen counts for nothing", {{50, 60, 150, 160}, {700, 10, 800, 20}},
-         std::nullopt, {50, 60, 100, 100}},
-        {"an empty window counts for nothing", {{50, 60, 150, 160}, {300, 300, 300, 400}}, std::nullopt,
+        {"a window off the screen counts for nothing",
+         {{50, 60, 150, 160}, {700, 10, 800, 20}},
+         std::nullopt,
+         {50, 60, 100, 100}},
+        {"an empty window counts for nothing",
+         {{50, 60, 150, 160}, {300, 300, 300, 400}},
+         std::nullopt,
          {50, 60, 100, 100}},
         {"nothing shown: what was framed stays", {}, Area{5, 6, 7, 8}, {5, 6, 7, 8}},
         {"nothing shown ever: the whole screen", {}, std::nullopt, {0, 0, W, H}},
-        {"only off the screen: what was framed stays", {{-100, 0, -1, 50}}, Area{5, 6, 7, 8},
+        {"only off the screen: what was framed stays",
+         {{-100, 0, -1, 50}},
+         Area{5, 6, 7, 8},
          {5, 6, 7, 8}},
         {"an empty previous frame is not kept", {}, Area{5, 6, 0, 8}, {0, 0, W, H}},
     };
     for (const Case& c : cases) {
         const Area got = FramingArea(c.windows, W, H, c.previous);
-        EXPECT_EQ(got, c.expected) << c.what << ": got " << got.x << "," << got.y << " " << got.w << "x"
-                                   << got.h;
+        EXPECT_EQ(got, c.expected)
+            << c.what << ": got " << got.x << "," << got.y << " " << got.w << "x" << got.h;
     }
 }
 

@@ -91,7 +91,9 @@ TEST_P(VectorConversion, ARandomFrameAtOddWidthsAndOffsets)
 
 INSTANTIATE_TEST_SUITE_P(Paths, VectorConversion,
                          testing::Values(ConvertPath::Avx2, ConvertPath::Avx512Vbmi),
-                         [](const auto& tested) { return std::string(ConvertPathName(tested.param)); });
+                         [](const auto& tested) {
+                             return std::string(ConvertPathName(tested.param));
+                         });
 
 TEST(ConvertPaths, PlainIsAlwaysThereAndTheChosenWayIsAvailable)
 {

@@ -33,8 +33,8 @@
 
 namespace {
 
-constexpr int First = display::FirstFreeEntry;    // 10
-constexpr int Count = display::FreeEntryCount;    // 236
+constexpr int First = display::FirstFreeEntry;  // 10
+constexpr int Count = display::FreeEntryCount;  // 236
 
 // Bright, saturated colours around the hue circle: none near black.
 display::Rgb Hue(int step)
@@ -42,7 +42,8 @@ display::Rgb Hue(int step)
     const double h = 6.0 * (step % Count) / Count;
     const double f = h - std::floor(h);
     const BYTE hi = 255, lo = 64;
-    const BYTE up = static_cast<BYTE>(lo + (hi - lo) * f), down = static_cast<BYTE>(hi - (hi - lo) * f);
+    const BYTE up = static_cast<BYTE>(lo + (hi - lo) * f),
+               down = static_cast<BYTE>(hi - (hi - lo) * f);
     switch (static_cast<int>(h)) {
     case 0: return {hi, up, lo};
     case 1: return {down, hi, lo};
@@ -73,9 +74,11 @@ int BenchConvert(int w, int h)
         table[f & 0xFF] ^= 1;  // keep the compiler from hoisting the work
         sdl_backend::ConvertIndexed(src.data(), w, w, h, table, dst.data(), w * 4);
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("convert %dx%d: %.3f ms per frame (%.2f ns per pixel) check=%u\n", w, h, ms / Frames,
-                ms * 1e6 / Frames / (static_cast<double>(w) * h), dst[dst.size() / 2] & 0xFF);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("convert %dx%d: %.3f ms per frame (%.2f ns per pixel) check=%u\n", w, h,
+                ms / Frames, ms * 1e6 / Frames / (static_cast<double>(w) * h),
+                dst[dst.size() / 2] & 0xFF);
     return 0;
 }
 
@@ -84,8 +87,7 @@ int Finish(int code)
     const sdl_backend::PresentStats stats = sdl_backend::Stats();
     std::fprintf(stderr,
                  "STATS path=%s presents=%llu deferred=%llu convert_ms=%.3f converted_px=%llu\n",
-                 stats.path,
-                 static_cast<unsigned long long>(stats.presents),
+                 stats.path, static_cast<unsigned long long>(stats.presents),
                  static_cast<unsigned long long>(stats.deferred),
                  stats.presents ? static_cast<double>(stats.convertMicros) / 1000.0 /
                                       static_cast<double>(stats.presents)
@@ -119,8 +121,8 @@ bool PaintBands(const BackendOps* ops, display::SurfaceId surface, int bands, in
         while (static_cast<int32_t>(until - GetTickCount()) > 0) {
             ops->present(frame_out::Build());
             const std::optional<InputEvent> event = ops->waitForInput(until);
-            if (event && (event->kind == InputEvent::Kind::KeyDown ||
-                          event->kind == InputEvent::Kind::Quit))
+            if (event &&
+                (event->kind == InputEvent::Kind::KeyDown || event->kind == InputEvent::Kind::Quit))
                 return false;
         }
     }
@@ -141,13 +143,21 @@ int main(int argc, char** argv)
     int warpX = 0, warpY = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
-        else if (arg == "--rotate-ms" && i + 1 < argc) rotateMs = std::atoi(argv[++i]);
-        else if (arg == "--warp" && i + 1 < argc && std::sscanf(argv[++i], "%d,%d", &warpX, &warpY) == 2) warp = true;
-        else if (arg == "--print-pos") printPos = true;
-        else if (arg == "--no-saver") saver = false;
-        else if (arg == "--paint-bands" && i + 1 < argc) paintBands = std::atoi(argv[++i]);
-        else if (arg == "--bench-convert" && i + 2 < argc) return BenchConvert(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
+        if (arg == "--seconds" && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (arg == "--rotate-ms" && i + 1 < argc)
+            rotateMs = std::atoi(argv[++i]);
+        else if (arg == "--warp" && i + 1 < argc &&
+                 std::sscanf(argv[++i], "%d,%d", &warpX, &warpY) == 2)
+            warp = true;
+        else if (arg == "--print-pos")
+            printPos = true;
+        else if (arg == "--no-saver")
+            saver = false;
+        else if (arg == "--paint-bands" && i + 1 < argc)
+            paintBands = std::atoi(argv[++i]);
+        else if (arg == "--bench-convert" && i + 2 < argc)
+            return BenchConvert(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
         else {
             std::fprintf(stderr, "orvane-backend-probe: unknown option %s\n", arg.c_str());
             return 64;
@@ -172,8 +182,8 @@ int main(int argc, char** argv)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             pixels[static_cast<size_t>(y) * w + x] =
-                static_cast<BYTE>(First + (static_cast<long>(x) * h + static_cast<long>(y) * w) * (Count - 1) /
-                                              (2L * w * h));
+                static_cast<BYTE>(First + (static_cast<long>(x) * h + static_cast<long>(y) * w) *
+                                              (Count - 1) / (2L * w * h));
     display::MarkPixelsChanged();
     const display::SurfaceId surface = paintBands > 0 ? ScreenSurface(w, h) : 0;
     int phase = 0;
@@ -209,19 +219,18 @@ int main(int argc, char** argv)
             switch (event->kind) {
             case InputEvent::Kind::KeyDown:
             case InputEvent::Kind::ButtonDown:
-            case InputEvent::Kind::Quit:
-                return Finish(0);
+            case InputEvent::Kind::Quit: return Finish(0);
             case InputEvent::Kind::MouseMove:
                 if (warp && event->x == warpX && event->y == warpY) {
                     std::printf("MOVE %d %d\n", event->x, event->y);
                     std::fflush(stdout);
                     reference = POINT{event->x, event->y};
-                } else if (std::abs(event->x - reference.x) + std::abs(event->y - reference.y) > 3) {
+                } else if (std::abs(event->x - reference.x) + std::abs(event->y - reference.y) >
+                           3) {
                     return Finish(0);
                 }
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         const DWORD now = GetTickCount();
@@ -229,7 +238,8 @@ int main(int argc, char** argv)
         if (rotateMs > 0 && static_cast<int32_t>(now - nextRotate) >= 0) {
             SetColours(++phase);
             nextRotate += static_cast<DWORD>(rotateMs);
-            if (static_cast<int32_t>(now - nextRotate) >= 0) nextRotate = now + static_cast<DWORD>(rotateMs);
+            if (static_cast<int32_t>(now - nextRotate) >= 0)
+                nextRotate = now + static_cast<DWORD>(rotateMs);
         }
     }
 }

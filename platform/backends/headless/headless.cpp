@@ -17,7 +17,7 @@ namespace {
 struct Run {
     DWORD startTick = 0;
     uint64_t elapsed = 0;
-    std::deque<Step> script;          // by moment
+    std::deque<Step> script;           // by moment
     std::deque<InputEvent> immediate;  // made by the program (moving the cursor)
     std::deque<uint64_t> snapshots;    // by moment
     std::function<void(uint64_t)> snapshotCallback;
@@ -52,8 +52,8 @@ InputEvent Deliver(const Step& step)
 {
     using Kind = InputEvent::Kind;
     InputEvent event = step.event;
-    const bool mouse =
-        event.kind == Kind::MouseMove || event.kind == Kind::ButtonDown || event.kind == Kind::ButtonUp;
+    const bool mouse = event.kind == Kind::MouseMove || event.kind == Kind::ButtonDown ||
+                       event.kind == Kind::ButtonUp;
     if (!mouse) return event;
     if (step.where == Step::Where::Relative) {
         run.cursor = Clamped(run.cursor.x + event.x, run.cursor.y + event.y);

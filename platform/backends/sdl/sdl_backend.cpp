@@ -38,9 +38,8 @@ void ScreenSize(int16_t* width, int16_t* height)
 }
 
 const BackendOps Ops{
-    ScreenSize,        detail::WaitForInput, detail::Present,
-    detail::CursorPos, detail::SetCursorPos, detail::SetSaverMode,
-    detail::Bell,      [] { return Get().monitors; },
+    ScreenSize,           detail::WaitForInput, detail::Present, detail::CursorPos,
+    detail::SetCursorPos, detail::SetSaverMode, detail::Bell,    [] { return Get().monitors; },
 };
 
 bool HasDisplayVariable()
@@ -76,8 +75,8 @@ const BackendOps* Open(std::string& error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* display = std::getenv("DISPLAY");
-        error = std::string("cannot open the display") + (display ? std::string(" ") + display : "") +
-                ": " + SDL_GetError();
+        error = std::string("cannot open the display") +
+                (display ? std::string(" ") + display : "") + ": " + SDL_GetError();
         return nullptr;
     }
     const int count = SDL_GetNumVideoDisplays();
@@ -86,8 +85,10 @@ const BackendOps* Open(std::string& error)
     for (int i = 0; i < count; ++i) {
         SDL_Rect bounds{};
         if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
-        if (box.w == 0) box = bounds;
-        else SDL_UnionRect(&box, &bounds, &box);
+        if (box.w == 0)
+            box = bounds;
+        else
+            SDL_UnionRect(&box, &bounds, &box);
         SDL_DisplayMode mode{};
         if (SDL_GetCurrentDisplayMode(i, &mode) == 0) hz = std::max(hz, mode.refresh_rate);
     }
@@ -97,7 +98,8 @@ const BackendOps* Open(std::string& error)
         return nullptr;
     }
     if (box.w > 32767 || box.h > 32767) {
-        error = "the screen is too large (" + std::to_string(box.w) + "x" + std::to_string(box.h) + ")";
+        error =
+            "the screen is too large (" + std::to_string(box.w) + "x" + std::to_string(box.h) + ")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }

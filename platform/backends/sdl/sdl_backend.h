@@ -40,10 +40,10 @@ bool FirstFramePresented();
 
 // Figures for probes and benchmarks.
 struct PresentStats {
-    const char* path = "none";  // "surface" or "texture"
-    uint64_t presents = 0;      // frames shown
-    uint64_t deferred = 0;      // present calls that came too soon after a frame
-    uint64_t convertMicros = 0; // total time spent converting indices to pixels
+    const char* path = "none";     // "surface" or "texture"
+    uint64_t presents = 0;         // frames shown
+    uint64_t deferred = 0;         // present calls that came too soon after a frame
+    uint64_t convertMicros = 0;    // total time spent converting indices to pixels
     uint64_t convertedPixels = 0;  // how many pixels were converted, in all
 };
 PresentStats Stats();

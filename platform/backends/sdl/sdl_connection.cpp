@@ -10,10 +10,10 @@
 // wait inside Xlib's connection, where the socket no longer shows them), when
 // the socket is readable, when a signal cut the sleep short, or when SDL has
 // not looked for a while (it finishes focus changes and the like in its pump).
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <ctime>
-#include <SDL_syswm.h>
 
 #include "platform/backends/sdl/sdl_internal.h"
 
@@ -54,7 +54,8 @@ Display* Connection()
 bool SdlMayHaveInput(Display* display, uint64_t now)
 {
     // (SDL's marker of a finished poll is no event.)
-    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) || XEventsQueued(display, QueuedAlready) > 0 ||
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) ||
+           XEventsQueued(display, QueuedAlready) > 0 ||
            LastKnownRequestProcessed(display) != watch.requestsSeen ||
            now - watch.lookedAt >= LongestQuietMicros;
 }
@@ -77,9 +78,11 @@ ConnectionWait WaitOnConnection(int64_t timeoutMicros)
     }
     // A look that falls due during the wait waits for its end, unless the
     // wait is a long one: no wake of its own.
-    const bool whole = timeoutMicros >= 0 && static_cast<uint64_t>(timeoutMicros) <= LongestQuietMicros;
+    const bool whole =
+        timeoutMicros >= 0 && static_cast<uint64_t>(timeoutMicros) <= LongestQuietMicros;
     const uint64_t wait = whole ? static_cast<uint64_t>(timeoutMicros) : LongestQuietMicros;
-    const timespec span{static_cast<time_t>(wait / 1000000), static_cast<long>(wait % 1000000 * 1000)};
+    const timespec span{static_cast<time_t>(wait / 1000000),
+                        static_cast<long>(wait % 1000000 * 1000)};
     pollfd socket{ConnectionNumber(display), POLLIN, 0};
     const int ready = ppoll(&socket, 1, &span, nullptr);
     if (ready != 0 || !whole) return ConnectionWait::Ready;

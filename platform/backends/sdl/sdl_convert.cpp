@@ -25,15 +25,17 @@ inline void Plain(const uint8_t* in, uint32_t* out, int count, const uint32_t* l
 // to 16-byte aligned `out` with a streaming store.
 inline void StreamFour(uint32_t* out, const uint32_t* lut, uint32_t four)
 {
-    auto pixel = [&](int i) { return _mm_cvtsi32_si128(static_cast<int>(lut[(four >> (8 * i)) & 0xFF])); };
+    auto pixel = [&](int i) {
+        return _mm_cvtsi32_si128(static_cast<int>(lut[(four >> (8 * i)) & 0xFF]));
+    };
     const __m128i low = _mm_unpacklo_epi32(pixel(0), pixel(1));
     const __m128i high = _mm_unpacklo_epi32(pixel(2), pixel(3));
     _mm_stream_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(low, high));
 }
 #endif
 
-void ConvertPlain(const uint8_t* src, int srcStride, int width, int height,
-                  const PixelTable& table, void* dst, int dstPitch)
+void ConvertPlain(const uint8_t* src, int srcStride, int width, int height, const PixelTable& table,
+                  void* dst, int dstPitch)
 {
     const uint32_t* lut = table.data();
     for (int y = 0; y < height; ++y) {
@@ -174,10 +176,12 @@ void ConvertRegion(const uint8_t* screen, int screenWidth, int screenHeight, int
     const int x0 = std::clamp(-left, 0, width), x1 = std::clamp(screenWidth - left, x0, width);
     const int y0 = std::clamp(-top, 0, height), y1 = std::clamp(screenHeight - top, y0, height);
     auto row = [&](int y) {
-        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + static_cast<std::ptrdiff_t>(y) * dstPitch);
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) +
+                                           static_cast<std::ptrdiff_t>(y) * dstPitch);
     };
     if (x0 < x1 && y0 < y1) {
-        const uint8_t* from = screen + static_cast<std::ptrdiff_t>(top + y0) * screenWidth + (left + x0);
+        const uint8_t* from =
+            screen + static_cast<std::ptrdiff_t>(top + y0) * screenWidth + (left + x0);
         ConvertIndexed(from, screenWidth, x1 - x0, y1 - y0, table, row(y0) + x0, dstPitch);
     }
     for (int y = 0; y < height; ++y) {

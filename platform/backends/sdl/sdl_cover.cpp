@@ -13,8 +13,8 @@
 // client may hold the keyboard as the saver starts, and whatever is typed
 // meanwhile goes to it. On XWayland the compositor decides who has the input,
 // so there are no retries. Without X11 SDL's own grabs are used.
-#include <X11/Xlib.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include "platform/backends/sdl/sdl_internal.h"
 

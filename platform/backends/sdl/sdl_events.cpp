@@ -9,10 +9,7 @@ namespace sdl_backend {
 
 namespace {
 
-int16_t Coordinate(int value)
-{
-    return static_cast<int16_t>(std::clamp(value, -32768, 32767));
-}
+int16_t Coordinate(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
 
 int ButtonNumber(Uint8 button)
 {
@@ -48,7 +45,8 @@ void EventTranslator::Translate(const SDL_Event& event, WindowOrigin origin,
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        InputEvent key{event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
+        InputEvent key{event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown
+                                                 : InputEvent::Kind::KeyUp};
         key.key = VirtualKeyFor(event.key.keysym.sym, event.key.keysym.scancode);
         key.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
         out.push_back(key);
@@ -65,9 +63,7 @@ void EventTranslator::Translate(const SDL_Event& event, WindowOrigin origin,
     case SDL_TEXTINPUT:
         for (const InputEvent& typed : backend::TypedEvents(event.text.text)) out.push_back(typed);
         break;
-    case SDL_MOUSEMOTION:
-        Move(origin.x + event.motion.x, origin.y + event.motion.y, out);
-        break;
+    case SDL_MOUSEMOTION: Move(origin.x + event.motion.x, origin.y + event.motion.y, out); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const int number = ButtonNumber(event.button.button);
@@ -80,15 +76,12 @@ void EventTranslator::Translate(const SDL_Event& event, WindowOrigin origin,
         out.push_back(press);
         break;
     }
-    case SDL_QUIT:
-        out.push_back(InputEvent{InputEvent::Kind::Quit});
-        break;
+    case SDL_QUIT: out.push_back(InputEvent{InputEvent::Kind::Quit}); break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             out.push_back(InputEvent{InputEvent::Kind::CloseRequest});
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -11,7 +11,8 @@ Area FramingArea(const std::vector<RECT>& windows, int screenWidth, int screenHe
     for (const RECT& r : windows) {
         // Only what lies on the screen can be shown: the screen is all that is composed.
         const int l = std::max<int>(r.left, 0), t = std::max<int>(r.top, 0);
-        const int rr = std::min<int>(r.right, screenWidth), b = std::min<int>(r.bottom, screenHeight);
+        const int rr = std::min<int>(r.right, screenWidth),
+                  b = std::min<int>(r.bottom, screenHeight);
         if (l >= rr || t >= b) continue;
         left = std::min(left, l);
         top = std::min(top, t);

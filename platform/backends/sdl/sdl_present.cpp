@@ -6,8 +6,8 @@
 
 #include "platform/backends/sdl/sdl_convert.h"
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/system/debug_output.h"
 #include "platform/drawing/display.h"
+#include "platform/system/debug_output.h"
 
 namespace sdl_backend::detail {
 
@@ -72,9 +72,8 @@ void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width
     if (!presenter.tableValid || presenter.tableFormat != format->format) BuildTable(format);
     const uint64_t start = NowMicros();
     const DisplayFrame& frame = *presenter.frame;
-    ConvertRegion(frame.pixels, frame.width, frame.height, shown.x,
-                  shown.y + top, presenter.table, SDL_MapRGB(format, 0, 0, 0), firstRow, pitch,
-                  width, bottom - top);
+    ConvertRegion(frame.pixels, frame.width, frame.height, shown.x, shown.y + top, presenter.table,
+                  SDL_MapRGB(format, 0, 0, 0), firstRow, pitch, width, bottom - top);
     presenter.stats->convertMicros += NowMicros() - start;
     presenter.stats->convertedPixels +=
         static_cast<uint64_t>(width) * static_cast<uint64_t>(bottom - top);
@@ -102,7 +101,8 @@ bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange chang
         const int w = surface->w / scale, h = surface->h / scale;
         if (!presenter.staging || presenter.staging->w != w || presenter.staging->h != h) {
             SDL_FreeSurface(presenter.staging);
-            presenter.staging = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            presenter.staging =
+                SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
             if (!presenter.staging) return false;
         }
         target = presenter.staging;

@@ -198,7 +198,8 @@ void ShowOrOwe()
     // flow of a palette reads the same at 30 frames a second, for half the work.
     const bool coloursOnly =
         video.presented && !video.exposed && !video.fresh && !reshaped && !pixelsChanged;
-    const uint64_t wait = coloursOnly ? std::max(video.interval, ColoursOnlyMicros) : video.interval;
+    const uint64_t wait =
+        coloursOnly ? std::max(video.interval, ColoursOnlyMicros) : video.interval;
     const uint64_t now = NowMicros();
     if (video.presented && now - video.lastPresent < wait) {
         if (!video.owed) ++video.stats.deferred;
@@ -221,7 +222,8 @@ void Present(const DisplayFrame& frame)
     // Frames owed to a later refresh add up their changed rows.
     if (frame.changed.right > frame.changed.left && frame.changed.bottom > frame.changed.top) {
         const bool none = video.changedBottom <= video.changedTop;
-        video.changedTop = none ? frame.changed.top : std::min<int>(video.changedTop, frame.changed.top);
+        video.changedTop =
+            none ? frame.changed.top : std::min<int>(video.changedTop, frame.changed.top);
         video.changedBottom =
             none ? frame.changed.bottom : std::max<int>(video.changedBottom, frame.changed.bottom);
     }

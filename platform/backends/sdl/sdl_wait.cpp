@@ -69,11 +69,13 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         SDL_Event event;
         int got = 0;
         const ConnectionWait waited = WaitOnConnection(timeout);
-        if (waited == ConnectionWait::Ready || (waited == ConnectionWait::Unwatched && timeout == 0))
+        if (waited == ConnectionWait::Ready ||
+            (waited == ConnectionWait::Unwatched && timeout == 0))
             got = SDL_PollEvent(&event);
         else if (waited == ConnectionWait::Unwatched)
-            got = timeout < 0 ? SDL_WaitEvent(&event)
-                              : SDL_WaitEventTimeout(&event, static_cast<int>((timeout + 999) / 1000));
+            got = timeout < 0
+                      ? SDL_WaitEvent(&event)
+                      : SDL_WaitEventTimeout(&event, static_cast<int>((timeout + 999) / 1000));
         if (got) {
             Handle(event);
             continue;

@@ -119,7 +119,7 @@ const BackendOps ops{
     CursorPos,
     nullptr,  // a page cannot move the pointer
     [](bool on) { PageSaverMode(on); },
-    [] {},  // a page has no bell of its own
+    [] {},                           // a page has no bell of its own
     [] { return MonitorLayout{}; },  // the page is the one monitor
 };
 

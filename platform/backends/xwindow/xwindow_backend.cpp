@@ -29,7 +29,7 @@ struct State {
     int16_t width = 0;  // the window's size, as last heard
     int16_t height = 0;
     End end = End::Running;
-    DisplayFrame frame;  // the frame presented last
+    DisplayFrame frame;    // the frame presented last
     bool changed = false;  // since it was last shown
     bool paletteChanged = false;
     bool presented = false;
@@ -61,10 +61,7 @@ int OnError(Display*, XErrorEvent* error)
 }
 
 // The display closed, and the window with it: nothing is left to draw on.
-int OnConnectionLost(Display*)
-{
-    _exit(0);
-}
+int OnConnectionLost(Display*) { _exit(0); }
 
 void Show()
 {
@@ -99,18 +96,18 @@ void PayOwedPresent()
 void Handle(const XEvent& event)
 {
     switch (event.type) {
-        case ConfigureNotify:
-            if (event.xconfigure.width != s.width || event.xconfigure.height != s.height) {
-                s.width = static_cast<int16_t>(event.xconfigure.width);
-                s.height = static_cast<int16_t>(event.xconfigure.height);
-                if (s.end == End::Running) s.end = End::Resized;
-            }
-            break;
-        case Expose: s.exposed = true; break;
-        case DestroyNotify:
-            if (event.xdestroywindow.window == s.window) s.end = End::Gone;
-            break;
-        default: break;
+    case ConfigureNotify:
+        if (event.xconfigure.width != s.width || event.xconfigure.height != s.height) {
+            s.width = static_cast<int16_t>(event.xconfigure.width);
+            s.height = static_cast<int16_t>(event.xconfigure.height);
+            if (s.end == End::Running) s.end = End::Resized;
+        }
+        break;
+    case Expose: s.exposed = true; break;
+    case DestroyNotify:
+        if (event.xdestroywindow.window == s.window) s.end = End::Gone;
+        break;
+    default: break;
     }
 }
 
@@ -150,22 +147,18 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
     }
 }
 
-void ScreenSize(int16_t* width, int16_t* height)
-{
-    WindowSize(width, height);
-}
+void ScreenSize(int16_t* width, int16_t* height) { WindowSize(width, height); }
 
-POINT CursorPos()
-{
-    return POINT{0, 0};
-}  // the pointer is the window owner's
+POINT CursorPos() { return POINT{0, 0}; }  // the pointer is the window owner's
 
 const BackendOps Ops{
-    ScreenSize,   WaitForInput,
+    ScreenSize,
+    WaitForInput,
     Present,
-    CursorPos,    [](int16_t, int16_t) {},
+    CursorPos,
+    [](int16_t, int16_t) {},
     [](bool) {},
-    [] {},                             // no input is taken, so nothing is refused
+    [] {},                           // no input is taken, so nothing is refused
     [] { return MonitorLayout{}; },  // the window is the one monitor
 };
 
@@ -232,10 +225,7 @@ void WindowSize(int16_t* width, int16_t* height)
     *height = s.height;
 }
 
-End WhyEnded()
-{
-    return s.end;
-}
+End WhyEnded() { return s.end; }
 
 void Resume()
 {

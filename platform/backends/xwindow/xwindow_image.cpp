@@ -125,8 +125,8 @@ void Put(Window window, GC gc, const DisplayFrame& frame, bool paletteChanged)
     const int height = frame.height;
     if (s.display == nullptr || width <= 0 || height <= 0 || !Ensure(width, height)) return;
     if (!s.tableValid || paletteChanged) BuildTable(frame);
-    sdl_backend::ConvertIndexed(frame.pixels, width, width, height, s.table,
-                                s.image->data, s.image->bytes_per_line);
+    sdl_backend::ConvertIndexed(frame.pixels, width, width, height, s.table, s.image->data,
+                                s.image->bytes_per_line);
     if (s.shared.shmaddr != nullptr) {
         XShmPutImage(s.display, window, gc, s.image, 0, 0, 0, 0, width, height, False);
         XSync(s.display, False);  // the server has copied the pixels before we change them
