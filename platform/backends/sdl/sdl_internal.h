@@ -13,6 +13,7 @@
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_events.h"
 #include "platform/backends/sdl/sdl_frame.h"
+#include "platform/scale.h"
 
 namespace sdl_backend::detail {
 
@@ -84,6 +85,8 @@ int OrdinaryScale(const Area& area);
 SDL_Point OrdinaryWindowPosition(const Area& area, int scale);
 // Turns a mouse event's window position back into the layer's pixels.
 void ScaleBack(SDL_Event& event, int scale);
+// Where the scale comes from (read once); the cover's dialogs take it too.
+const scale::Sources& ScaleSources();
 
 // sdl_connection.cpp
 enum class ConnectionWait {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backends/sdl/sdl_convert.h"
+#include "platform/backends/sdl/sdl_cover_scale.h"
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/drawing/display.h"
 #include "platform/system/debug_output.h"
@@ -74,6 +75,7 @@ void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width
     const DisplayFrame& frame = *presenter.frame;
     ConvertRegion(frame.pixels, frame.width, frame.height, shown.x, shown.y + top, presenter.table,
                   SDL_MapRGB(format, 0, 0, 0), firstRow, pitch, width, bottom - top);
+    DrawCoverDialogs(frame, presenter.table, firstRow, pitch, width, top, bottom, shown);
     presenter.stats->convertMicros += NowMicros() - start;
     presenter.stats->convertedPixels +=
         static_cast<uint64_t>(width) * static_cast<uint64_t>(bottom - top);
@@ -214,8 +216,10 @@ bool PresentFrame(SDL_Window* window, const Area& shown, const DisplayFrame& fra
     // Every colour may have moved when every pixel is converted: the table
     // follows the frame's palette.
     if (change.convertAll) presenter.tableValid = false;
-    return presenter.path == Path::Texture ? ShowThroughTexture(shown, change)
-                                           : ShowThroughSurface(window, shown, change);
+    // The cover's magnified dialogs may need more rows than the layer changed.
+    const FrameChange widened = CoverDialogs(frame, shown, change);
+    return presenter.path == Path::Texture ? ShowThroughTexture(shown, widened)
+                                           : ShowThroughSurface(window, shown, widened);
 }
 
 const char* PresenterName() { return presenter.path == Path::Texture ? "texture" : "surface"; }

@@ -75,6 +75,8 @@ SDL_Point OrdinaryWindowPosition(const Area& area, int factor)
                      std::clamp(y, monitor.y, std::max(monitor.y, monitor.y + monitor.h - h))};
 }
 
+const scale::Sources& ScaleSources() { return Sources(); }
+
 void ScaleBack(SDL_Event& event, int factor)
 {
     if (event.type == SDL_MOUSEMOTION) {

@@ -5,6 +5,7 @@
 // SDL_QUIT (a signal, the session ending) quits the program.
 #include <algorithm>
 
+#include "platform/backends/sdl/sdl_cover_scale.h"
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/system/tick_count.h"
 
@@ -32,6 +33,7 @@ void Handle(const SDL_Event& event)
     if (event.type == SDL_MOUSEMOTION && !CoverCountsMotion()) return;
     SDL_Event seen = event;
     if (s.window && s.kind == State::Kind::Ordinary) ScaleBack(seen, s.scale);
+    if (s.window && s.kind == State::Kind::Cover) CoverScaleBack(seen, origin);
     s.translator.Translate(seen, origin, s.queue);
 }
 
