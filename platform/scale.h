@@ -1,5 +1,6 @@
-// The whole-number scale for what the layer draws in ordinary windows on a
-// dense screen: pixels repeated, never smoothed.
+// The whole-number scale for what the layer draws in ordinary windows, and
+// for its dialogs over the saver, on a dense screen: pixels repeated, never
+// smoothed.
 //
 // In order: ORVANE_SCALE, an integer GDK_SCALE, the X resource Xft.dpi over
 // 96 rounded half up, else 1. A value that is not a whole number above 0 is

@@ -10,7 +10,8 @@
 // is asked for its fullscreen state, sdl_cover_place.cpp); otherwise an
 // ordinary desktop window shows just the part holding the frame's visible
 // top-level windows, titled with the active one's caption, at the scale of
-// platform/scale.h on a dense screen. Either window's
+// platform/scale.h on a dense screen (over the cover, the layer's dialogs are
+// shown at that scale too, sdl_cover_scale.h). Either window's
 // close button is a close request for the layer. Presents are paced to the
 // display's refresh rate.
 // Not implemented: monitors added or removed while running, a window per
