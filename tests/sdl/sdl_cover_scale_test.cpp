@@ -216,6 +216,8 @@ TEST(CoverScale, RowsArePixelsRepeatedOverWhatIsThere)
         {"the next source row", one, 2, 0, 6, {21, 21, 22, 22, 99, 99}},
         {"a window showing columns 1 to 3", one, 3, 1, 3, {21, 22, 22}},
         {"a window right of the dialog", one, 0, 4, 2, {99, 99}},
+        {"a window ending inside a block", one, 0, 0, 3, {11, 11, 12}},
+        {"a scale-3 block cut by the window's left edge", two, 1, 4, 2, {24, 24}},
         {"the upper dialog over the lower", two, 1, 0, 6, {11, 11, 12, 24, 24, 24}},
         {"the lower where the upper does not reach", two, 0, 0, 6, {11, 11, 12, 12, 99, 99}},
     };

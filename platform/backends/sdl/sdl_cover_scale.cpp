@@ -123,6 +123,16 @@ Placing PlaceGroup(const std::vector<RECT>& dialogs, const std::vector<size_t>& 
     return Placing{factor, x - bottom.left * factor + moveX, y - bottom.top * factor + moveY};
 }
 
+// Each of `count` source pixels as `Scale` pixels.
+template <int Scale>
+void Repeated(const uint8_t* source, int count, const PixelTable& table, uint32_t* out)
+{
+    for (int i = 0; i < count; ++i, out += Scale) {
+        const uint32_t pixel = table[source[i]];
+        for (int k = 0; k < Scale; ++k) out[k] = pixel;
+    }
+}
+
 }  // namespace
 
 bool operator==(const Magnified& a, const Magnified& b)
@@ -199,13 +209,22 @@ void DrawMagnifiedRow(const std::vector<Magnified>& dialogs, const uint8_t* scre
             static_cast<ptrdiff_t>(dialog.from.top + (row - dialog.to.top) / s) * screenWidth +
             dialog.from.left;
         const int end = std::min<int>(dialog.to.right, left + width);
-        for (int x = std::max<int>(dialog.to.left, left); x < end;) {
-            const int i = (x - dialog.to.left) / s;
-            const uint32_t pixel = table[source[i]];
-            for (const int repeated = std::min(end, dialog.to.left + (i + 1) * s); x < repeated;
-                 ++x)
-                out[x - left] = pixel;
+        int x = std::max<int>(dialog.to.left, left);
+        // Cut blocks at the window's edges one pixel at a time; whole blocks
+        // in between, the scales there are unrolled.
+        const auto one = [&] { out[x - left] = table[source[(x - dialog.to.left) / s]]; };
+        for (; x < end && (x - dialog.to.left) % s != 0; ++x) one();
+        const int blocks = std::max(end - x, 0) / s;
+        const uint8_t* from = source + (x - dialog.to.left) / s;
+        uint32_t* to = out + (x - left);
+        switch (s) {
+        case 2: Repeated<2>(from, blocks, table, to); break;
+        case 3: Repeated<3>(from, blocks, table, to); break;
+        default:
+            for (int i = 0; i < blocks; ++i) std::fill_n(to + i * s, s, table[from[i]]);
+            break;
         }
+        for (x += blocks * s; x < end; ++x) one();
     }
 }
 
