@@ -1,7 +1,8 @@
 # The opening every real-display test shares: our Xvfb library, clean-up on
 # every exit, a skip when a tool is missing, a folder for screenshots and a
 # private XDG_RUNTIME_DIR (the one-copy lock lives there, so a copy the user
-# runs stays out of the way of ours, and ours out of theirs).
+# runs stays out of the way of ours, and ours out of theirs), and no display
+# scale of the user's own.
 # Usage: . begin.sh TOOL...        sets SHOTS and RUNTIME
 . "$(dirname "${BASH_SOURCE[0]}")/xh.sh"
 trap xh_cleanup EXIT
@@ -13,6 +14,9 @@ for tool in Xvfb xdotool import "$@"; do
     fi
 done
 xh__ensure_dir || exit 1
+# A scale of the user's own would change the sizes the tests measure; a test
+# of the scale sets it itself.
+unset ORVANE_SCALE GDK_SCALE
 SHOTS=$XH_DIR/shots; mkdir -p "$SHOTS"
 RUNTIME=$XH_DIR/runtime; mkdir -p "$RUNTIME"; chmod 700 "$RUNTIME"
 

@@ -19,7 +19,6 @@ config pw PWProtected=1
 PW=$CFG
 ORVANE_CONFIG_DIR=$PW "$STORE" Secret7 || xh_fail "storing the password"
 echo 'Xft.dpi: 192' | DISPLAY=$XH_DISPLAY timeout 5 xrdb -merge -
-unset GDK_SCALE
 
 # The buttons' centres from the corner of the dialog grey's bounding box, at
 # scale 1: the prompt's OK, and the message box's (the box lies right of and
