@@ -22,8 +22,16 @@ namespace {
 struct Desktop {
     uint32_t active = 0;          // the layer's active window, as last raised
     std::vector<uint32_t> order;  // the windows bottom first, as last stacked
-    bool managed = false;         // a window manager runs, as last asked
+    // The window whose caption press went to the manager as a move, while its
+    // button may still be held, and when to look at the buttons next.
+    SDL_Window* dragged = nullptr;
+    uint64_t checkAt = 0;
+    // The desktop focused a window the layer has not made active: once the
+    // layer has answered, the focus goes to the one it has active.
+    bool refocus = false;
 };
+
+constexpr uint64_t DragCheckMicros = 30000;
 
 Desktop desk;
 
@@ -65,6 +73,7 @@ SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* point, void* data)
 
 void Drop(DesktopWindow& window)
 {
+    if (desk.dragged == window.window) desk.dragged = nullptr;
     ClosePresenter(window.window);
     SDL_DestroyWindow(window.window);
 }
@@ -86,8 +95,7 @@ std::unique_ptr<DesktopWindow> Make(const FrameWindow& window, const DesktopWind
     }
     made->sdlId = SDL_GetWindowID(made->window);
     if (owner) SDL_SetWindowModalFor(made->window, owner->window);
-    desk.managed = HasWindowManager(made->window);
-    if (desk.managed) SDL_SetWindowHitTest(made->window, HitTest, made.get());
+    if (HasWindowManager(made->window)) SDL_SetWindowHitTest(made->window, HitTest, made.get());
     OpenPresenter(made->window);
     SDL_ShowWindow(made->window);
     return made;
@@ -150,7 +158,7 @@ bool DesktopWindowsDiffer(const DisplayFrame& frame, uint64_t frameNumber)
             return true;
         ++shown;
     }
-    return shown != s.desktop.size() || ActiveOf(frame) != desk.active;
+    return shown != s.desktop.size() || ActiveOf(frame) != desk.active || desk.refocus;
 }
 
 bool PlaceDesktopWindows(const DisplayFrame& frame, uint64_t frameNumber)
@@ -193,16 +201,20 @@ bool PlaceDesktopWindows(const DisplayFrame& frame, uint64_t frameNumber)
         for (size_t i = first; i < s.desktop.size(); ++i) RaiseWithoutFocus(s.desktop[i]->window);
         desk.order = order;
     }
-    // Once for each change of the layer's active window: the desktop may focus
-    // another window meanwhile (the user's choice, reported back as input).
+    // Once for each change of the layer's active window, and once when the
+    // desktop focused another (a window the layer keeps disabled behind its
+    // dialog): the user may choose another window meanwhile, reported back
+    // as input.
     const uint32_t active = ActiveOf(frame);
-    if (active != desk.active) {
+    if (active != desk.active || desk.refocus) {
         desk.active = active;
+        desk.refocus = false;
         DesktopWindow* window = Find(active);
         if (window && SDL_GetKeyboardFocus() != window->window) {
             SDL_RaiseWindow(window->window);
-            // Without a manager nothing else gives the focus.
-            if (!desk.managed) SDL_SetWindowInputFocus(window->window);
+            // Without a manager nothing else gives the focus; a manager may
+            // hold back the request of a program the user did not just touch.
+            SDL_SetWindowInputFocus(window->window);
         }
     }
     return reshaped;
@@ -222,6 +234,26 @@ DesktopWindow* DesktopWindowOf(Uint32 sdlId)
     return nullptr;
 }
 
+std::optional<uint64_t> DesktopWorkAt()
+{
+    return desk.dragged ? std::optional(desk.checkAt) : std::nullopt;
+}
+
+void DoDesktopWork()
+{
+    if (!desk.dragged || NowMicros() < desk.checkAt) return;
+    // A manager that takes the pointer for the move after the button went up
+    // (a quick click on the caption) would move the window with no button
+    // held until the next click: once no button is held, the move is called
+    // off. A move that ended with its release has heard of it first.
+    if (AnyButtonHeld(desk.dragged)) {
+        desk.checkAt = NowMicros() + DragCheckMicros;
+        return;
+    }
+    CancelMove(desk.dragged);
+    desk.dragged = nullptr;
+}
+
 DesktopWindow* DesktopWindowUnderPointer()
 {
     SDL_Window* focus = SDL_GetMouseFocus();
@@ -234,10 +266,15 @@ void DesktopWindowEvent(const SDL_WindowEvent& event, std::deque<InputEvent>& ou
 {
     DesktopWindow* window = DesktopWindowOf(event.windowID);
     if (!window) return;
+    if (event.event == SDL_WINDOWEVENT_HIT_TEST) {
+        desk.dragged = window->window;
+        desk.checkAt = NowMicros();
+    }
     if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && window->shown.id != desk.active) {
         InputEvent focused{InputEvent::Kind::WindowFocused};
         focused.window = window->shown.id;
         out.push_back(focused);
+        desk.refocus = true;
         return;
     }
     if (event.event != SDL_WINDOWEVENT_MOVED) return;

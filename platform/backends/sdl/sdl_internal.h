@@ -111,12 +111,20 @@ DesktopWindow* DesktopWindowOf(Uint32 sdlId);
 DesktopWindow* DesktopWindowUnderPointer();
 // What the desktop did to one of the windows (moved, focused): as input.
 void DesktopWindowEvent(const SDL_WindowEvent& event, std::deque<InputEvent>& out);
+// While a press on a caption went to the manager as a move: when to look
+// whether its button is still held (NowMicros), and looking.
+std::optional<uint64_t> DesktopWorkAt();
+void DoDesktopWork();
 
 // sdl_desktop_x11.cpp (X11; elsewhere nothing, or false)
 // Whether a window manager runs (it moves windows dragged by their caption).
 bool HasWindowManager(SDL_Window* window);
 // Puts the window above its siblings without asking for the focus.
 void RaiseWithoutFocus(SDL_Window* window);
+// Whether any mouse button is held, and asking the manager to call off a
+// move of the window.
+bool AnyButtonHeld(SDL_Window* window);
+void CancelMove(SDL_Window* window);
 
 // sdl_scale.cpp
 // The scale for showing a window of the layer at `place` (platform/scale.h),

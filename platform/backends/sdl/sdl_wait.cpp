@@ -76,9 +76,12 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         }
         PayOwedPresent();
         DoCoverWork();
+        DoDesktopWork();
         int64_t timeout = MicrosLeft(deadline);
-        // An owed frame, and a grab still missing, cut the wait short.
-        for (const std::optional<uint64_t> due : {OwedPresentAt(), CoverWorkAt()}) {
+        // An owed frame, a grab still missing and a caption press that went
+        // to the manager cut the wait short.
+        for (const std::optional<uint64_t> due :
+             {OwedPresentAt(), CoverWorkAt(), DesktopWorkAt()}) {
             if (!due) continue;
             const uint64_t now = NowMicros();
             const int64_t untilDue = *due > now ? static_cast<int64_t>(*due - now) : 0;
