@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The setup run's windows under a window manager (openbox on Xvfb): each is
 # one desktop window with one title bar, our own (the manager decorates none
-# of them); dragging our caption moves the window, and a click then reaches a
-# control at its new place; F1 in the change-password dialog opens the help in
+# of them); dragging our caption moves the window (at its own size and at
+# twice it), and a click then reaches a control at its new place; F1 in the change-password dialog opens the help in
 # a window of its own and leaves the dialog where it was; closing the help
 # leaves the dialog, which has the keys again.
 # Usage: desktop_windows_test.sh ORVANE
@@ -92,20 +92,62 @@ focused() {
 
 # The setup dialog's controls (dialog units, from its client area: a 4 px
 # frame and a 19 px caption; 6x13 px base units).
-at_unit() { xh_mouse_move $((WX + 4 + $2 * 6 / 4)) $((WY + 4 + 19 + $3 * 13 / 8)); }
+at_unit() { xh_mouse_move $((WX + SCALE * (4 + $2 * 6 / 4))) $((WY + SCALE * (4 + 19 + $3 * 13 / 8))); }
 CANCEL="$((239 + 46 / 2)) $((36 + 21 / 2))"
 PROTECTED="$((11 + 77 / 2)) $((112 + 16 / 2))"
 SET_PASSWORD="$((95 + 84 / 2)) $((111 + 16 / 2))"
-# Where the change-password dialog opens from the setup dialog's corner (its
-# template's place: 8,16 dialog units).
-OPENS_X=$((8 * 6 / 4)) OPENS_Y=$((16 * 13 / 8))
 
-RUN=0
+# drag_case GROUP: with the setup dialog up (SETUP, WX, WY), a drag of its
+# caption, then checks that the window and the layer's window both moved (a
+# window the layer had not moved would be put back). With OPENS (where the
+# change-password dialog opens from the setup dialog's corner), also that it
+# opens from the moved place.
+drag_case() {
+    xh_group "$1"
+    BEFORE_X=$WX BEFORE_Y=$WY DX=160 DY=90
+    xh_mouse_move $((WX + SCALE * 150)) $((WY + SCALE * 12))
+    xh_xdotool mousedown 1
+    for step in 1 2 3 4 5 6; do
+        xh_mouse_move $((BEFORE_X + SCALE * 150 + DX * step / 6)) $((BEFORE_Y + SCALE * 12 + DY * step / 6))
+        sleep 0.05
+    done
+    xh_xdotool mouseup 1
+    sleep 0.5
+    window_titled "Orvane Setup"
+    xh_check "the window moved by the drag and stays there ($BEFORE_X,$BEFORE_Y to $WX,$WY)" \
+        test "$WX,$WY" = "$((BEFORE_X + DX)),$((BEFORE_Y + DY))"
+    xh_check "still one title bar and one window of ours" \
+        eval 'undecorated "$SETUP" && [ "$(ours_shown)" = 1 ]'
+    # The window still shows the dialog: the layer's window moved with it.
+    if xh_screenshot "$SHOTS/dragged.png" "$SETUP"; then
+        grey=$(timeout 30 convert "$SHOTS/dragged.png" -fill black +opaque 'rgb(192,192,192)' \
+            -fill white -opaque 'rgb(192,192,192)' -colorspace Gray -format '%[fx:mean]' info:)
+        xh_check "the moved window shows the dialog: $grey of it dialog grey" xh_fcmp "$grey" ">" 0.6
+    else xh_fail "screenshot of the moved window"; fi
+    if [ -z "${OPENS:-}" ]; then
+        :
+    elif at_unit "$SETUP" $PROTECTED && xh_click 1 && sleep 0.3 &&
+        at_unit "$SETUP" $SET_PASSWORD && xh_click 1 && xh_mouse_move "$PARK_X" "$PARK_Y" &&
+        window_titled "Change Password"; then
+        xh_check "Set Password... opens its dialog from the moved place ($WX,$WY)" \
+            test "$((WX - BEFORE_X - DX)),$((WY - BEFORE_Y - DY))" = "$OPENS"
+        xh_key Escape
+        gone "$WID"
+    else xh_fail "Set Password... opens the change-password dialog"; fi
+    window_titled "Orvane Setup"
+    at_unit "$SETUP" $CANCEL && xh_click 1
+    if xh_wait_exit o 3 && [ "$XH_RC" = 1 ]; then
+        xh_check "a click on Cancel at its new place reaches it: exits 1, writes nothing" \
+            test -z "$(ls -A "$CFG")"
+    else xh_fail "a click on Cancel at its new place ends the setup with 1 (got ${XH_RC:-still running})"; fi
+}
+
+RUN=0 SCALE=1
 start() {
     RUN=$((RUN + 1)); CFG=$XH_DIR/cfg.$RUN; mkdir -p "$CFG"
     xh_mouse_move "$PARK_X" "$PARK_Y" || return 1
     xh_run o env XDG_RUNTIME_DIR="$RUNTIME" ORVANE_CONFIG_DIR="$CFG" ORVANE_READY_FD=1 \
-        "$ORVANE" || return 1
+        ORVANE_SCALE=$SCALE "$ORVANE" || return 1
     xh_wait_line o '^READY' 10 && window_titled "Orvane Setup"
 }
 finish() { xh_running o && xh_stop o 2; return 0; }
@@ -122,48 +164,23 @@ if start; then
     xh_check "it asks for no decorations ($hints)" eval '[[ $hints == *"= 0x2, 0x0, 0x0"* ]]'
     xh_check "it has the keyboard focus" focused "$SETUP"
 
-    xh_group "dragging our caption moves it"
-    BEFORE_X=$WX BEFORE_Y=$WY DX=160 DY=90
-    xh_mouse_move $((WX + 150)) $((WY + 12))
-    xh_xdotool mousedown 1
-    for step in 1 2 3 4 5 6; do
-        xh_mouse_move $((BEFORE_X + 150 + DX * step / 6)) $((BEFORE_Y + 12 + DY * step / 6))
-        sleep 0.05
-    done
-    xh_xdotool mouseup 1
-    sleep 0.5
-    sleep 0.5
-    window_titled "Orvane Setup"
-    xh_check "the window moved by the drag and stays there ($BEFORE_X,$BEFORE_Y to $WX,$WY)" \
-        test "$WX,$WY" = "$((BEFORE_X + DX)),$((BEFORE_Y + DY))"
-    xh_check "still one title bar and one window of ours" \
-        eval 'undecorated "$SETUP" && [ "$(ours_shown)" = 1 ]'
-    # The layer moved its window too: the window still shows the dialog, and
-    # a dialog it opens is placed from its new place.
-    if xh_screenshot "$SHOTS/dragged.png" "$SETUP"; then
-        grey=$(timeout 30 convert "$SHOTS/dragged.png" -fill black +opaque 'rgb(192,192,192)' \
-            -fill white -opaque 'rgb(192,192,192)' -colorspace Gray -format '%[fx:mean]' info:)
-        xh_check "the moved window shows the dialog: $grey of it dialog grey" xh_fcmp "$grey" ">" 0.6
-    else xh_fail "screenshot of the moved window"; fi
-    at_unit "$SETUP" $PROTECTED && xh_click 1 && sleep 0.3
-    at_unit "$SETUP" $SET_PASSWORD && xh_click 1
-    xh_mouse_move "$PARK_X" "$PARK_Y"
-    if window_titled "Change Password"; then
-        xh_check "Set Password... opens its dialog from the moved place ($WX,$WY)" \
-            test "$WX,$WY" = "$((BEFORE_X + DX + OPENS_X)),$((BEFORE_Y + DY + OPENS_Y))"
-        xh_key Escape
-        gone "$WID"
-    else xh_fail "Set Password... opens the change-password dialog"; fi
-    window_titled "Orvane Setup"
-    at_unit "$SETUP" $CANCEL && xh_click 1
-    if xh_wait_exit o 3 && [ "$XH_RC" = 1 ]; then
-        xh_check "a click on Cancel at its new place reaches it: exits 1, writes nothing" \
-            test -z "$(ls -A "$CFG")"
-    else xh_fail "a click on Cancel at its new place ends the setup with 1 (got ${XH_RC:-still running})"; fi
+    # The change-password dialog's template puts it 8,16 dialog units from the setup's corner.
+    OPENS="$((8 * 6 / 4)),$((16 * 13 / 8))" drag_case "dragging our caption moves it"
 else
     xh_fail "the setup starts ($(xh_err o | tail -n 2))"
 fi
 finish
+
+# A window at twice its size comes back to the layer's pixels.
+SCALE=2
+if start; then
+    SETUP=$WID
+    drag_case "at twice the size (ORVANE_SCALE=2), dragging our caption moves it"
+else
+    xh_fail "the setup starts at twice the size ($(xh_err o | tail -n 2))"
+fi
+finish
+SCALE=1
 
 # ----------------------------------------------------------------------------
 xh_group "F1 in the change-password dialog: the help beside it"
