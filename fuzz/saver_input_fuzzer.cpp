@@ -79,7 +79,17 @@ std::vector<headless::Step> Event(Bytes& in, uint64_t at)
     case 4: return {headless::MoveTo(at, in.Next() % Width, in.Next() % Height)};
     case 5: return {headless::Press(at, 1 + in.Next() % 3)};
     case 6: return {headless::Release(at, 1 + in.Next() % 3)};
-    case 7: return {headless::CloseRequest(at)};
+    case 7: {
+        if ((op & 0x80) == 0) return {headless::CloseRequest(at)};
+        // What a desktop does to one window, named by its id (small in a fresh run).
+        const uint8_t which = in.Next();
+        const uint32_t window = which % 16;
+        switch (which / 16 % 3) {
+        case 0: return {headless::CloseRequest(at, window)};
+        case 1: return {headless::WindowMoved(at, window, in.Next() % Width, in.Next() % Height)};
+        default: return {headless::WindowFocused(at, window)};
+        }
+    }
     case 8: return headless::Text(at, (op & 0x80) != 0 ? "secret7" : Password);
     case 9: {
         const Disturbance kinds[] = {Disturbance::Unmap, Disturbance::Reshape,

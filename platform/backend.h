@@ -53,10 +53,16 @@ struct InputEvent {
         MouseMove,   // x, y: new cursor position in screen pixels
         ButtonDown,  // button: 1 left, 2 middle, 3 right; x, y
         ButtonUp,
-        // The display asks to close the program's window (a window manager's
-        // close button, another client's request); the layer decides what it means.
+        // The display asks to close a window (a window manager's close
+        // button, another client's request): `window` names it, or is 0 for
+        // the program's window as a whole, whose meaning the layer decides.
         CloseRequest,
         Quit,  // the display or the session is going away
+        // The desktop moved the window `window` (the user dragged it): x, y
+        // are its new top-left corner in screen pixels.
+        WindowMoved,
+        // The desktop gave the window `window` the keyboard focus.
+        WindowFocused,
     };
     Kind kind;
     WPARAM key = 0;
@@ -65,6 +71,7 @@ struct InputEvent {
     int16_t x = 0;
     int16_t y = 0;
     int button = 0;
+    uint32_t window = 0;  // a FrameWindow's id, for the window events
 };
 
 // The monitors, in screen pixels, and which of them is the primary one (-1:
@@ -76,7 +83,12 @@ struct MonitorLayout {
 
 // A top-level window of the layer as the screen shows it.
 struct FrameWindow {
-    RECT place;         // in screen pixels
+    uint32_t id = 0;     // never the same for two windows of one run; never 0
+    uint32_t owner = 0;  // the id of the window that owns it (it stays above it), or 0
+    RECT place{};        // in screen pixels
+    // The part of the window that moves it when dragged, in the window's own
+    // pixels (its caption bar without its buttons); empty when there is none.
+    RECT dragArea{};
     std::string title;  // the caption, in the layer's one-byte (Latin-1) characters
     bool active = false;
 };

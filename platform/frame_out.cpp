@@ -1,5 +1,6 @@
 #include "platform/frame_out.h"
 
+#include "platform/dialogs/dialog.h"
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"
 
@@ -23,6 +24,10 @@ std::vector<FrameWindow> VisibleTopLevelWindows()
     for (HWND window : window_table::StackingOrder()) {
         FrameWindow shown{};
         if (!IsWindowVisible(window) || !GetWindowRect(window, &shown.place)) continue;
+        shown.id = window_table::SerialOf(window);
+        shown.owner = window_table::SerialOf(GetParent(window));
+        const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+        shown.dragArea = dialog::DragArea(style, shown.place.right - shown.place.left);
         char caption[256] = {};
         if (GetWindowText(window, caption, sizeof caption) > 0) shown.title = caption;
         shown.active = window == active;

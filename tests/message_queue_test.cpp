@@ -3,6 +3,7 @@
 // modal loop and the end of a session.
 #include <gtest/gtest.h>
 
+#include "platform/frame_out.h"
 #include "platform/windows/timers.h"
 #include "tests/window_fixture.h"
 
@@ -267,6 +268,93 @@ TEST_F(MessageQueueTest, CloseRequestGoesToTheRootOwnerAndByDefaultClosesTheActi
     SetUp();
     headless::Script(headless::CloseRequest(1));
     EXPECT_TRUE(headless::RunUntil(1)) << "with no window at all it is dropped, and ends nothing";
+}
+
+// ---- What the desktop does to one window -------------------------------------------
+
+TEST_F(MessageQueueTest, ARequestNamingAWindowIsThatWindowsCloseBox)
+{
+    struct Case {
+        const char* what;
+        int named;  // 0 the owner, 1 the owned dialog, 2 a window that is gone, 3 an id never made
+        bool firstStays, secondStays;
+    };
+    const Case cases[] = {
+        {"the owned dialog's: only it closes", 1, true, false},
+        {"its disabled owner's: nothing closes, as its close box takes no click", 0, true, true},
+        {"a window that has gone: nothing", 2, true, true},
+        {"an id no window had: nothing", 3, true, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const HWND first = Popup(10, 20, 100, 50);
+        const HWND second = Popup(20, 30, 40, 40, first);
+        EnableWindow(first, FALSE);
+        const HWND gone = Popup(200, 10, 40, 40);
+        const uint32_t goneId = window_table::SerialOf(gone);
+        DestroyWindow(gone);
+        const uint32_t ids[] = {window_table::SerialOf(first), window_table::SerialOf(second),
+                                goneId, 999999};
+        Drain();
+        seen.clear();
+        headless::Script(headless::CloseRequest(1, ids[c.named]));
+        headless::RunUntil(1);
+        EXPECT_TRUE(Only(WM_DISPLAYCLOSE).empty()) << c.what << ": not the program's close";
+        EXPECT_EQ(IsWindow(first) != FALSE, c.firstStays) << c.what;
+        EXPECT_EQ(IsWindow(second) != FALSE, c.secondStays) << c.what;
+    }
+}
+
+TEST_F(MessageQueueTest, AWindowMovedByTheDesktopIsMovedHereAndTakesItsClicksThere)
+{
+    const HWND window = Popup(10, 20, 100, 50);
+    Drain();
+    seen.clear();
+    const uint32_t id = window_table::SerialOf(window);
+    headless::Script({headless::WindowMoved(1, id, 150, 120), headless::MoveTo(2, 160, 130),
+                      headless::Press(2, 1), headless::Release(3, 1),
+                      headless::WindowMoved(4, 999999, 0, 0)});
+    headless::RunUntil(5);
+    RECT place{};
+    GetWindowRect(window, &place);
+    EXPECT_EQ(place.left, 150);
+    EXPECT_EQ(place.top, 120);
+    EXPECT_EQ(place.right - place.left, 100) << "moved, not resized";
+    EXPECT_EQ(place.bottom - place.top, 50);
+    EXPECT_EQ(Only(WM_MOVE).size(), 1u) << "an unknown window's move changes nothing";
+    const std::vector<Seen> clicks = Only(WM_LBUTTONDOWN);
+    ASSERT_EQ(clicks.size(), 1u) << "a click at the new place reaches the window";
+    EXPECT_EQ(clicks[0].lParam, MAKELPARAM(10, 10));
+    ASSERT_EQ(frame_out::Build().windows.size(), 1u);
+    EXPECT_EQ(frame_out::Build().windows[0].place.left, 150) << "and the next frame has it there";
+}
+
+TEST_F(MessageQueueTest, AWindowFocusedByTheDesktopBecomesActiveOrItsDialogDoes)
+{
+    struct Case {
+        const char* what;
+        int focused;  // 0 the setup, 1 its dialog, 2 the help beside them
+        int active;   // which of them is active afterwards
+    };
+    const Case cases[] = {
+        {"the help: it becomes active", 2, 2},
+        {"the dialog: it becomes active", 1, 1},
+        {"the disabled setup: its dialog becomes active", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        HWND windows[3] = {};
+        windows[0] = Popup(10, 20, 100, 50);
+        windows[1] = Popup(20, 30, 40, 40, windows[0]);
+        EnableWindow(windows[0], FALSE);
+        windows[2] = Popup(200, 10, 60, 60);
+        SetActiveWindow(windows[2]);
+        if (c.focused == 2) SetActiveWindow(windows[1]);
+        Drain();
+        headless::Script(headless::WindowFocused(1, window_table::SerialOf(windows[c.focused])));
+        headless::RunUntil(1);
+        EXPECT_EQ(GetActiveWindow(), windows[c.active]) << c.what;
+    }
 }
 
 TEST_F(MessageQueueTest, KeysForADisabledFocusAreDropped)

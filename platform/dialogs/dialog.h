@@ -78,4 +78,11 @@ int RunModal(HWND dialog, HWND owner);
 constexpr int FrameWidth = 4;
 constexpr int CaptionHeight = 19;
 
+// Of a framed window `width` pixels wide with `style` (the dialogs, the help
+// window), in its own pixels: the system-menu box (empty without one), and
+// what moves the window when dragged, the caption bar but the box (empty
+// without a caption).
+RECT MenuBox(DWORD style);
+RECT DragArea(DWORD style, int width);
+
 }  // namespace dialog

@@ -5,6 +5,22 @@
 
 namespace dialog {
 
+RECT MenuBox(DWORD style)
+{
+    if ((style & WS_CAPTION) != WS_CAPTION || (style & WS_SYSMENU) == 0) return RECT{};
+    const int size = CaptionHeight - 1;
+    return draw::Rect(FrameWidth, FrameWidth, FrameWidth + size, FrameWidth + size);
+}
+
+RECT DragArea(DWORD style, int width)
+{
+    if ((style & WS_CAPTION) != WS_CAPTION) return RECT{};
+    const RECT box = MenuBox(style);
+    // The box's right edge line belongs to it.
+    const int left = box.right > box.left ? box.right + 1 : FrameWidth;
+    return draw::Rect(left, FrameWidth, width - FrameWidth, FrameWidth + CaptionHeight);
+}
+
 void PaintFrame(const Record& dialog, draw::Canvas& canvas)
 {
     PaintFrame(canvas, dialog.caption, dialog.style, dialog.active);

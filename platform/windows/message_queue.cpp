@@ -13,7 +13,9 @@
 //
 // The display's close request goes, as input, to the root owner of the active
 // window: the program's window that the active one belongs to (a saver's
-// window while its prompt is open). With nothing active it goes nowhere.
+// window while its prompt is open). With nothing active it goes nowhere. A
+// request that names a window is that window's close box (SC_CLOSE). The
+// desktop moving or focusing a window moves or activates it here too.
 //
 // When the backend reports Quit (the display or the session is going away),
 // every top-level window is destroyed and WM_QUIT (0) is posted unless the
@@ -243,8 +245,46 @@ bool MouseMessage(const InputEvent& event, MSG* msg)
     return true;
 }
 
-bool CloseRequestMessage(MSG* msg)
+// The desktop's request to close one window is a click on its close box:
+// nothing while the window takes no input (its dialog is open).
+bool WindowCloseMessage(uint32_t serial, MSG* msg)
 {
+    const HWND window = window_table::FromSerial(serial);
+    if (window == 0 || !AcceptsInput(window)) return false;
+    Fill(msg, window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+}
+
+void WindowMoved(const InputEvent& event)
+{
+    const HWND window = window_table::FromSerial(event.window);
+    WindowRecord* record = FindAlive(window);
+    if (record == nullptr || !IsTopLevel(*record)) return;
+    const RECT& r = record->rect;
+    MoveWindow(window, event.x, event.y, r.right - r.left, r.bottom - r.top, FALSE);
+}
+
+// The desktop focused a window: it becomes the active one, or, while it
+// takes no input, the topmost shown window it owns that does (the dialog
+// that keeps it disabled).
+void WindowFocused(uint32_t serial)
+{
+    const HWND window = window_table::FromSerial(serial);
+    const WindowRecord* record = FindAlive(window);
+    if (record == nullptr || !IsTopLevel(*record) || !record->visible) return;
+    HWND wanted = record->enabled ? window : 0;
+    const std::vector<HWND> stacking = S().stacking;
+    for (auto it = stacking.rbegin(); wanted == 0 && it != stacking.rend(); ++it) {
+        const WindowRecord* owned = FindAlive(*it);
+        if (owned != nullptr && owned->owner == window && owned->visible && owned->enabled)
+            wanted = *it;
+    }
+    if (wanted != 0 && wanted != S().active) Activate(wanted, false);
+}
+
+bool CloseRequestMessage(const InputEvent& event, MSG* msg)
+{
+    if (event.window != 0) return WindowCloseMessage(event.window, msg);
     HWND window = S().active;
     const WindowRecord* record = FindAlive(window);
     if (record == nullptr) return false;
@@ -269,7 +309,9 @@ bool TakeInput(const InputEvent& event, MSG* msg)
     case Kind::KeyUp:
     case Kind::Char:
     case Kind::Untypable: return KeyMessage(event, msg);
-    case Kind::CloseRequest: return CloseRequestMessage(msg);
+    case Kind::CloseRequest: return CloseRequestMessage(event, msg);
+    case Kind::WindowMoved: WindowMoved(event); return false;
+    case Kind::WindowFocused: WindowFocused(event.window); return false;
     default: return MouseMessage(event, msg);
     }
 }
@@ -491,7 +533,10 @@ void Reset()
     for (const WindowRecord& record : s.windows) {
         if (record.used && record.surface != 0) display::DestroySurface(record.surface);
     }
+    // A backend may still know the windows of before by their numbers.
+    const uint32_t lastSerial = s.lastSerial;
     s = State{};
+    s.lastSerial = lastSerial;
     display::SetStacking({});
     timers::Reset();
     ResetQueue();

@@ -183,6 +183,8 @@ int FindClass(const char* name)
 HWND NewRecord(WindowRecord record)
 {
     std::vector<WindowRecord>& windows = S().windows;
+    // Handles are reused; the display tells windows apart by a number that is not.
+    record.serial = ++S().lastSerial;
     for (size_t i = DesktopHandle + 1; i < windows.size(); ++i) {
         if (!windows[i].used) {
             windows[i] = std::move(record);
@@ -645,6 +647,23 @@ HWND TopLevelOf(HWND window)
 }
 
 std::vector<HWND> StackingOrder() { return S().stacking; }
+
+uint32_t SerialOf(HWND window)
+{
+    const WindowRecord* record = Find(window);
+    return record != nullptr && window != DesktopHandle ? record->serial : 0;
+}
+
+HWND FromSerial(uint32_t serial)
+{
+    if (serial == 0) return 0;
+    const std::vector<WindowRecord>& windows = S().windows;
+    for (size_t i = DesktopHandle + 1; i < windows.size(); ++i) {
+        if (windows[i].used && !windows[i].destroying && windows[i].serial == serial)
+            return static_cast<HWND>(i);
+    }
+    return 0;
+}
 
 bool SetClassState(HWND window, std::unique_ptr<ClassState> state)
 {

@@ -48,6 +48,11 @@ std::vector<HWND> Children(HWND parent);
 HWND TopLevelOf(HWND window);
 // The top-level windows, bottom first.
 std::vector<HWND> StackingOrder();
+// The number the display knows a window by (FrameWindow::id), never that of
+// another window of this layer; 0 for no window. FromSerial: the live window
+// with that number, or 0.
+uint32_t SerialOf(HWND window);
+HWND FromSerial(uint32_t serial);
 
 // Where a device context of `window` draws: the surface of its top-level
 // window, the window's origin on that surface and the part of the surface the

@@ -21,6 +21,7 @@ struct ClassRecord {
 struct WindowRecord {
     bool used = false;
     bool destroying = false;
+    uint32_t serial = 0;  // the window's id for the display: never reused
     int classIndex = -1;  // -1: a bare window (window_table::Add)
     WNDPROC procedure = nullptr;
     DWORD style = 0;
@@ -46,6 +47,7 @@ struct State {
     std::vector<WindowRecord> windows = std::vector<WindowRecord>(2);
     std::vector<ClassRecord> classes;
     std::vector<HWND> stacking;  // top-level windows, bottom first
+    uint32_t lastSerial = 0;
     std::deque<MSG> posted;
     int invalidCount = 0;  // windows with invalid set, so the queue can skip its search
     HWND active = 0;

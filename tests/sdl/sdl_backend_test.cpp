@@ -1,6 +1,6 @@
 // Unit tests of the SDL backend's display-free parts: key and text
 // translation, event translation with its warp handling, pixel conversion,
-// and what the window frames of the layer's windows (on the headless layer).
+// and where the desktop windows of the layer's windows go (on the headless layer).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -188,6 +188,10 @@ TEST(EventTranslation, QuitAndTheWindowsCloseRequest)
     auto b = Feed(t, close);
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].kind, InputEvent::Kind::CloseRequest) << "the layer decides, not the backend";
+    EXPECT_EQ(b[0].window, 0u) << "the cover's: the program's window as a whole";
+    auto c = Feed(t, close, WindowOrigin{10, 20, 7});
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].window, 7u) << "a desktop window's: the layer's window it shows";
     close.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     EXPECT_TRUE(Feed(t, close).empty());
 }
@@ -296,88 +300,116 @@ TEST(Conversion, ARegionTakesWhatIsOnTheScreenAndFillsTheRest)
     }
 }
 
-TEST(Framing, TheBoundingBoxOfTheWindowsOnTheScreen)
+TEST(DesktopPlaces, AWindowGoesWhereTheLayerHasItAndComesBack)
 {
-    constexpr int W = 640, H = 480;
+    const Area monitor{0, 0, 1280, 720};
     struct Case {
         const char* what;
-        std::vector<RECT> windows;
-        std::optional<Area> previous;
+        RECT place;
+        int scale;
         Area expected;
+        bool inverse;  // LayerCorner gives the place back
     };
     const Case cases[] = {
-        {"one window", {{50, 60, 488, 304}}, std::nullopt, {50, 60, 438, 244}},
-        {"a window opened inside another",
-         {{50, 60, 488, 304}, {70, 80, 300, 200}},
-         std::nullopt,
-         {50, 60, 438, 244}},
-        {"a window reaching past another",
-         {{50, 60, 488, 304}, {400, 200, 600, 450}},
-         std::nullopt,
-         {50, 60, 550, 390}},
-        {"clipped to the screen",
-         {{-20, -10, 100, 100}, {600, 400, 700, 500}},
-         std::nullopt,
-         {0, 0, W, H}},
-        {"a window off the screen counts for nothing",
-         {{50, 60, 150, 160}, {700, 10, 800, 20}},
-         std::nullopt,
-         {50, 60, 100, 100}},
-        {"an empty window counts for nothing",
-         {{50, 60, 150, 160}, {300, 300, 300, 400}},
-         std::nullopt,
-         {50, 60, 100, 100}},
-        {"nothing shown: what was framed stays", {}, Area{5, 6, 7, 8}, {5, 6, 7, 8}},
-        {"nothing shown ever: the whole screen", {}, std::nullopt, {0, 0, W, H}},
-        {"only off the screen: what was framed stays",
-         {{-100, 0, -1, 50}},
-         Area{5, 6, 7, 8},
-         {5, 6, 7, 8}},
-        {"an empty previous frame is not kept", {}, Area{5, 6, 0, 8}, {0, 0, W, H}},
+        {"at scale 1: its place", {421, 238, 859, 482}, 1, {421, 238, 438, 244}, true},
+        {"at scale 1 off the monitor: still its place",
+         {-30, 600, 408, 844},
+         1,
+         {-30, 600, 438, 244},
+         true},
+        {"scaled: around the same centre", {421, 238, 859, 482}, 2, {202, 116, 876, 488}, true},
+        {"scaled near an edge: kept on the monitor", {0, 0, 438, 244}, 2, {0, 0, 876, 488}, false},
+        {"scaled larger than the monitor: at its corner",
+         {0, 0, 700, 400},
+         2,
+         {0, 0, 1400, 800},
+         false},
     };
     for (const Case& c : cases) {
-        const Area got = FramingArea(c.windows, W, H, c.previous);
+        const Area got = DesktopArea(c.place, c.scale, monitor);
         EXPECT_EQ(got, c.expected)
             << c.what << ": got " << got.x << "," << got.y << " " << got.w << "x" << got.h;
+        if (!c.inverse) continue;
+        const POINT back = LayerCorner(got.x, got.y, c.place, c.scale);
+        EXPECT_EQ(back.x, c.place.left) << c.what;
+        EXPECT_EQ(back.y, c.place.top) << c.what;
     }
+    // A drag by 100, 50 on the desktop moves the layer's window by as much.
+    const POINT dragged = LayerCorner(202 + 100, 116 + 50, RECT{421, 238, 859, 482}, 2);
+    EXPECT_EQ(dragged.x, 521);
+    EXPECT_EQ(dragged.y, 288);
 }
 
 class LayerWindows : public window_fixture::WindowTest {};
 
-TEST_F(LayerWindows, OnlyVisibleTopLevelWindowsAreFramed)
+TEST_F(LayerWindows, OnlyVisibleTopLevelWindowsAreShownEachWithItsOwnPlaceAndId)
 {
     const HWND setup = Popup(10, 20, 100, 50);
-    Child(setup, 1, 5, 5, 400, 300);  // a child reaching out of its window is clipped by it
+    Child(setup, 1, 5, 5, 400, 300);  // a child is part of its window, not a window of its own
     const HWND dialog = Popup(200, 30, 40, 40, setup);
     Popup(0, 0, 300, 190, 0, 0, "Plain", WS_POPUP);  // never shown
     const HWND gone = Popup(250, 150, 50, 40);
     ShowWindow(gone, SW_HIDE);
-    const std::vector<RECT> rects = WindowPlaces(frame_out::Build());
-    ASSERT_EQ(rects.size(), 2u);
-    EXPECT_EQ(rects[0].left, 10);
-    EXPECT_EQ(rects[0].bottom, 70);
-    EXPECT_EQ(rects[1].left, 200);
-    EXPECT_EQ(rects[1].right, 240);
-    EXPECT_EQ(FramingArea(rects, Width, Height, std::nullopt), (Area{10, 20, 230, 50}));
-    ShowWindow(dialog, SW_HIDE);
-    EXPECT_EQ(FramingArea(WindowPlaces(frame_out::Build()), Width, Height, std::nullopt),
-              (Area{10, 20, 100, 50}));
+    const std::vector<FrameWindow> windows = frame_out::Build().windows;
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_TRUE(SamePlace(windows[0].place, RECT{10, 20, 110, 70}));
+    EXPECT_TRUE(SamePlace(windows[1].place, RECT{200, 30, 240, 70}));
+    EXPECT_NE(windows[0].id, 0u);
+    EXPECT_NE(windows[0].id, windows[1].id);
+    EXPECT_EQ(windows[0].owner, 0u);
+    EXPECT_EQ(windows[1].owner, windows[0].id) << "the dialog stays above its owner";
+    // A new window in the handle of one that went is another window.
+    const uint32_t before = windows[1].id;
+    DestroyWindow(dialog);
+    const HWND again = Popup(200, 30, 40, 40, setup);
+    EXPECT_EQ(again, dialog) << "the handle is reused";
+    ASSERT_EQ(frame_out::Build().windows.size(), 2u);
+    EXPECT_NE(frame_out::Build().windows[1].id, before);
 }
 
-TEST_F(LayerWindows, TheTitleIsTheActiveWindowsCaption)
+TEST_F(LayerWindows, EachWindowCarriesItsCaptionAndWhetherItIsActive)
 {
     const HWND setup = Popup(10, 20, 100, 50);
     SetWindowText(setup, "Orvane Setup");
-    EXPECT_EQ(ActiveTitle(frame_out::Build(), "Orvane"), "Orvane Setup");
     const HWND dialog = Popup(20, 30, 40, 40, setup);
     SetWindowText(dialog, "Change Password");
     SetActiveWindow(dialog);
-    EXPECT_EQ(ActiveTitle(frame_out::Build(), "Orvane"), "Change Password");
-    SetWindowText(dialog, "");
-    EXPECT_EQ(ActiveTitle(frame_out::Build(), "Orvane"), "Orvane") << "a window without a caption";
+    std::vector<FrameWindow> windows = frame_out::Build().windows;
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0].title, "Orvane Setup");
+    EXPECT_EQ(windows[1].title, "Change Password");
+    EXPECT_FALSE(windows[0].active);
+    EXPECT_TRUE(windows[1].active);
     SetActiveWindow(0);
-    EXPECT_EQ(GetActiveWindow(), HWND{0});
-    EXPECT_EQ(ActiveTitle(frame_out::Build(), "Orvane"), "Orvane") << "no active window";
+    windows = frame_out::Build().windows;
+    EXPECT_FALSE(windows[0].active || windows[1].active) << "no active window";
+}
+
+TEST_F(LayerWindows, TheCaptionButNotItsBoxMovesAWindow)
+{
+    const HWND framed =
+        Popup(10, 20, 200, 100, 0, 0, "Plain", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU);
+    Popup(10, 150, 50, 40);
+    const std::vector<FrameWindow> windows = frame_out::Build().windows;
+    ASSERT_EQ(windows.size(), 2u);
+    ASSERT_EQ(windows[0].id, window_table::SerialOf(framed));
+    struct Case {
+        const char* what;
+        int x, y, scale;
+        bool drags;
+    };
+    const Case cases[] = {
+        {"the caption's middle", 100, 12, 1, true},
+        {"the caption's right end", 195, 12, 1, true},
+        {"the system-menu box", 10, 12, 1, false},
+        {"the frame above the caption", 100, 2, 1, false},
+        {"below the caption", 100, 30, 1, false},
+        {"the caption's middle, scaled", 200, 24, 2, true},
+        {"the box, scaled", 20, 24, 2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InDragArea(windows[0], c.x, c.y, c.scale), c.drags) << c.what;
+    EXPECT_FALSE(InDragArea(windows[1], 25, 5, 1)) << "a window without a caption";
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 //   --warp X,Y      after the first frame, move the pointer there; the reported
 //                   move to X,Y becomes the new reference ("MOVE x y" printed)
 //   --print-pos     print "POS x y" (cursorPos right after opening) and exit 0
-//   --no-saver      don't enter saver mode (cursor shown, no grabs)
+//   --no-saver      don't enter saver mode (cursor shown, no grabs): the screen
+//                   is one window of the layer, shown as a desktop window
 //   --bench-convert W H   time the index-to-pixel conversion, print ms, exit 0
 //   --paint-bands N  after the first frame, paint the screen again in N bands
 //                   of one entry each, 40 ms apart, each into its own rows as
@@ -30,6 +31,7 @@
 #include "platform/drawing/display.h"
 #include "platform/frame_out.h"
 #include "platform/system/tick_count.h"
+#include "platform/windows/window.h"
 
 namespace {
 
@@ -189,6 +191,15 @@ int main(int argc, char** argv)
     int phase = 0;
     SetColours(phase);
     if (saver) ops->setSaverMode(true);
+    if (!saver) {
+        // Outside saver mode the backend shows the layer's windows, not its screen.
+        const HWND window = window_table::Add(RECT{0, 0, w, h}, DefWindowProc);
+        window_table::DrawTarget target{};
+        if (window != 0 && window_table::GetDrawTarget(window, &target))
+            for (int y = 0; y < h; ++y)
+                std::copy_n(display::Pixels().begin() + static_cast<ptrdiff_t>(y) * w, w,
+                            target.pixels + static_cast<ptrdiff_t>(y) * target.stride);
+    }
     ops->present(frame_out::Build());
     if (sdl_backend::FirstFramePresented()) {
         std::printf("READY\n");

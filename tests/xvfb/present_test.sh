@@ -176,9 +176,9 @@ if start --rotate-ms 0 --no-saver; then
     xh_check "control, saver mode off: cursor visible ($cur)" eval '[[ $cur != *" opaque=0 "* ]]'
     xh_tool grab
     xh_check "control, saver mode off: no grabs ($XH_TOOL_OUT)" test "$XH_TOOL_OUT" = "pointer=Success keyboard=Success"
-    # The probe has no windows of the layer to frame: the whole screen is shown,
-    # in an ordinary window.
-    xh_check "saver mode off, nothing to frame: the window shows the whole screen ($XH_WIN_X,$XH_WIN_Y ${XH_WIN_W}x$XH_WIN_H)" \
+    # The probe's one window of the layer covers the screen: so does its
+    # desktop window.
+    xh_check "saver mode off, one window of the layer over the screen: a window over the whole screen ($XH_WIN_X,$XH_WIN_Y ${XH_WIN_W}x$XH_WIN_H)" \
         test "$XH_WIN_X,$XH_WIN_Y,${XH_WIN_W}x$XH_WIN_H" = "0,0,${W}x$H"
     if command -v xprop >/dev/null; then
         state=$(DISPLAY=$XH_DISPLAY timeout 5 xprop -id "$XH_WID" _NET_WM_STATE 2>/dev/null)

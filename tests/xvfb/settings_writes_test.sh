@@ -112,13 +112,16 @@ if mount -t tmpfs -o size=64k,mode=700 orvane-full "$FULL" 2>/dev/null; then
     if setup f "$FULL"; then
         xvfb_wait_focus 3 || true
         xh_key Return  # OK: the save fails
+        # The box is a window of its own, titled with its caption.
+        xh_pid f
         xh__deadline 3
-        until [ "$(xh_xdotool getwindowname "$XH_WID")" != "Orvane Setup" ] || xh__expired; do
+        until box=$(xh_xdotool search --all --onlyvisible --pid "$XH_PID" --name '^Orvane$' 2>/dev/null) &&
+            [ -n "$box" ] || xh__expired; do
             sleep 0.05
         done
-        title=$(xh_xdotool getwindowname "$XH_WID")
-        xh_check "OK shows the message box (the window shows \"$title\") and the setup stays" \
-            eval '[ "$title" = Orvane ] && xh_running f'
+        title=$( [ -n "$box" ] && xh_xdotool getwindowname "$(head -n 1 <<<"$box")")
+        xh_check "OK shows the message box (a window titled \"$title\") and the setup stays" \
+            eval '[ "$title" = Orvane ] && [ "$(xh_xdotool getwindowname "$XH_WID")" = "Orvane Setup" ] && xh_running f'
         xh_check "the file is kept byte for byte" cmp -s "$FULL/control.ini" "$XH_DIR/before.ini"
         left=$(ls -A "$FULL" | sort | tr '\n' ' ')
         xh_check "and no temporary file is left ($left)" test "$left" = ".control.ini.lock control.ini filler "

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # `orvane` (the setup run) on a private Xvfb with no window manager, as a user
 # meets it: the setup dialog in an ordinary window of its own size and title,
-# clicks and keys reaching the dialog through that window, the window following
-# the dialogs it opens, its close button closing the active one; and `orvane /s`
-# still covering the screen above everything.
+# clicks and keys reaching the dialog through that window, the dialogs it opens
+# in windows of their own, each window's close button closing that window; and
+# `orvane /s` still covering the screen above everything.
 # Usage: setup_window_test.sh ORVANE
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed, and
 # skips (exit 0) when Xvfb, xdotool, xprop or ImageMagick is missing.
 
 ORVANE=${1:?usage: setup_window_test.sh ORVANE}
-. "$(dirname "${BASH_SOURCE[0]}")/begin.sh" convert xprop
+. "$(dirname "${BASH_SOURCE[0]}")/begin.sh" convert xprop xwininfo
 W=1280 H=720
 xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
 
@@ -51,6 +51,49 @@ settle_title() {
     return 1
 }
 geometry() { echo "$XH_WIN_X,$XH_WIN_Y ${XH_WIN_W}x$XH_WIN_H"; }
+# geometry_of WINDOW: its place and size as geometry prints them, "unmapped"
+# once it is no longer shown.
+geometry_of() {
+    local out k v x= y= w= h=
+    DISPLAY=$XH_DISPLAY timeout 5 xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' || { echo unmapped; return; }
+    out=$(xh_xdotool getwindowgeometry --shell "$1") || { echo unmapped; return; }
+    while IFS='=' read -r k v; do
+        case $k in X) x=$v ;; Y) y=$v ;; WIDTH) w=$v ;; HEIGHT) h=$v ;; esac
+    done <<<"$out"
+    echo "$x,$y ${w}x$h"
+}
+setup_geometry() { geometry_of "$SETUP_WID"; }
+# window_titled TITLE: waits (<= 3 s) for a shown window of the run titled
+# TITLE; then XH_WID and XH_WIN_* are its.
+window_titled() {
+    local id i out k v
+    xh_pid o || return 1
+    for i in $(seq 60); do
+        id=$(xh_xdotool search --all --onlyvisible --pid "$XH_PID" --name "^$1\$" 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            sleep 0.1
+            XH_WID=$id
+            out=$(xh_xdotool getwindowgeometry --shell "$id") || return 1
+            while IFS='=' read -r k v; do
+                case $k in X) XH_WIN_X=$v ;; Y) XH_WIN_Y=$v ;; WIDTH) XH_WIN_W=$v ;; HEIGHT) XH_WIN_H=$v ;; esac
+            done <<<"$out"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+# gone WINDOW: waits (<= 2 s) until the window is no longer shown.
+gone() {
+    local i
+    for i in $(seq 40); do
+        [ "$(geometry_of "$1")" = unmapped ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+# xvfb_wait_focus_on WINDOW: xvfb_wait_focus for that window.
+xvfb_wait_focus_on() { local keep=$XH_WID; XH_WID=$1; xvfb_wait_focus 2; XH_WID=$keep; }
 prop() { DISPLAY=$XH_DISPLAY timeout 5 xprop -id "$XH_WID" "$@" 2>/dev/null; }
 # grey_frac FILE: share of pixels of exactly the dialog grey.
 grey_frac() {
@@ -144,35 +187,44 @@ else xh_fail "start for SIGTERM"; fi
 finish
 
 # ----------------------------------------------------------------------------
-xh_group "the window follows the dialogs it opens"
+xh_group "the dialogs it opens are windows of their own"
 if start; then
-    DIALOG="$XH_WIN_X,$XH_WIN_Y ${XH_WIN_W}x$XH_WIN_H" DIALOG_W=$XH_WIN_W DIALOG_H=$XH_WIN_H
+    SETUP_WID=$XH_WID DIALOG=$(geometry)
     at_unit $PROTECTED_X $PROTECTED_Y && xh_click 1 && sleep 0.3
     at_unit $SET_PASSWORD_X $SET_PASSWORD_Y && xh_click 1
     xh_mouse_move "$PARK_X" "$PARK_Y"
-    settle_title "Change Password"
-    xh_check "Set Password...: titled \"$TITLE\", the password dialog's caption" test "$TITLE" = "Change Password"
-    xh_check "it opens inside the setup dialog: the window stays put ($(geometry))" test "$(geometry)" = "$DIALOG"
+    if window_titled "Change Password"; then
+        PASSWORD_WID=$XH_WID PASSWORD=$(geometry)
+        xh_ok "Set Password...: a window of its own titled \"Change Password\" ($PASSWORD)"
+        owner=$(prop WM_TRANSIENT_FOR)
+        xh_check "kept above the setup dialog's window ($owner)" \
+            eval '[[ $owner == *"$(printf '0x%x' "$SETUP_WID")"* ]]'
+    else xh_fail "Set Password...: a window titled \"Change Password\""; fi
+    xh_check "the setup dialog's window stays put ($(setup_geometry))" test "$(setup_geometry)" = "$DIALOG"
     # From New Password past Retype New Password and the greyed OK to Help.
     xh_key Tab Tab space
-    settle_title "Screen Saver Password Help"
-    xh_check "Help: titled \"$TITLE\", the help window's caption" test "$TITLE" = "Screen Saver Password Help"
-    xh_check "the window grows to hold the help window too ($(geometry), from $DIALOG)" \
-        eval '[ "$XH_WIN_X,$XH_WIN_Y" = "${DIALOG%% *}" ] && ((XH_WIN_W > DIALOG_W + 50 && XH_WIN_H > DIALOG_H + 50))'
-    if xh_screenshot "$SHOTS/help.png" "$XH_WID"; then
-        size=$(xh_img_size "$SHOTS/help.png")
-        xh_check "and shows it all at its new size ($size)" test "$size" = "${XH_WIN_W}x$XH_WIN_H"
-    else xh_fail "screenshot with the help window"; fi
-    if [ -n "$WMCLOSE" ]; then
-        close_button
-        settle_title "Change Password"
-        xh_check "the close button closes the help window: titled \"$TITLE\", back to $(geometry)" \
-            eval '[ "$TITLE" = "Change Password" ] && [ "$(geometry)" = "$DIALOG" ]'
-        close_button
-        settle_title "Orvane Setup"
-        xh_check "then the password dialog: titled \"$TITLE\", the program still running" \
-            eval '[ "$TITLE" = "Orvane Setup" ] && xh_running o'
-    else xh_skip "the close button on the dialogs: no WM_DELETE_WINDOW sender"; fi
+    if window_titled "Screen Saver Password Help"; then
+        HELP_WID=$XH_WID
+        xh_ok "Help: a window of its own titled \"Screen Saver Password Help\" ($(geometry))"
+        if xh_screenshot "$SHOTS/help.png" "$XH_WID"; then
+            top=$(xh_img_pixel "$SHOTS/help.png" 60 12) bottom=$(xh_img_pixel "$SHOTS/help.png" 10 $((XH_WIN_H - 10)))
+            xh_check "it shows the help window from edge to edge: its caption at the top ($top), its face at the bottom ($bottom)" \
+                eval '[[ $top == *"(0,0,128)"* && $bottom == *"(192,192,192)"* ]]'
+        else xh_fail "screenshot of the help window"; fi
+    else xh_fail "Help: a window titled \"Screen Saver Password Help\""; fi
+    xh_check "the password dialog's window stays put ($(geometry_of "$PASSWORD_WID"))" \
+        test "$(geometry_of "$PASSWORD_WID")" = "${PASSWORD:-none}"
+    if [ -n "$WMCLOSE" ] && [ -n "${HELP_WID:-}" ]; then
+        xh_tool close "$HELP_WID"
+        xh_check "the help window's close button closes the help window" gone "$HELP_WID"
+        xh_check "and leaves the password dialog where it was" \
+            test "$(geometry_of "$PASSWORD_WID")" = "${PASSWORD:-none}"
+        xh_tool close "$PASSWORD_WID"
+        xh_check "the password dialog's close button closes the password dialog" gone "$PASSWORD_WID"
+        xh_check "and leaves the setup dialog, the program still running" \
+            eval '[ "$(geometry_of "$SETUP_WID")" = "$DIALOG" ] && xh_running o'
+    else xh_skip "the close button on the dialogs: no WM_DELETE_WINDOW sender or no help window"; fi
+    xvfb_wait_focus_on "$SETUP_WID"
     xh_key Return
     if exits_with 1 3; then
         xh_check "Return in the setup dialog then saves the ticked box" \

@@ -282,6 +282,29 @@ Step Release(uint64_t at, int button)
 
 Step CloseRequest(uint64_t at) { return Step{at, Event(InputEvent::Kind::CloseRequest)}; }
 
+Step CloseRequest(uint64_t at, uint32_t window)
+{
+    Step step = CloseRequest(at);
+    step.event.window = window;
+    return step;
+}
+
+Step WindowMoved(uint64_t at, uint32_t window, int16_t x, int16_t y)
+{
+    InputEvent event = Event(InputEvent::Kind::WindowMoved);
+    event.window = window;
+    event.x = x;
+    event.y = y;
+    return Step{at, event};
+}
+
+Step WindowFocused(uint64_t at, uint32_t window)
+{
+    InputEvent event = Event(InputEvent::Kind::WindowFocused);
+    event.window = window;
+    return Step{at, event};
+}
+
 Step Disturb(uint64_t at, Disturbance what)
 {
     Step step{at, Event(InputEvent::Kind::MouseMove)};

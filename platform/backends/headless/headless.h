@@ -87,6 +87,11 @@ Step MoveBy(uint64_t at, int16_t dx, int16_t dy);
 Step Press(uint64_t at, int button);  // at the cursor; 1 left, 2 middle, 3 right
 Step Release(uint64_t at, int button);
 Step CloseRequest(uint64_t at);  // the display asks to close the program's window
+// The desktop's requests for one window (a FrameWindow's id): its close button,
+// a move of its top-left corner to x, y, its taking the keyboard focus.
+Step CloseRequest(uint64_t at, uint32_t window);
+Step WindowMoved(uint64_t at, uint32_t window, int16_t x, int16_t y);
+Step WindowFocused(uint64_t at, uint32_t window);
 Step Disturb(uint64_t at, Disturbance what);
 
 // Adds steps to the script; steps of the same moment keep their order. A step

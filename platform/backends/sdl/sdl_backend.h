@@ -7,12 +7,14 @@
 // mode one borderless always-on-top window covers it, the cursor is hidden and
 // keyboard and mouse are grabbed, and the window is mapped, placed and raised
 // again whenever another program changes it (sdl_cover.cpp; a window manager
-// is asked for its fullscreen state, sdl_cover_place.cpp); otherwise an
-// ordinary desktop window shows just the part holding the frame's visible
-// top-level windows, titled with the active one's caption, at the scale of
-// platform/scale.h on a dense screen (over the cover, the layer's dialogs are
-// shown at that scale too, sdl_cover_scale.h). Either window's
-// close button is a close request for the layer. Presents are paced to the
+// is asked for its fullscreen state, sdl_cover_place.cpp), and its close
+// button is a close request for the program; otherwise each of the frame's
+// visible top-level windows is a borderless desktop window of its own at its
+// place, titled with its caption, at the scale of platform/scale.h on a dense
+// screen (sdl_desktop.cpp; over the cover, the layer's dialogs are shown at
+// that scale too, sdl_cover_scale.h): its close button is that window's close, dragging
+// its caption is the window manager's move, reported back as the window's
+// move, and the desktop's focus as the window's. Presents are paced to the
 // display's refresh rate.
 // Not implemented: monitors added or removed while running, a window per
 // monitor, audio, game controllers.

@@ -41,7 +41,7 @@ Watch watch;
 // SDL tells the connection only through a window; it is the same for them all.
 Display* Connection()
 {
-    SDL_Window* window = Get().window;
+    SDL_Window* window = AnyWindow();
     if (watch.asked || !window) return watch.display;
     watch.asked = true;
     SDL_SysWMinfo info;

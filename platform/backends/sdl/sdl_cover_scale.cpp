@@ -235,6 +235,14 @@ namespace {
 // The dialogs as the cover shows them now.
 std::vector<Magnified> shownDialogs;
 
+// The places of the frame's windows, bottom first.
+std::vector<RECT> WindowPlaces(const DisplayFrame& frame)
+{
+    std::vector<RECT> places;
+    for (const FrameWindow& window : frame.windows) places.push_back(window.place);
+    return places;
+}
+
 int16_t Coordinate(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
 
 }  // namespace
@@ -242,10 +250,8 @@ int16_t Coordinate(int value) { return static_cast<int16_t>(std::clamp(value, -3
 FrameChange CoverDialogs(const DisplayFrame& frame, const Area& shown, FrameChange change)
 {
     const State& s = Get();
-    std::vector<Magnified> now;
-    if (s.kind == State::Kind::Cover)
-        now = MagnifiedDialogs(WindowPlaces(frame), frame.width, frame.height, s.monitors,
-                               ScaleSources());
+    std::vector<Magnified> now = MagnifiedDialogs(WindowPlaces(frame), frame.width, frame.height,
+                                                  s.monitors, ScaleSources());
     if (now.empty() && shownDialogs.empty()) return change;
     if (!change.convertAll) {
         const Rows changed = change.top < change.bottom

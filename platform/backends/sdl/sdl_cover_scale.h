@@ -60,8 +60,7 @@ void DrawMagnifiedRow(const std::vector<Magnified>& dialogs, const uint8_t* scre
 namespace detail {
 
 // The cover's hooks. Where the frame's dialogs go now, with the rows of the
-// window to convert again for them added to `change` (an ordinary window
-// shows none).
+// cover to convert again for them added to `change`.
 FrameChange CoverDialogs(const DisplayFrame& frame, const Area& shown, FrameChange change);
 // Draws the dialogs over rows top to bottom - 1 of the window just converted
 // (row `top` at `firstRow`, `width` 32-bit pixels a row).

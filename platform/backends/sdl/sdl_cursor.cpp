@@ -18,13 +18,13 @@ POINT CursorPos()
     // Before any motion: the global state, which works before the window
     // exists (the corner check at start).
     SDL_GetGlobalMouseState(&x, &y);
-    // An ordinary window shows the screen from the shown part's corner on,
-    // wherever a window manager put it.
-    if (s.window && s.kind == State::Kind::Ordinary) {
+    // A desktop window shows the layer's window from its corner on, wherever
+    // the desktop put it.
+    if (const DesktopWindow* under = DesktopWindowUnderPointer()) {
         int fromX = 0, fromY = 0;
-        SDL_GetWindowPosition(s.window, &fromX, &fromY);
-        x = s.shown.x + (x - fromX) / s.scale;
-        y = s.shown.y + (y - fromY) / s.scale;
+        SDL_GetWindowPosition(under->window, &fromX, &fromY);
+        x = under->shown.place.left + (x - fromX) / under->scale;
+        y = under->shown.place.top + (y - fromY) / under->scale;
     } else {
         x -= s.bounds.x;
         y -= s.bounds.y;
@@ -41,8 +41,15 @@ void SetCursorPos(int16_t x, int16_t y)
     // Motion from before the warp must be reported before the warp's own move,
     // or the program would measure it from the new place.
     TakePendingEvents();
-    if (s.window && s.kind == State::Kind::Ordinary)
-        SDL_WarpMouseInWindow(s.window, (cx - s.shown.x) * s.scale, (cy - s.shown.y) * s.scale);
+    // Into the topmost desktop window holding the point, else the screen's.
+    const DesktopWindow* into = nullptr;
+    for (const std::unique_ptr<DesktopWindow>& window : s.desktop) {
+        const RECT& r = window->shown.place;
+        if (cx >= r.left && cx < r.right && cy >= r.top && cy < r.bottom) into = window.get();
+    }
+    if (into)
+        SDL_WarpMouseInWindow(into->window, (cx - into->shown.place.left) * into->scale,
+                              (cy - into->shown.place.top) * into->scale);
     else
         SDL_WarpMouseGlobal(s.bounds.x + cx, s.bounds.y + cy);
     s.translator.Warped(cx, cy, s.queue);

@@ -78,8 +78,11 @@ void EventTranslator::Translate(const SDL_Event& event, WindowOrigin origin,
     }
     case SDL_QUIT: out.push_back(InputEvent{InputEvent::Kind::Quit}); break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-            out.push_back(InputEvent{InputEvent::Kind::CloseRequest});
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            InputEvent close{InputEvent::Kind::CloseRequest};
+            close.window = origin.window;
+            out.push_back(close);
+        }
         break;
     default: break;
     }

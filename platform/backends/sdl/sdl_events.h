@@ -2,8 +2,8 @@
 //
 // Needs SDL's event definitions only; the translator keeps the little state
 // that translating needs, so it can be tested with made-up events. Keys, typed
-// text, motion, the five mouse buttons, the window's close and quitting are
-// translated; the wheel,
+// text, motion, the five mouse buttons, a window's close (for the layer's
+// window it shows) and quitting are translated; the wheel,
 // touch, controllers and drag-and-drop are not input to the layer.
 //
 // Pointer warps: SDL_WarpMouseGlobal makes the server send a motion event to
@@ -21,10 +21,12 @@
 
 namespace sdl_backend {
 
-// Where the window's top-left corner is, in the layer's screen coordinates.
+// The window an event came from: where its top-left corner is, in the layer's
+// screen coordinates, and the layer's window it shows (0: the cover).
 struct WindowOrigin {
     int x = 0;
     int y = 0;
+    uint32_t window = 0;
 };
 
 class EventTranslator {

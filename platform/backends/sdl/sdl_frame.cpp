@@ -4,38 +4,47 @@
 
 namespace sdl_backend {
 
-Area FramingArea(const std::vector<RECT>& windows, int screenWidth, int screenHeight,
-                 std::optional<Area> previous)
+namespace {
+
+int16_t Coordinate(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
+
+}  // namespace
+
+Area AreaOf(const RECT& rect)
 {
-    int left = screenWidth, top = screenHeight, right = 0, bottom = 0;
-    for (const RECT& r : windows) {
-        // Only what lies on the screen can be shown: the screen is all that is composed.
-        const int l = std::max<int>(r.left, 0), t = std::max<int>(r.top, 0);
-        const int rr = std::min<int>(r.right, screenWidth),
-                  b = std::min<int>(r.bottom, screenHeight);
-        if (l >= rr || t >= b) continue;
-        left = std::min(left, l);
-        top = std::min(top, t);
-        right = std::max(right, rr);
-        bottom = std::max(bottom, b);
-    }
-    if (left < right && top < bottom) return Area{left, top, right - left, bottom - top};
-    if (previous && previous->w > 0 && previous->h > 0) return *previous;
-    return Area{0, 0, screenWidth, screenHeight};
+    return Area{rect.left, rect.top, std::max(rect.right - rect.left, 0),
+                std::max(rect.bottom - rect.top, 0)};
 }
 
-std::vector<RECT> WindowPlaces(const DisplayFrame& frame)
+bool SamePlace(const RECT& a, const RECT& b)
 {
-    std::vector<RECT> places;
-    for (const FrameWindow& window : frame.windows) places.push_back(window.place);
-    return places;
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-std::string ActiveTitle(const DisplayFrame& frame, const char* fallback)
+Area DesktopArea(const RECT& place, int scale, const Area& monitor)
 {
-    for (const FrameWindow& window : frame.windows)
-        if (window.active && !window.title.empty()) return window.title;
-    return fallback;
+    const Area area = AreaOf(place);
+    const int w = area.w * scale, h = area.h * scale;
+    const int x = area.x - (w - area.w) / 2, y = area.y - (h - area.h) / 2;
+    // Only a scaled window grows past where the layer put it.
+    if (scale == 1) return Area{x, y, w, h};
+    return Area{std::clamp(x, monitor.x, std::max(monitor.x, monitor.x + monitor.w - w)),
+                std::clamp(y, monitor.y, std::max(monitor.y, monitor.y + monitor.h - h)), w, h};
+}
+
+POINT LayerCorner(int x, int y, const RECT& place, int scale)
+{
+    const Area area = AreaOf(place);
+    return POINT{Coordinate(x + (area.w * scale - area.w) / 2),
+                 Coordinate(y + (area.h * scale - area.h) / 2)};
+}
+
+bool InDragArea(const FrameWindow& window, int x, int y, int scale)
+{
+    const RECT& r = window.dragArea;
+    x /= std::max(scale, 1);
+    y /= std::max(scale, 1);
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 }  // namespace sdl_backend

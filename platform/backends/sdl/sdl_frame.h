@@ -1,14 +1,11 @@
-// What the SDL window shows of the layer's frame.
+// Where the desktop windows go that show the layer's frame.
 //
-// Outside saver mode the backend shows an ordinary desktop window that frames
-// just the frame's visible top-level windows (the setup dialog and whatever it
-// opens), titled with the active window's caption; in saver mode it covers
-// every monitor. Arithmetic on the frame's data only.
+// Outside saver mode each visible top-level window of the frame has a
+// borderless desktop window of its own at its place, showing that rectangle of
+// the layer's screen, each pixel scale x scale on a dense screen; in saver
+// mode one window covers every monitor. Arithmetic on the frame's data only:
+// everything here is in the layer's screen pixels.
 #pragma once
-
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "platform/backend.h"
 
@@ -23,17 +20,19 @@ struct Area {
     bool operator==(const Area&) const = default;
 };
 
-// The part of a screenWidth x screenHeight screen that frames `windows`
-// (screen rectangles): their bounding box clipped to the screen. When that is
-// empty (nothing visible, say between one dialog and the next), `previous`
-// when given, so the window does not jump about; otherwise the whole screen.
-Area FramingArea(const std::vector<RECT>& windows, int screenWidth, int screenHeight,
-                 std::optional<Area> previous);
+Area AreaOf(const RECT& rect);
+bool SamePlace(const RECT& a, const RECT& b);
 
-// The places of the frame's windows, bottom first.
-std::vector<RECT> WindowPlaces(const DisplayFrame& frame);
-// The title of the frame's active window, or `fallback` when there is none or
-// it has no title; in the layer's one-byte (ANSI) characters.
-std::string ActiveTitle(const DisplayFrame& frame, const char* fallback);
+// The desktop rectangle of a window the layer has at `place`, shown at
+// `scale`: scale times its size, around the same centre, kept on `monitor`
+// as far as it fits.
+Area DesktopArea(const RECT& place, int scale, const Area& monitor);
+// Where the layer's window is once the desktop has put the corner of the
+// rectangle showing it at x, y: the inverse of DesktopArea on the monitor.
+POINT LayerCorner(int x, int y, const RECT& place, int scale);
+
+// Whether a point of the desktop window (its own pixels, scaled) lies in the
+// window's drag area (the layer's window pixels).
+bool InDragArea(const FrameWindow& window, int x, int y, int scale);
 
 }  // namespace sdl_backend

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_backend.h"
@@ -17,19 +19,32 @@
 
 namespace sdl_backend::detail {
 
+// A top-level window of the layer, shown in a borderless desktop window of its
+// own (outside saver mode).
+struct DesktopWindow {
+    FrameWindow shown;  // as the frame had it, its place as the desktop has it now
+    SDL_Window* window = nullptr;
+    Uint32 sdlId = 0;
+    Area desktop{};  // where it is on the desktop, in the server's coordinates
+    int scale = 1;   // each of the layer's pixels scale x scale
+    std::string title;
+    bool fresh = true;  // new, moved or resized: draw it all
+    bool exposed = false;
+    // The frame number when the desktop last moved it: the frames up to it
+    // are from before the layer heard of it.
+    uint64_t movedAtFrame = 0;
+};
+
 struct State {
     bool open = false;
     SDL_Rect bounds{};  // every monitor's bounding box, in the server's coordinates
     int displayCount = 0;
     MonitorLayout monitors;  // in the layer's screen pixels
     double refreshHz = 60.0;
+    // The cover (saver mode): borderless, above all, over every monitor.
     SDL_Window* window = nullptr;
-    // Cover: borderless, above all, over every monitor (saver mode).
-    // Ordinary: a desktop window framing the layer's visible windows.
-    enum class Kind { Cover, Ordinary } kind = Kind::Cover;  // the window's, while there is one
-    Area shown{};       // the part of the layer's screen the window shows
-    int scale = 1;      // the ordinary window shows each of the layer's pixels scale x scale
-    std::string title;  // the window's title, UTF-8
+    // Otherwise: the layer's visible top-level windows, bottom first.
+    std::vector<std::unique_ptr<DesktopWindow>> desktop;
     bool saverMode = false;
     EventTranslator translator;
     std::deque<InputEvent> queue;  // one SDL event can stand for several InputEvents
@@ -39,14 +54,19 @@ State& Get();
 // Microseconds on a steady clock, for pacing presents.
 uint64_t NowMicros();
 
+// A window of ours, for asking SDL what is the same for all of them: the
+// cover, else the first desktop window; null when there is none.
+SDL_Window* AnyWindow();
+
 // sdl_video.cpp
-// Makes the window, or remakes, moves and resizes it, to what the mode and
-// the layer's windows call for.
+// Makes the cover in saver mode (the desktop windows go), or lets the desktop
+// windows follow the layer's (the cover goes).
 bool EnsureWindow();
 void Present(const DisplayFrame& frame);
 std::optional<uint64_t> OwedPresentAt();  // NowMicros time an owed present may be done
 void PayOwedPresent();
-void Exposed();  // the window's contents were lost: show them again
+void Exposed(Uint32 sdlId);  // that window's contents were lost: show them again
+uint64_t FrameNumber();      // how many frames the layer has handed over
 bool FramePresented();
 PresentStats VideoStats();
 void CloseVideo();
@@ -78,11 +98,40 @@ bool CoverCountsMotion();
 // fullscreen state over every monitor.
 void ShowCoverWindow(SDL_Window* window);
 
+// sdl_desktop.cpp
+// Makes, places, retitles, restacks and drops the desktop windows so that each
+// of the frame's windows has one, and raises the active one when the layer's
+// active window changes. Returns whether any was made, moved or resized.
+bool PlaceDesktopWindows(const DisplayFrame& frame, uint64_t frameNumber);
+// Whether PlaceDesktopWindows would change anything.
+bool DesktopWindowsDiffer(const DisplayFrame& frame, uint64_t frameNumber);
+void DropDesktopWindows();
+// The desktop window of an SDL window id, or null.
+DesktopWindow* DesktopWindowOf(Uint32 sdlId);
+// The desktop window under the pointer, or null.
+DesktopWindow* DesktopWindowUnderPointer();
+// What the desktop did to one of the windows (moved, focused): as input.
+void DesktopWindowEvent(const SDL_WindowEvent& event, std::deque<InputEvent>& out);
+// While a press on a caption went to the manager as a move: when to look
+// whether its button is still held (NowMicros), and looking.
+std::optional<uint64_t> DesktopWorkAt();
+void DoDesktopWork();
+
+// sdl_desktop_x11.cpp (X11; elsewhere nothing, or false)
+// Whether a window manager runs (it moves windows dragged by their caption).
+bool HasWindowManager(SDL_Window* window);
+// Puts the window above its siblings without asking for the focus.
+void RaiseWithoutFocus(SDL_Window* window);
+// Whether any mouse button is held, and asking the manager to call off a
+// move of the window.
+bool AnyButtonHeld(SDL_Window* window);
+void CancelMove(SDL_Window* window);
+
 // sdl_scale.cpp
-// The ordinary window's scale for showing `area` (platform/scale.h), and
-// where the window goes so that its centre stays the area's, on its monitor.
-int OrdinaryScale(const Area& area);
-SDL_Point OrdinaryWindowPosition(const Area& area, int scale);
+// The scale for showing a window of the layer at `place` (platform/scale.h),
+// and the monitor holding its centre, in the layer's screen pixels.
+int DesktopScale(const RECT& place);
+Area MonitorOf(const RECT& place);
 // Turns a mouse event's window position back into the layer's pixels.
 void ScaleBack(SDL_Event& event, int scale);
 // Where the scale comes from (read once); the cover's dialogs take it too.

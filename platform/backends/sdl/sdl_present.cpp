@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "platform/backends/sdl/sdl_convert.h"
@@ -34,9 +35,13 @@ struct Presenter {
     bool tableValid = false;
 
     PresentStats* stats = nullptr;  // the caller's, during PresentFrame
+    int scale = 1;                  // the caller's, during PresentFrame
+    bool cover = false;             // whether the window is the cover, during PresentFrame
 };
 
-Presenter presenter;
+std::map<SDL_Window*, Presenter> presenters;
+// The window's, during OpenPresenter and PresentFrame.
+Presenter* current = nullptr;
 
 void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
 
@@ -56,6 +61,7 @@ bool IsSoftwareGl()
 
 void BuildTable(const SDL_PixelFormat* format)
 {
+    Presenter& presenter = *current;
     const auto& palette = *presenter.frame->palette;
     for (int i = 0; i < display::SystemPaletteSize; ++i)
         presenter.table[i] = SDL_MapRGB(format, palette[i].red, palette[i].green, palette[i].blue);
@@ -70,12 +76,14 @@ void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width
              int bottom, const Area& shown)
 {
     if (top >= bottom) return;
+    Presenter& presenter = *current;
     if (!presenter.tableValid || presenter.tableFormat != format->format) BuildTable(format);
     const uint64_t start = NowMicros();
     const DisplayFrame& frame = *presenter.frame;
     ConvertRegion(frame.pixels, frame.width, frame.height, shown.x, shown.y + top, presenter.table,
                   SDL_MapRGB(format, 0, 0, 0), firstRow, pitch, width, bottom - top);
-    DrawCoverDialogs(frame, presenter.table, firstRow, pitch, width, top, bottom, shown);
+    if (presenter.cover)
+        DrawCoverDialogs(frame, presenter.table, firstRow, pitch, width, top, bottom, shown);
     presenter.stats->convertMicros += NowMicros() - start;
     presenter.stats->convertedPixels +=
         static_cast<uint64_t>(width) * static_cast<uint64_t>(bottom - top);
@@ -95,10 +103,11 @@ bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange chang
         Report(std::string("no window surface: ") + SDL_GetError());
         return false;
     }
+    Presenter& presenter = *current;
     SDL_Surface* target = surface;
     // A scaled window is drawn at the layer's size, then blown up (nearest
     // neighbour: sharp).
-    const int scale = std::max(Get().scale, 1);
+    const int scale = std::max(presenter.scale, 1);
     if (surface->format->BytesPerPixel != 4 || scale > 1) {
         const int w = surface->w / scale, h = surface->h / scale;
         if (!presenter.staging || presenter.staging->w != w || presenter.staging->h != h) {
@@ -142,6 +151,7 @@ bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange chang
 
 bool ShowThroughTexture(const Area& shown, FrameChange change)
 {
+    Presenter& presenter = *current;
     const int w = shown.w;
     const int h = shown.h;
     if (!presenter.texture || presenter.textureWidth != w || presenter.textureHeight != h) {
@@ -175,6 +185,8 @@ bool ShowThroughTexture(const Area& shown, FrameChange change)
 
 void OpenPresenter(SDL_Window* window)
 {
+    ClosePresenter(window);
+    Presenter& presenter = presenters[window];
     const char* wanted = std::getenv("ORVANE_PRESENT");
     const std::string mode = wanted ? wanted : "surface";
     presenter.path = Path::Surface;
@@ -199,29 +211,43 @@ void OpenPresenter(SDL_Window* window)
     presenter.textureFormat = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
 }
 
-void ClosePresenter()
+void ClosePresenter(SDL_Window* window)
 {
+    const auto found = presenters.find(window);
+    if (found == presenters.end()) return;
+    Presenter& presenter = found->second;
     if (presenter.texture) SDL_DestroyTexture(presenter.texture);
     if (presenter.renderer) SDL_DestroyRenderer(presenter.renderer);
     if (presenter.textureFormat) SDL_FreeFormat(presenter.textureFormat);
     SDL_FreeSurface(presenter.staging);
-    presenter = Presenter{};
+    presenters.erase(found);
 }
 
-bool PresentFrame(SDL_Window* window, const Area& shown, const DisplayFrame& frame,
+bool PresentFrame(SDL_Window* window, const Area& shown, int scale, const DisplayFrame& frame,
                   const FrameChange& change, PresentStats& stats)
 {
+    const auto found = presenters.find(window);
+    if (found == presenters.end()) return false;
+    current = &found->second;
+    Presenter& presenter = *current;
+    presenter.scale = scale;
+    presenter.cover = window == Get().window;
     presenter.stats = &stats;
     presenter.frame = &frame;
     // Every colour may have moved when every pixel is converted: the table
     // follows the frame's palette.
     if (change.convertAll) presenter.tableValid = false;
     // The cover's magnified dialogs may need more rows than the layer changed.
-    const FrameChange widened = CoverDialogs(frame, shown, change);
+    const FrameChange widened = presenter.cover ? CoverDialogs(frame, shown, change) : change;
     return presenter.path == Path::Texture ? ShowThroughTexture(shown, widened)
                                            : ShowThroughSurface(window, shown, widened);
 }
 
-const char* PresenterName() { return presenter.path == Path::Texture ? "texture" : "surface"; }
+const char* PresenterName(SDL_Window* window)
+{
+    const auto found = presenters.find(window);
+    if (found == presenters.end()) return "none";
+    return found->second.path == Path::Texture ? "texture" : "surface";
+}
 
 }  // namespace sdl_backend::detail

@@ -27,14 +27,15 @@ struct FrameChange {
     bool sendAll = true;  // the whole window reaches the server again (it was exposed)
 };
 
+// Each window has a way of its own.
 // Chooses the way for a newly made window.
 void OpenPresenter(SDL_Window* window);
 // Lets go of what the way made for the window, before the window goes.
-void ClosePresenter();
-// Shows the part `shown` of the frame's screen in the window; the time spent
-// converting is added to `stats`.
-bool PresentFrame(SDL_Window* window, const Area& shown, const DisplayFrame& frame,
+void ClosePresenter(SDL_Window* window);
+// Shows the part `shown` of the frame's screen in the window, each pixel
+// scale x scale; the time spent converting is added to `stats`.
+bool PresentFrame(SDL_Window* window, const Area& shown, int scale, const DisplayFrame& frame,
                   const FrameChange& change, PresentStats& stats);
-const char* PresenterName();  // "surface" or "texture"
+const char* PresenterName(SDL_Window* window);  // "surface" or "texture"
 
 }  // namespace sdl_backend::detail

@@ -1,6 +1,6 @@
-// The scale of the ordinary window (platform/scale.h): its sources read once
-// from the environment and the X resource database, the window placed so its
-// centre stays where the layer put the windows it frames, input turned back.
+// The scale of the desktop windows (platform/scale.h): its sources read once
+// from the environment and the X resource database, the monitor a window is
+// on, input turned back.
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -43,36 +43,26 @@ const scale::Sources& Sources()
     return sources;
 }
 
-// The monitor holding the area's centre, in the server's coordinates.
-SDL_Rect MonitorOf(const Area& area)
+}  // namespace
+
+Area MonitorOf(const RECT& place)
 {
     const State& s = Get();
-    const SDL_Point centre{s.bounds.x + area.x + area.w / 2, s.bounds.y + area.y + area.h / 2};
+    const SDL_Point centre{s.bounds.x + (place.left + place.right) / 2,
+                           s.bounds.y + (place.top + place.bottom) / 2};
     for (int i = 0; i < s.displayCount; ++i) {
         SDL_Rect monitor{};
         if (SDL_GetDisplayBounds(i, &monitor) == 0 && SDL_PointInRect(&centre, &monitor))
-            return monitor;
+            return Area{monitor.x - s.bounds.x, monitor.y - s.bounds.y, monitor.w, monitor.h};
     }
-    return s.bounds;
+    return Area{0, 0, s.bounds.w, s.bounds.h};
 }
 
-}  // namespace
-
-int OrdinaryScale(const Area& area)
+int DesktopScale(const RECT& place)
 {
-    const SDL_Rect monitor = MonitorOf(area);
+    const Area monitor = MonitorOf(place);
+    const Area area = AreaOf(place);
     return scale::Choose(Sources(), {area.w, area.h}, {monitor.w, monitor.h});
-}
-
-SDL_Point OrdinaryWindowPosition(const Area& area, int factor)
-{
-    const State& s = Get();
-    const SDL_Rect monitor = MonitorOf(area);
-    const int w = area.w * factor, h = area.h * factor;
-    const int x = s.bounds.x + area.x - (w - area.w) / 2;
-    const int y = s.bounds.y + area.y - (h - area.h) / 2;
-    return SDL_Point{std::clamp(x, monitor.x, std::max(monitor.x, monitor.x + monitor.w - w)),
-                     std::clamp(y, monitor.y, std::max(monitor.y, monitor.y + monitor.h - h))};
 }
 
 const scale::Sources& ScaleSources() { return Sources(); }

@@ -1,11 +1,10 @@
 // The window and presenting: the frame's screen of system-palette indices
 // converted into the window once per change, at most once per refresh.
 //
-// Which window: in saver mode one borderless window above all others covers
-// every monitor; otherwise an ordinary desktop window frames the frame's
-// visible top-level windows, follows them as they come, go and grow, and
-// takes the active one's title as its own. Changing between the two
-// makes the window again, as most of what differs is fixed at creation.
+// Which windows: in saver mode one borderless window above all others covers
+// every monitor; otherwise each of the frame's visible top-level windows has a
+// desktop window of its own (sdl_desktop.cpp). Changing between the two makes
+// the windows again.
 //
 // The way to the screen is sdl_present.cpp's.
 #include <unistd.h>
@@ -27,12 +26,13 @@ struct Video {
     // The frame presented last; the screen rows whose indices changed and
     // whether the colours did, since they were last shown.
     DisplayFrame frame;
+    uint64_t frameNumber = 0;
     int changedTop = 0;
     int changedBottom = 0;  // equal: no row
     bool paletteChanged = false;
     bool presented = false;
-    bool exposed = false;
-    bool fresh = false;  // the window is new, moved or resized: draw it all
+    bool exposed = false;  // the cover's
+    bool fresh = false;    // the cover is new: draw it all
     bool owed = false;
     bool windowFailed = false;
     uint64_t lastPresent = 0;
@@ -48,18 +48,6 @@ constexpr uint64_t ColoursOnlyMicros = 33333;
 
 void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
 
-// What differs from the frame shown last, in the window's rows.
-FrameChange Changes()
-{
-    const Area& shown = Get().shown;
-    FrameChange change;
-    change.convertAll = video.paletteChanged || !video.presented || video.fresh;
-    change.sendAll = change.convertAll || video.exposed;
-    change.top = video.changedTop - shown.y;
-    change.bottom = video.changedBottom - shown.y;
-    return change;
-}
-
 void SignalReady()
 {
     const char* fd = std::getenv("ORVANE_READY_FD");
@@ -71,103 +59,105 @@ void SignalReady()
     [[maybe_unused]] const ssize_t written = write(static_cast<int>(number), Line, sizeof Line - 1);
 }
 
-// What the window should be now.
-struct Place {
-    State::Kind kind;
-    Area area;
-    std::string title;  // UTF-8
-};
+Area Screen() { return Area{0, 0, Get().bounds.w, Get().bounds.h}; }
 
-Place WantedPlace()
-{
-    const State& s = Get();
-    const Area screen{0, 0, s.bounds.w, s.bounds.h};
-    if (s.saverMode) return Place{State::Kind::Cover, screen, "Orvane"};
-    std::optional<Area> previous;
-    if (s.window && s.kind == State::Kind::Ordinary) previous = s.shown;
-    return Place{State::Kind::Ordinary,
-                 FramingArea(WindowPlaces(video.frame), screen.w, screen.h, previous),
-                 code_page::ToUtf8(ActiveTitle(video.frame, "Orvane"))};
-}
-
-// The window goes with what was made for it; the counts and the first-frame
+// The cover goes with what was made for it; the counts and the first-frame
 // state stay, so READY is still written once.
-void DropWindow()
+void DropCover()
 {
     State& s = Get();
-    ClosePresenter();
-    if (s.window) SDL_DestroyWindow(s.window);
+    if (!s.window) return;
+    ClosePresenter(s.window);
+    SDL_DestroyWindow(s.window);
     s.window = nullptr;
 }
 
-bool PlaceWindow(const Place& place)
+bool MakeCover()
 {
     State& s = Get();
-    if (s.window && s.kind != place.kind) DropWindow();
+    if (s.window) return true;
+    if (video.windowFailed || !s.open) return false;
+    // Shown once a window manager is told its state. Not FULLSCREEN_DESKTOP: a
+    // borderless window at the bounds covers the screen as well, without SDL
+    // waiting ~100 ms for a window manager that may not be there to confirm the
+    // change; a manager that is there is asked for the fullscreen state before
+    // the window is shown.
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                         SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN;
+    s.window = SDL_CreateWindow("Orvane", s.bounds.x, s.bounds.y, s.bounds.w, s.bounds.h, flags);
     if (!s.window) {
-        if (video.windowFailed || !s.open) return false;
-        Uint32 flags = 0;
-        if (place.kind == State::Kind::Cover) {
-            flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
-                    SDL_WINDOW_HIDDEN;  // shown once a window manager is told its state
-            // Not FULLSCREEN_DESKTOP: a borderless window at the bounds covers the
-            // screen as well, without SDL waiting ~100 ms for a window manager that
-            // may not be there to confirm the change; a manager that is there is
-            // asked for the fullscreen state before the window is shown.
-        }
-        s.scale = 1;
-        SDL_Point at{s.bounds.x + place.area.x, s.bounds.y + place.area.y};
-        if (place.kind == State::Kind::Ordinary) {
-            s.scale = OrdinaryScale(place.area);
-            at = OrdinaryWindowPosition(place.area, s.scale);
-        }
-        s.window = SDL_CreateWindow(place.title.c_str(), at.x, at.y, place.area.w * s.scale,
-                                    place.area.h * s.scale, flags);
-        if (!s.window) {
-            video.windowFailed = true;
-            Report(std::string("cannot create the window: ") + SDL_GetError());
-            return false;
-        }
-        if (place.kind == State::Kind::Cover) ShowCoverWindow(s.window);
-        s.kind = place.kind;
-        s.shown = place.area;
-        s.title = place.title;
-        video.fresh = true;
-        video.interval = static_cast<uint64_t>(1e6 / s.refreshHz);
-        OpenPresenter(s.window);
-        // A window made while the cursor is hidden must not show it either.
-        if (s.saverMode) SDL_SetCursor(nullptr);
-        return true;
+        video.windowFailed = true;
+        Report(std::string("cannot create the window: ") + SDL_GetError());
+        return false;
     }
-    if (place.area != s.shown) {
-        SDL_Point at{s.bounds.x + place.area.x, s.bounds.y + place.area.y};
-        if (place.kind == State::Kind::Ordinary) {
-            s.scale = OrdinaryScale(place.area);
-            at = OrdinaryWindowPosition(place.area, s.scale);
-        }
-        SDL_SetWindowSize(s.window, place.area.w * s.scale, place.area.h * s.scale);
-        SDL_SetWindowPosition(s.window, at.x, at.y);
-        s.shown = place.area;
-        video.fresh = true;
-    }
-    if (place.title != s.title) {
-        SDL_SetWindowTitle(s.window, place.title.c_str());
-        s.title = place.title;
-    }
+    ShowCoverWindow(s.window);
+    video.fresh = true;
+    OpenPresenter(s.window);
+    // A window made while the cursor is hidden must not show it either.
+    SDL_SetCursor(nullptr);
     return true;
 }
 
-void Show(uint64_t now, const Place& place)
+// The windows the mode calls for; whether any was made, moved or resized.
+bool PlaceWindows()
+{
+    State& s = Get();
+    video.interval = static_cast<uint64_t>(1e6 / s.refreshHz);
+    if (s.saverMode) {
+        const bool had = s.window != nullptr;
+        DropDesktopWindows();
+        return MakeCover() && !had;
+    }
+    DropCover();
+    if (!s.open) return false;
+    return PlaceDesktopWindows(video.frame, video.frameNumber);
+}
+
+bool ShowCover(FrameChange change)
+{
+    change.convertAll = change.convertAll || video.fresh;
+    change.sendAll = change.sendAll || change.convertAll || video.exposed;
+    video.fresh = video.exposed = false;
+    return PresentFrame(Get().window, Screen(), 1, video.frame, change, video.stats);
+}
+
+bool ShowDesktopWindows(const FrameChange& all)
+{
+    bool shown = false;
+    for (const std::unique_ptr<DesktopWindow>& window : Get().desktop) {
+        // Where the desktop has just moved it the frame is still of before.
+        if (video.frameNumber <= window->movedAtFrame) continue;
+        const RECT& place = window->shown.place;
+        FrameChange change = all;
+        change.convertAll = change.convertAll || window->fresh;
+        change.sendAll = change.sendAll || change.convertAll || window->exposed;
+        change.top = all.top - place.top;
+        change.bottom = all.bottom - place.top;
+        const bool rows = change.bottom > 0 && change.top < place.bottom - place.top &&
+                          change.bottom > change.top;
+        if (!change.sendAll && !rows) continue;
+        window->fresh = window->exposed = false;
+        shown |= PresentFrame(window->window, AreaOf(place), window->scale, video.frame, change,
+                              video.stats);
+    }
+    return shown;
+}
+
+void Show(uint64_t now)
 {
     video.owed = false;
     video.lastPresent = now;
-    if (!PlaceWindow(place)) return;
-    const FrameChange change = Changes();
-    video.fresh = false;
-    const bool shown = PresentFrame(Get().window, Get().shown, video.frame, change, video.stats);
+    const bool reshaped = PlaceWindows();
+    State& s = Get();
+    if (!s.window && s.desktop.empty()) return;
+    FrameChange change;
+    change.convertAll = video.paletteChanged || !video.presented;
+    change.sendAll = change.convertAll;
+    change.top = video.changedTop;
+    change.bottom = video.changedBottom;
+    const bool shown = s.window ? ShowCover(change) : ShowDesktopWindows(change) || reshaped;
     video.changedTop = video.changedBottom = 0;
     video.paletteChanged = false;
-    video.exposed = false;
     if (!shown) return;
     ++video.stats.presents;
     if (!video.presented) {
@@ -176,28 +166,36 @@ void Show(uint64_t now, const Place& place)
     }
 }
 
+bool WindowsDiffer()
+{
+    const State& s = Get();
+    if (s.saverMode) return !s.window;
+    return s.window || DesktopWindowsDiffer(video.frame, video.frameNumber);
+}
+
+bool AnyExposed()
+{
+    if (video.exposed || video.fresh) return true;
+    for (const std::unique_ptr<DesktopWindow>& window : Get().desktop)
+        if (window->exposed || window->fresh) return true;
+    return false;
+}
+
 void ShowOrOwe()
 {
-    State& s = Get();
     if (video.frame.pixels == nullptr) return;
-    const Place wanted = WantedPlace();
-    // A new title needs no frame: it need not wait for the next refresh.
-    if (s.window && wanted.title != s.title) {
-        SDL_SetWindowTitle(s.window, wanted.title.c_str());
-        s.title = wanted.title;
-    }
-    const bool reshaped = !s.window || wanted.kind != s.kind || wanted.area != s.shown;
+    const bool reshaped = WindowsDiffer();
     const bool pixelsChanged = video.changedBottom > video.changedTop;
-    const bool changed = pixelsChanged || video.paletteChanged || video.exposed ||
-                         !video.presented || video.fresh || reshaped;
+    const bool exposed = AnyExposed();
+    const bool changed =
+        pixelsChanged || video.paletteChanged || exposed || !video.presented || reshaped;
     if (!changed) {
         video.owed = false;
         return;
     }
     // When only the colours moved, every pixel still has to be converted; the
     // flow of a palette reads the same at 30 frames a second, for half the work.
-    const bool coloursOnly =
-        video.presented && !video.exposed && !video.fresh && !reshaped && !pixelsChanged;
+    const bool coloursOnly = video.presented && !exposed && !reshaped && !pixelsChanged;
     const uint64_t wait =
         coloursOnly ? std::max(video.interval, ColoursOnlyMicros) : video.interval;
     const uint64_t now = NowMicros();
@@ -207,18 +205,30 @@ void ShowOrOwe()
         video.owedWait = wait;
         return;
     }
-    Show(now, wanted);
+    Show(now);
 }
 
 }  // namespace
 
-bool EnsureWindow() { return PlaceWindow(WantedPlace()); }
+SDL_Window* AnyWindow()
+{
+    const State& s = Get();
+    if (s.window) return s.window;
+    return s.desktop.empty() ? nullptr : s.desktop.front()->window;
+}
+
+bool EnsureWindow()
+{
+    PlaceWindows();
+    return AnyWindow() != nullptr;
+}
 
 void Present(const DisplayFrame& frame)
 {
     State& s = Get();
     if (!s.open) return;
     video.frame = frame;
+    ++video.frameNumber;
     // Frames owed to a later refresh add up their changed rows.
     if (frame.changed.right > frame.changed.left && frame.changed.bottom > frame.changed.top) {
         const bool none = video.changedBottom <= video.changedTop;
@@ -231,6 +241,8 @@ void Present(const DisplayFrame& frame)
     ShowOrOwe();
 }
 
+uint64_t FrameNumber() { return video.frameNumber; }
+
 std::optional<uint64_t> OwedPresentAt()
 {
     if (!video.owed) return std::nullopt;
@@ -242,11 +254,14 @@ void PayOwedPresent()
     if (video.owed && Get().open && NowMicros() - video.lastPresent >= video.owedWait) ShowOrOwe();
 }
 
-void Exposed()
+void Exposed(Uint32 sdlId)
 {
     // Before the first frame there is nothing of ours to show again.
     if (!video.presented) return;
-    video.exposed = true;
+    if (DesktopWindow* window = DesktopWindowOf(sdlId))
+        window->exposed = true;
+    else
+        video.exposed = true;
     video.owed = true;
     video.owedWait = video.interval;
 }
@@ -256,13 +271,15 @@ bool FramePresented() { return video.presented; }
 PresentStats VideoStats()
 {
     PresentStats stats = video.stats;
-    stats.path = !Get().window ? "none" : PresenterName();
+    SDL_Window* window = AnyWindow();
+    stats.path = !window ? "none" : PresenterName(window);
     return stats;
 }
 
 void CloseVideo()
 {
-    DropWindow();
+    DropCover();
+    DropDesktopWindows();
     ForgetConnection();
     video = Video{};
 }

@@ -13,6 +13,18 @@ namespace sdl_backend::detail {
 
 namespace {
 
+// The SDL window an event came from, where it has one.
+std::optional<Uint32> WindowIdOf(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    default: return std::nullopt;
+    }
+}
+
 void Handle(const SDL_Event& event)
 {
     State& s = Get();
@@ -20,20 +32,28 @@ void Handle(const SDL_Event& event)
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: Exposed(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Exposed(event.window.windowID); break;
         default: break;
         }
+        DesktopWindowEvent(event.window, s.queue);
     }
-    // Event positions are in the window. An ordinary window shows the screen
-    // from the shown part's corner on, wherever a window manager put it; the
-    // cover's are turned into the screen's from where the window really is.
+    // Event positions are in the window. A desktop window shows the layer's
+    // window from its corner on, wherever the desktop put it; the cover's are
+    // turned into the screen's from where the window really is.
     WindowOrigin origin;
-    if (s.window && s.kind == State::Kind::Ordinary) origin = WindowOrigin{s.shown.x, s.shown.y};
-    if (s.window && s.kind == State::Kind::Cover) origin = CoverOrigin();
+    const std::optional<Uint32> from = WindowIdOf(event);
+    const DesktopWindow* desktop = from ? DesktopWindowOf(*from) : nullptr;
+    if (desktop)
+        origin =
+            WindowOrigin{desktop->shown.place.left, desktop->shown.place.top, desktop->shown.id};
+    else if (s.window)
+        origin = CoverOrigin();
     if (event.type == SDL_MOUSEMOTION && !CoverCountsMotion()) return;
     SDL_Event seen = event;
-    if (s.window && s.kind == State::Kind::Ordinary) ScaleBack(seen, s.scale);
-    if (s.window && s.kind == State::Kind::Cover) CoverScaleBack(seen, origin);
+    if (desktop)
+        ScaleBack(seen, desktop->scale);
+    else if (s.window)
+        CoverScaleBack(seen, origin);
     s.translator.Translate(seen, origin, s.queue);
 }
 
@@ -60,9 +80,12 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         }
         PayOwedPresent();
         DoCoverWork();
+        DoDesktopWork();
         int64_t timeout = MicrosLeft(deadline);
-        // An owed frame, and a grab still missing, cut the wait short.
-        for (const std::optional<uint64_t> due : {OwedPresentAt(), CoverWorkAt()}) {
+        // An owed frame, a grab still missing and a caption press that went
+        // to the manager cut the wait short.
+        for (const std::optional<uint64_t> due :
+             {OwedPresentAt(), CoverWorkAt(), DesktopWorkAt()}) {
             if (!due) continue;
             const uint64_t now = NowMicros();
             const int64_t untilDue = *due > now ? static_cast<int64_t>(*due - now) : 0;

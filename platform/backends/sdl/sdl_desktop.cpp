@@ -1,0 +1,301 @@
+// The layer's top-level windows on the desktop, outside saver mode: each
+// visible one in a borderless desktop window of its own at its place, showing
+// that rectangle of the layer's screen (the layer draws the frame and caption
+// itself), at the scale of platform/scale.h. A window it owns stays above it
+// (transient for it). Dragging the caption is the window manager's move (SDL's
+// hit test; without a manager nothing would move it, so the caption's clicks
+// go to the layer as before); where the desktop puts a window is reported to
+// the layer, as the desktop's focus is. When the layer's active window changes,
+// its desktop window is raised and given the focus; the stacking follows the
+// layer's.
+#include <algorithm>
+
+#include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_present.h"
+#include "platform/code_page.h"
+#include "platform/system/debug_output.h"
+
+namespace sdl_backend::detail {
+
+namespace {
+
+struct Desktop {
+    uint32_t active = 0;          // the layer's active window, as last raised
+    std::vector<uint32_t> order;  // the windows bottom first, as last stacked
+    // The window whose caption press went to the manager as a move, while its
+    // button may still be held, and when to look at the buttons next.
+    SDL_Window* dragged = nullptr;
+    uint64_t checkAt = 0;
+    // The desktop focused a window the layer has not made active: once the
+    // layer has answered, the focus goes to the one it has active.
+    bool refocus = false;
+};
+
+constexpr uint64_t DragCheckMicros = 30000;
+
+Desktop desk;
+
+void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
+
+bool Shows(const FrameWindow& window)
+{
+    return window.place.right > window.place.left && window.place.bottom > window.place.top;
+}
+
+std::string TitleOf(const FrameWindow& window)
+{
+    return code_page::ToUtf8(window.title.empty() ? "Orvane" : window.title);
+}
+
+DesktopWindow* Find(uint32_t id)
+{
+    for (const std::unique_ptr<DesktopWindow>& window : Get().desktop)
+        if (window->shown.id == id) return window.get();
+    return nullptr;
+}
+
+// Where a window of the layer at `place` goes, in the server's coordinates.
+Area ServerArea(const RECT& place, int scale)
+{
+    const SDL_Rect& bounds = Get().bounds;
+    Area area = DesktopArea(place, scale, MonitorOf(place));
+    area.x += bounds.x;
+    area.y += bounds.y;
+    return area;
+}
+
+SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* point, void* data)
+{
+    const auto* window = static_cast<const DesktopWindow*>(data);
+    return InDragArea(window->shown, point->x, point->y, window->scale) ? SDL_HITTEST_DRAGGABLE
+                                                                        : SDL_HITTEST_NORMAL;
+}
+
+void Drop(DesktopWindow& window)
+{
+    if (desk.dragged == window.window) desk.dragged = nullptr;
+    ClosePresenter(window.window);
+    SDL_DestroyWindow(window.window);
+}
+
+std::unique_ptr<DesktopWindow> Make(const FrameWindow& window, const DesktopWindow* owner)
+{
+    auto made = std::make_unique<DesktopWindow>();
+    made->shown = window;
+    made->scale = DesktopScale(window.place);
+    made->desktop = ServerArea(window.place, made->scale);
+    made->title = TitleOf(window);
+    // Hidden until it knows its owner: a window manager reads that as it maps it.
+    made->window =
+        SDL_CreateWindow(made->title.c_str(), made->desktop.x, made->desktop.y, made->desktop.w,
+                         made->desktop.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!made->window) {
+        Report(std::string("cannot create a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    made->sdlId = SDL_GetWindowID(made->window);
+    if (owner) SDL_SetWindowModalFor(made->window, owner->window);
+    if (HasWindowManager(made->window)) SDL_SetWindowHitTest(made->window, HitTest, made.get());
+    OpenPresenter(made->window);
+    SDL_ShowWindow(made->window);
+    return made;
+}
+
+// Follows the layer's window: its place (unless the frame is older than the
+// place the desktop last gave it), size and title.
+bool Follow(DesktopWindow& window, const FrameWindow& wanted, uint64_t frameNumber)
+{
+    const RECT was = window.shown.place;
+    const RECT place = wanted.place;
+    window.shown = wanted;
+    window.shown.place = was;
+    const std::string title = TitleOf(wanted);
+    if (title != window.title) {
+        SDL_SetWindowTitle(window.window, title.c_str());
+        window.title = title;
+    }
+    if (frameNumber <= window.movedAtFrame || SamePlace(place, was)) return false;
+    const bool sized = place.right - place.left != was.right - was.left ||
+                       place.bottom - place.top != was.bottom - was.top;
+    if (sized) window.scale = DesktopScale(place);
+    const Area at = ServerArea(place, window.scale);
+    if (sized) SDL_SetWindowSize(window.window, at.w, at.h);
+    if (at.x != window.desktop.x || at.y != window.desktop.y)
+        SDL_SetWindowPosition(window.window, at.x, at.y);
+    window.desktop = at;
+    window.shown.place = place;
+    window.fresh = true;
+    return true;
+}
+
+std::vector<uint32_t> Order()
+{
+    std::vector<uint32_t> ids;
+    for (const std::unique_ptr<DesktopWindow>& window : Get().desktop)
+        ids.push_back(window->shown.id);
+    return ids;
+}
+
+uint32_t ActiveOf(const DisplayFrame& frame)
+{
+    for (const FrameWindow& window : frame.windows)
+        if (window.active && Shows(window)) return window.id;
+    return 0;
+}
+
+}  // namespace
+
+bool DesktopWindowsDiffer(const DisplayFrame& frame, uint64_t frameNumber)
+{
+    const State& s = Get();
+    size_t shown = 0;
+    for (const FrameWindow& window : frame.windows) {
+        if (!Shows(window)) continue;
+        if (shown >= s.desktop.size() || s.desktop[shown]->shown.id != window.id) return true;
+        const DesktopWindow& desktop = *s.desktop[shown];
+        if (TitleOf(window) != desktop.title) return true;
+        if (frameNumber > desktop.movedAtFrame && !SamePlace(window.place, desktop.shown.place))
+            return true;
+        ++shown;
+    }
+    return shown != s.desktop.size() || ActiveOf(frame) != desk.active || desk.refocus;
+}
+
+bool PlaceDesktopWindows(const DisplayFrame& frame, uint64_t frameNumber)
+{
+    State& s = Get();
+    bool reshaped = false;
+    std::vector<std::unique_ptr<DesktopWindow>> placed;
+    for (const FrameWindow& window : frame.windows) {
+        if (!Shows(window)) continue;
+        auto kept = std::find_if(s.desktop.begin(), s.desktop.end(),
+                                 [&](const auto& d) { return d && d->shown.id == window.id; });
+        if (kept != s.desktop.end()) {
+            reshaped |= Follow(**kept, window, frameNumber);
+            placed.push_back(std::move(*kept));
+            continue;
+        }
+        // Its owner is below it, so placed already.
+        const auto owner = std::find_if(placed.begin(), placed.end(), [&](const auto& d) {
+            return window.owner != 0 && d->shown.id == window.owner;
+        });
+        if (std::unique_ptr<DesktopWindow> made =
+                Make(window, owner != placed.end() ? owner->get() : nullptr)) {
+            reshaped = true;
+            placed.push_back(std::move(made));
+        }
+    }
+    for (std::unique_ptr<DesktopWindow>& gone : s.desktop) {
+        if (!gone) continue;
+        Drop(*gone);
+        reshaped = true;
+    }
+    s.desktop = std::move(placed);
+    // The stacking follows the layer's, from the first window out of place up.
+    const std::vector<uint32_t> order = Order();
+    if (order != desk.order) {
+        size_t first = 0;
+        while (first < order.size() && first < desk.order.size() &&
+               order[first] == desk.order[first])
+            ++first;
+        for (size_t i = first; i < s.desktop.size(); ++i) RaiseWithoutFocus(s.desktop[i]->window);
+        desk.order = order;
+    }
+    // Once for each change of the layer's active window, and once when the
+    // desktop focused another (a window the layer keeps disabled behind its
+    // dialog): the user may choose another window meanwhile, reported back
+    // as input.
+    const uint32_t active = ActiveOf(frame);
+    if (active != desk.active || desk.refocus) {
+        desk.active = active;
+        desk.refocus = false;
+        DesktopWindow* window = Find(active);
+        if (window && SDL_GetKeyboardFocus() != window->window) {
+            SDL_RaiseWindow(window->window);
+            // Without a manager nothing else gives the focus; a manager may
+            // hold back the request of a program the user did not just touch.
+            SDL_SetWindowInputFocus(window->window);
+        }
+    }
+    return reshaped;
+}
+
+void DropDesktopWindows()
+{
+    for (std::unique_ptr<DesktopWindow>& window : Get().desktop) Drop(*window);
+    Get().desktop.clear();
+    desk = Desktop{};
+}
+
+DesktopWindow* DesktopWindowOf(Uint32 sdlId)
+{
+    for (const std::unique_ptr<DesktopWindow>& window : Get().desktop)
+        if (window->sdlId == sdlId) return window.get();
+    return nullptr;
+}
+
+std::optional<uint64_t> DesktopWorkAt()
+{
+    return desk.dragged ? std::optional(desk.checkAt) : std::nullopt;
+}
+
+void DoDesktopWork()
+{
+    if (!desk.dragged || NowMicros() < desk.checkAt) return;
+    // A manager that takes the pointer for the move after the button went up
+    // (a quick click on the caption) would move the window with no button
+    // held until the next click: once no button is held, the move is called
+    // off. A move that ended with its release has heard of it first.
+    if (AnyButtonHeld(desk.dragged)) {
+        desk.checkAt = NowMicros() + DragCheckMicros;
+        return;
+    }
+    CancelMove(desk.dragged);
+    desk.dragged = nullptr;
+}
+
+DesktopWindow* DesktopWindowUnderPointer()
+{
+    SDL_Window* focus = SDL_GetMouseFocus();
+    for (const std::unique_ptr<DesktopWindow>& window : Get().desktop)
+        if (window->window == focus) return window.get();
+    return nullptr;
+}
+
+void DesktopWindowEvent(const SDL_WindowEvent& event, std::deque<InputEvent>& out)
+{
+    DesktopWindow* window = DesktopWindowOf(event.windowID);
+    if (!window) return;
+    if (event.event == SDL_WINDOWEVENT_HIT_TEST) {
+        desk.dragged = window->window;
+        desk.checkAt = NowMicros();
+    }
+    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && window->shown.id != desk.active) {
+        InputEvent focused{InputEvent::Kind::WindowFocused};
+        focused.window = window->shown.id;
+        out.push_back(focused);
+        desk.refocus = true;
+        return;
+    }
+    if (event.event != SDL_WINDOWEVENT_MOVED) return;
+    if (event.data1 == window->desktop.x && event.data2 == window->desktop.y) return;
+    window->desktop.x = event.data1;
+    window->desktop.y = event.data2;
+    const SDL_Rect& bounds = Get().bounds;
+    RECT& place = window->shown.place;
+    const POINT corner =
+        LayerCorner(event.data1 - bounds.x, event.data2 - bounds.y, place, window->scale);
+    if (corner.x == place.left && corner.y == place.top) return;
+    place = RECT{corner.x, corner.y, static_cast<int16_t>(corner.x + place.right - place.left),
+                 static_cast<int16_t>(corner.y + place.bottom - place.top)};
+    // Frames made before the layer hears of it show the window where it was.
+    window->movedAtFrame = FrameNumber();
+    window->fresh = true;
+    InputEvent moved{InputEvent::Kind::WindowMoved};
+    moved.window = window->shown.id;
+    moved.x = corner.x;
+    moved.y = corner.y;
+    out.push_back(moved);
+}
+
+}  // namespace sdl_backend::detail
