@@ -109,12 +109,28 @@ BYTE NearestStaticEntry(COLORREF colour)
 }
 
 // The palette through which palette indices of the context show.
-const PaletteObject* ShownPalette(const DeviceContext& context)
+HPALETTE ShownPaletteHandle(const DeviceContext& context)
 {
     const PaletteObject* palette = FindPalette(context.palette);
-    if (palette == nullptr || !palette->realised) palette = FindPalette(defaultPalette);
-    return palette;
+    return palette != nullptr && palette->realised ? context.palette : defaultPalette;
 }
+
+const PaletteObject* ShownPalette(const DeviceContext& context)
+{
+    return FindPalette(ShownPaletteHandle(context));
+}
+
+// What the last picture's table of palette indices showed: a picture drawn row
+// by row hands the same table every time, so it is worked out once while no
+// palette is realised, unrealised or deleted.
+struct IndexTable {
+    uint64_t mapping = 0;  // mappingVersion when worked out; 0 for none
+    HPALETTE palette = 0;
+    std::vector<BYTE> indices;
+    std::array<BYTE, 256> shows{};
+};
+IndexTable lastIndexTable;
+uint64_t mappingVersion = 1;
 
 // The system entry through which a palette index shows.
 BYTE SystemEntryOf(const PaletteObject* palette, WORD index)
@@ -269,6 +285,7 @@ UINT RealizePalette(HDC dc)
     palette->reservedInRow = row;
     palette->realised = true;
     paletteOwningFreeEntries = context->palette;
+    ++mappingVersion;
     display::MarkPaletteChanged();
     return static_cast<UINT>(mapped);
 }
@@ -278,6 +295,7 @@ BOOL UnrealizeObject(HGDIOBJ object)
     if (FindPalette(object) != nullptr) {
         // The next RealizePalette maps the palette afresh.
         if (object == paletteOwningFreeEntries) paletteOwningFreeEntries = 0;
+        ++mappingVersion;
         return TRUE;
     }
     return FindObject(object, GdiObject::Kind::Brush) != nullptr ? TRUE : FALSE;
@@ -358,6 +376,7 @@ BOOL DeleteObject(HGDIOBJ handle)
         display::SystemPalette();  // the screen keeps the colours it waits for from it
         paletteOwningFreeEntries = 0;
     }
+    if (object.kind == GdiObject::Kind::Palette) ++mappingVersion;
     object = GdiObject{};
     freeObjects.push_back(handle);
     --counts.liveObjects;
@@ -414,13 +433,26 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, int width, int height, int x
     const DWORD tableSize = header.biClrUsed == 0 ? 256 : std::min<DWORD>(header.biClrUsed, 256);
     const BYTE* table = reinterpret_cast<const BYTE*>(&header) + header.biSize;
     std::array<BYTE, 256> shows{};
-    const PaletteObject* palette = ShownPalette(*context);
-    for (DWORD v = 0; v < tableSize; ++v) {
-        if (colourUse == DIB_PAL_COLORS) {
-            WORD index = 0;
-            std::memcpy(&index, table + 2 * v, sizeof index);
-            shows[v] = SystemEntryOf(palette, index);
-        } else {
+    if (colourUse == DIB_PAL_COLORS) {
+        IndexTable& last = lastIndexTable;
+        const HPALETTE shown = ShownPaletteHandle(*context);
+        const bool same = last.mapping == mappingVersion && last.palette == shown &&
+                          last.indices.size() == 2 * tableSize &&
+                          std::memcmp(last.indices.data(), table, 2 * tableSize) == 0;
+        if (!same) {
+            const PaletteObject* palette = FindPalette(shown);
+            for (DWORD v = 0; v < tableSize; ++v) {
+                WORD index = 0;
+                std::memcpy(&index, table + 2 * v, sizeof index);
+                last.shows[v] = SystemEntryOf(palette, index);
+            }
+            last.mapping = mappingVersion;
+            last.palette = shown;
+            last.indices.assign(table, table + 2 * tableSize);
+        }
+        shows = last.shows;
+    } else {
+        for (DWORD v = 0; v < tableSize; ++v) {
             const BYTE* quad = table + 4 * v;
             shows[v] = SystemEntryOfColour(*context, RGB(quad[2], quad[1], quad[0]));
         }
@@ -475,6 +507,7 @@ void Reset()
     blackBrush = 0;
     paletteOwningFreeEntries = 0;
     counts = Counts{};
+    ++mappingVersion;
 }
 
 }  // namespace gdi
