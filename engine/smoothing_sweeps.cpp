@@ -116,10 +116,10 @@ __attribute__((target("avx2"))) void Avx2Inner(Sweep& s, int first)
     }
     int16_t* entry = s.entry;
     const int lag = s.lag;
-    const int lane = (s.passes - 1) % Avx2Lanes;
+    // The last pass's lane, turned down to the lowest.
+    const __m256i pick = _mm256_set1_epi32((s.passes - 1) % Avx2Lanes);
     const __m256i up = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
     const __m256 third = _mm256_set1_ps(1.0f / 3.0f);
-    alignas(32) int32_t out[Avx2Lanes];
     for (; first >= 1; --first) {
         __m256i carry = _mm256_set1_epi32(entry[first - 1]);
         for (int v = 0; v < Vectors; ++v) {
@@ -130,8 +130,8 @@ __attribute__((target("avx2"))) void Avx2Inner(Sweep& s, int first)
             value[v] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), third));
             previous[v] = below;
         }
-        _mm256_store_si256(reinterpret_cast<__m256i*>(out), value[Vectors - 1]);
-        entry[first + lag] = static_cast<int16_t>(out[lane]);
+        entry[first + lag] = static_cast<int16_t>(
+            _mm256_cvtsi256_si32(_mm256_permutevar8x32_epi32(value[Vectors - 1], pick)));
     }
     for (int v = 0; v < Vectors; ++v) {
         _mm256_store_si256(reinterpret_cast<__m256i*>(s.last + v * Avx2Lanes), value[v]);
