@@ -33,10 +33,16 @@ struct Sweep {
 
 // A step with pass 0 at entry `first`, near the ends: a pass above upper has
 // not begun and holds the entry above upper, one below 1 holds entry 0.
+// Only passes that have begun or have just finished change: above the
+// lowest pass yet to begin every pass holds the entry above upper, below the
+// lowest still running or just done every pass holds entry 0.
 void EdgeStep(Sweep& s, int first)
 {
-    int32_t below = first >= 1 ? s.entry[first - 1] : s.bottom;
-    for (int k = 0; k < s.passes; ++k) {
+    const int lastBegun = first <= s.upper ? (s.upper - first) / 2 : -1;
+    const int high = std::min(s.passes - 1, lastBegun + 1);
+    const int low = first >= 0 ? 0 : (1 - first) / 2;
+    int32_t below = low > 0 ? s.last[low - 1] : first >= 1 ? s.entry[first - 1] : s.bottom;
+    for (int k = low; k <= high; ++k) {
         const int at = first + 2 * k;
         const int32_t was = s.last[k];
         s.last[k] = at > s.upper ? s.top
