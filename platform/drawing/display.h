@@ -52,10 +52,11 @@ std::array<Rgb, SystemPaletteSize>& SystemPalette();
 
 // System entries first .. first + count - 1 take the colours of `quads`: four
 // bytes each, red, green, blue and one left alone. Where colours may wait, the
-// entries take them when something next reads the palette (SystemPalette,
-// ToRgb, Open), and the caller keeps the records and their colours unchanged
-// until then; a screen shown only when something reads it (a headless run)
-// saves the work of every change nobody saw.
+// entries take what the records hold when something next reads the palette
+// (SystemPalette, ToRgb; Open forgets them): the caller keeps the records
+// until then and changes them only to colours the entries are to show. A
+// screen seen only when something reads it (a headless run) so saves the
+// work of every change nobody saw.
 void TakeColours(int first, const BYTE* quads, int count);
 void LetColoursWait(bool wait);
 bool ColoursWait();
