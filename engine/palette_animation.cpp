@@ -36,33 +36,41 @@ void PaletteTick(Picture& picture, DWORD now)
     }
 
     PALETTEENTRY* entries = palette->Entries();
-    const PALETTEENTRY leaving = entries[0];
-    std::memmove(&entries[0], &entries[1], (CycleEntryCount - 1) * sizeof(PALETTEENTRY));
-
-    if (palette->frozen != 0) {
-        entries[CycleEntryCount - 1] = leaving;
-    } else {
-        ComputeEntry(picture, CycleEntryCount - 1);
-        if (palette->shifted != 0) {
-            // Green moves one more place and blue two more; each source lies
-            // above its target, so the ascending order reads unchanged values.
-            // As whole entries, which the compiler moves several at a time.
-            const uint32_t green = Word(PALETTEENTRY{0, 0xFF, 0, 0});
-            const uint32_t blue = Word(PALETTEENTRY{0, 0, 0xFF, 0});
-            for (int i = 0; i < CycleEntryCount - 2; ++i) {
-                const uint32_t word = (Word(entries[i]) & ~(green | blue)) |
-                                      (Word(entries[i + 1]) & green) |
-                                      (Word(entries[i + 2]) & blue);
-                std::memcpy(&entries[i], &word, sizeof word);
-            }
-            entries[CycleEntryCount - 2].peGreen = entries[CycleEntryCount - 1].peGreen;
-            entries[234].peGreen = ChannelValue(picture, palette->greenFreq, palette->greenPhase,
-                                                palette->greenStep++);
-            entries[233].peBlue =
-                ChannelValue(picture, palette->blueFreq, palette->bluePhase, palette->blueStep++);
-            entries[234].peBlue =
-                ChannelValue(picture, palette->blueFreq, palette->bluePhase, palette->blueStep++);
+    constexpr int Last = CycleEntryCount - 1;
+    if (palette->frozen != 0 || palette->shifted == 0) {
+        const PALETTEENTRY leaving = entries[0];
+        std::memmove(&entries[0], &entries[1], Last * sizeof(PALETTEENTRY));
+        if (palette->frozen != 0) {
+            entries[Last] = leaving;
+        } else {
+            ComputeEntry(picture, Last);
         }
+    } else {
+        // Every entry moves one place, its green one more and its blue two
+        // more: entry i takes red from i + 1, green from i + 2 and blue from
+        // i + 3, which lie above it, so the ascending order reads them before
+        // they change. As whole entries, which the compiler moves several at
+        // a time. The new values enter at the top.
+        const uint32_t green = Word(PALETTEENTRY{0, 0xFF, 0, 0});
+        const uint32_t blue = Word(PALETTEENTRY{0, 0, 0xFF, 0});
+        for (int i = 0; i + 3 <= Last; ++i) {
+            const uint32_t word = (Word(entries[i + 1]) & ~(green | blue)) |
+                                  (Word(entries[i + 2]) & green) | (Word(entries[i + 3]) & blue);
+            std::memcpy(&entries[i], &word, sizeof word);
+        }
+        const PALETTEENTRY below = entries[Last - 1];
+        const PALETTEENTRY top = entries[Last];
+        ComputeEntry(picture, Last);
+        const PALETTEENTRY made = entries[Last];
+        entries[Last - 2] = PALETTEENTRY{below.peRed, top.peGreen, made.peBlue, below.peFlags};
+        entries[Last - 1] = top;
+        entries[Last - 1].peGreen = made.peGreen;
+        entries[Last].peGreen =
+            ChannelValue(picture, palette->greenFreq, palette->greenPhase, palette->greenStep++);
+        entries[Last - 1].peBlue =
+            ChannelValue(picture, palette->blueFreq, palette->bluePhase, palette->blueStep++);
+        entries[Last].peBlue =
+            ChannelValue(picture, palette->blueFreq, palette->bluePhase, palette->blueStep++);
     }
     picture.step.animatedEntries = entries;
 }

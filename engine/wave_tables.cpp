@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "engine/random.h"
-#include "engine/vector_third.h"
+#include "engine/smoothing_sweeps.h"
 
 namespace {
 
@@ -23,6 +23,7 @@ const WaveTableArray sineTable = MakeSineTable();
 
 int32_t Smoothed(int32_t below, int32_t here, int32_t above) { return (below + here + above) / 3; }
 
+#if !defined(__SSE2__)
 // `Group` passes over entries 1..upper in one sweep, pass k one entry behind
 // pass k - 1: at step t pass k smooths entry upper - t + k from the entries
 // pass k - 1 has just made there and one below, and its own entry above, all
@@ -63,67 +64,6 @@ void SmoothGroup(int16_t* entry, int upper)
         entry[j + Group - 1] = static_cast<int16_t>(above[Group - 1]);
     }
     for (; j > 1 - Group; --j) edgeStep(j);
-}
-
-#if defined(__SSE2__)
-// Like SmoothGroup, but pass k runs two entries behind pass k - 1, so that at
-// each step no pass waits for another's value of the same step: the passes are
-// the lanes of Vectors vectors. Pass k's inputs are its own last value (the
-// entry above), pass k - 1's last value (one below) and the one before that
-// (the same entry), so a step shifts the lanes' last values up by one pass.
-constexpr int WideLanes = 4;
-
-template <int Vectors>
-void SmoothWide(int16_t* entry, int upper)
-{
-    constexpr int Passes = Vectors * WideLanes;
-    constexpr int Lag = 2 * (Passes - 1);  // the last pass's distance above pass 0
-    if (upper < 1) return;
-    const int32_t bottom = entry[0];
-    const int32_t top = entry[upper + 1];
-    alignas(16) int32_t last[Passes];    // each pass's value of the last step
-    alignas(16) int32_t before[Passes];  // the value of the pass below, a step earlier
-    for (int k = 0; k < Passes; ++k) last[k] = before[k] = top;
-    // A step with pass 0 at entry first, near the ends: a pass above upper
-    // has not begun and holds the entry above upper, one below 1 holds entry 0.
-    const auto edgeStep = [&](int first) {
-        int32_t below[Passes];
-        below[0] = first >= 1 ? entry[first - 1] : bottom;
-        for (int k = 1; k < Passes; ++k) below[k] = last[k - 1];
-        for (int k = 0; k < Passes; ++k) {
-            const int at = first + 2 * k;
-            last[k] = at > upper ? top : at < 1 ? bottom : (last[k] + before[k] + below[k]) / 3;
-            before[k] = below[k];
-        }
-        if (first + Lag >= 1 && first + Lag <= upper)
-            entry[first + Lag] = static_cast<int16_t>(last[Passes - 1]);
-    };
-    int first = upper + 1;
-    for (; first + Lag > upper && first >= 1; --first) edgeStep(first);
-    if (first >= 1) {  // every pass inside 1..upper
-        __m128i value[Vectors];
-        __m128i previous[Vectors];
-        for (int v = 0; v < Vectors; ++v) {
-            value[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(last + v * WideLanes));
-            previous[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(before + v * WideLanes));
-        }
-        for (; first >= 1; --first) {
-            __m128i carry = _mm_cvtsi32_si128(entry[first - 1]);
-            for (int v = 0; v < Vectors; ++v) {
-                const __m128i below = _mm_or_si128(_mm_slli_si128(value[v], 4), carry);
-                carry = _mm_srli_si128(value[v], 12);
-                value[v] = VectorThird(_mm_add_epi32(_mm_add_epi32(value[v], previous[v]), below));
-                previous[v] = below;
-            }
-            entry[first + Lag] =
-                static_cast<int16_t>(_mm_cvtsi128_si32(_mm_srli_si128(value[Vectors - 1], 12)));
-        }
-        for (int v = 0; v < Vectors; ++v) {
-            _mm_store_si128(reinterpret_cast<__m128i*>(last + v * WideLanes), value[v]);
-            _mm_store_si128(reinterpret_cast<__m128i*>(before + v * WideLanes), previous[v]);
-        }
-    }
-    for (; first + Lag >= 1; --first) edgeStep(first);
 }
 #endif
 
@@ -188,20 +128,26 @@ void SmoothWaveTable(WaveTableArray& table, int upper)
 
 void SmoothWaveTable(WaveTableArray& table, int upper, int passes)
 {
+#if defined(__SSE2__)
+    // In as few sweeps as the vector lanes allow, the passes shared out evenly.
+    auto sweeps = [&](int most, void (*sweep)(int16_t*, int, int)) {
+        const int count = (passes + most - 1) / most;
+        for (int i = 0; i < count; ++i) sweep(table.data(), upper, (passes + i) / count);
+    };
+#if defined(__x86_64__)
+    if (smoothing::HasAvx2()) return sweeps(smoothing::Avx2Passes, smoothing::Avx2Sweep);
+#endif
+    return sweeps(smoothing::Sse2Passes, smoothing::Sse2Sweep);
+#else
     // A pass at entry j reads the pass before at j - 1 and j and itself at
     // j + 1, so passes can share a sweep, each one entry behind the one
     // before: their chains of divisions then overlap instead of waiting for
     // each other.
     constexpr int Group = 4;
     int pass = 0;
-#if defined(__SSE2__)
-    constexpr int WideVectors = 4;
-    for (; pass + WideVectors * WideLanes <= passes; pass += WideVectors * WideLanes) {
-        SmoothWide<WideVectors>(table.data(), upper);
-    }
-#endif
     for (; pass + Group <= passes; pass += Group) SmoothGroup<Group>(table.data(), upper);
     for (; pass < passes; ++pass) SmoothWaveTable(table, upper);
+#endif
 }
 
 void BuildWaveTable(WaveTableArray& table, RandomState& random, int16_t coarse)

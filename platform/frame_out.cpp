@@ -17,9 +17,10 @@ struct Handed {
 
 Handed handed;
 
-std::vector<FrameWindow> VisibleTopLevelWindows()
+// Into the frame's list, which keeps its storage from one frame to the next.
+void VisibleTopLevelWindows(std::vector<FrameWindow>& windows)
 {
-    std::vector<FrameWindow> windows;
+    windows.clear();
     const HWND active = GetActiveWindow();
     for (HWND window : window_table::StackingOrder()) {
         FrameWindow shown{};
@@ -33,7 +34,6 @@ std::vector<FrameWindow> VisibleTopLevelWindows()
         shown.active = window == active;
         windows.push_back(std::move(shown));
     }
-    return windows;
 }
 
 }  // namespace
@@ -47,7 +47,8 @@ const DisplayFrame& Build()
     frame.width = display::Width();
     frame.height = display::Height();
     frame.pixels = display::Pixels().data();
-    frame.palette = &display::SystemPalette();
+    // Where colours wait, the backend reads them when it needs them.
+    frame.palette = display::PaletteStore();
     // The rows drawing changed since the frame before (all of them for the
     // first frame).
     RECT changed{};
@@ -61,7 +62,7 @@ const DisplayFrame& Build()
     }
     frame.changed = changed;
     frame.paletteChanged = !handed.any || display::PaletteVersion() != handed.paletteVersion;
-    frame.windows = VisibleTopLevelWindows();
+    VisibleTopLevelWindows(frame.windows);
     handed.pixelVersion = display::PixelVersion();
     handed.paletteVersion = display::PaletteVersion();
     handed.any = true;

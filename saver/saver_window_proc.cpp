@@ -54,7 +54,9 @@ void RunFrameSteps()
     if (picture == nullptr) return;
     const DWORD now = GetTickCount();
     DWORD next = now;
-    for (int i = 0; i < FrameStepsPerTimer; ++i) {
+    // Once a step says when it next has work, the steps left at `now` would
+    // change nothing.
+    for (int i = 0; i < FrameStepsPerTimer && next == now; ++i) {
         next = FrameStep(*picture, now);
         ShowFrameStep();
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/drawing/display.h"
+#include "platform/drawing/gdi.h"
 #include "tests/window_fixture.h"
 
 namespace {
@@ -95,6 +96,55 @@ TEST_F(AnimatePaletteTest, ReservedEntriesInTheRangeTakeTheNewColoursAndNothingE
                      Shown(expected[static_cast<size_t>(i)])))
                 << c.name << ", entry " << i;
         }
+        SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+        DeleteObject(palette);
+        ReleaseDC(window, dc);
+    }
+}
+
+// On a headless screen animated colours wait for a reader; the screen keeps
+// them when the palette they came from is deleted or the layer starts afresh
+// before anything read them, and a second palette's colours join them.
+TEST_F(AnimatePaletteTest, ColoursThatWaitOutliveThePaletteTheyCameFrom)
+{
+    ASSERT_TRUE(display::ColoursWait());
+    struct Case {
+        const char* name;
+        void (*after)(HPALETTE palette, HDC dc);
+        bool forgetsObjects;
+    };
+    const Case cases[] = {
+        {"the palette deleted",
+         [](HPALETTE palette, HDC dc) {
+             SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+             DeleteObject(palette);
+         },
+         false},
+        {"the drawing layer reset", [](HPALETTE, HDC) { gdi::Reset(); }, true},
+        {"colours written at once from now on",
+         [](HPALETTE, HDC) { display::LetColoursWait(false); }, false},
+    };
+    const HWND window = Popup(0, 0, Width, Height);
+    for (const Case& c : cases) {
+        display::LetColoursWait(true);
+        LOGPALETTE logical{0x300, 20, {}};
+        for (int i = 0; i < 20; ++i) logical.palPalEntries[i] = Colour(i, 0, PC_RESERVED);
+        const HDC dc = GetDC(window);
+        const HPALETTE palette = CreatePalette(&logical);
+        SelectPalette(dc, palette, FALSE);
+        RealizePalette(dc);
+        PALETTEENTRY sources[20];
+        for (int i = 0; i < 20; ++i) sources[i] = Colour(i, 90, 0);
+        AnimatePalette(palette, 0, 20, sources);
+        AnimatePalette(palette, 2, 5, sources + 2);  // another range: the first one is written
+        c.after(palette, dc);
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_TRUE(
+                Same(display::SystemPalette()[static_cast<size_t>(display::FirstFreeEntry + i)],
+                     Shown(sources[i])))
+                << c.name << ", entry " << i;
+        }
+        if (c.forgetsObjects) continue;
         SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
         DeleteObject(palette);
         ReleaseDC(window, dc);

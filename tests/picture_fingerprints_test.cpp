@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/backends/headless/headless.h"
+#include "platform/drawing/display.h"
 #include "platform/windows/timers.h"
 #include "test_support.h"
 
@@ -87,6 +89,51 @@ TEST(PictureFingerprints, TheClockJumpChangesNoScreenAcrossTheWrap)
             EndRender();
         }
         EXPECT_EQ(screens[1], screens[0]) << lines;
+    }
+}
+
+// A headless screen lets animated colours wait until something reads them:
+// every reader (the system palette, the screen's colours, the last frame)
+// sees at every moment what colours written at once show, after thousands of
+// palette steps nobody read too.
+TEST(PictureFingerprints, ColoursThatWaitReadAsColoursWrittenAtOnce)
+{
+    struct Read {
+        std::vector<uint8_t> screen;
+        std::vector<uint8_t> palette;
+        std::vector<uint8_t> framePalette;
+        bool operator==(const Read&) const = default;
+    };
+    const auto bytes = [](const std::array<display::Rgb, display::SystemPaletteSize>& colours) {
+        std::vector<uint8_t> out;
+        for (const display::Rgb& c : colours) out.insert(out.end(), {c.red, c.green, c.blue});
+        return out;
+    };
+    const char* settings[] = {"", "Effect=0\n", "Shifted=0\nRate=100\n", "Delay=0\nTweak=0\n"};
+    const uint64_t moments[] = {0, 64, 1000, 30000, 100000};
+    for (const char* lines : settings) {
+        std::vector<Read> reads[2];
+        for (int wait = 0; wait < 2; ++wait) {
+            ScratchFolder folder;
+            StartSaver(folder, 40, 36, lines, 1000);
+            display::LetColoursWait(wait != 0);
+            for (size_t i = 0; i < std::size(moments); ++i) {
+                RenderUntil(moments[i]);
+                // Each reader comes first at some moment: the first one reads
+                // colours that waited.
+                Read read;
+                for (size_t r = 0; r < 3; ++r) {
+                    switch ((i + r) % 3) {
+                    case 0: ScreenRgb(read.screen); break;
+                    case 1: read.palette = bytes(display::SystemPalette()); break;
+                    default: read.framePalette = bytes(*headless::LastFrame().palette); break;
+                    }
+                }
+                reads[wait].push_back(std::move(read));
+            }
+            EndRender();
+        }
+        EXPECT_TRUE(reads[1] == reads[0]) << lines;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/random.h"
+#include "engine/smoothing_sweeps.h"
 #include "engine/vector_third.h"
 #include "engine/wave_tables.h"
 #include "test_support.h"
@@ -147,7 +148,8 @@ TEST(SmoothWaveTable, ManyPassesAtOnceEqualSinglePassesInTurn)
 {
     RandomState random{2024};
     for (int upper : {0, 1, 2, 3, 4, 5, 8, 9, 29, 30, 31, 32, 2045, 2046}) {
-        for (int passes : {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 20, 32, 48, 95, 96}) {
+        for (int passes :
+             {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 20, 31, 32, 33, 47, 48, 63, 64, 65, 95, 96}) {
             WaveTableArray single{};
             for (int16_t& entry : single)
                 entry = static_cast<int16_t>(Rand15(random) % 32767 - 16383);
@@ -160,6 +162,40 @@ TEST(SmoothWaveTable, ManyPassesAtOnceEqualSinglePassesInTurn)
 }
 
 #if defined(__SSE2__)
+// Each kind of sweep, whichever the processor runs, equals single passes for
+// every pass count it takes.
+TEST(SmoothWaveTable, EverySweepEqualsSinglePassesInTurn)
+{
+    struct Sweep {
+        const char* name;
+        void (*run)(int16_t*, int, int);
+        int most;
+        bool runs;
+    };
+    const Sweep sweeps[] = {
+        {"SSE2", smoothing::Sse2Sweep, smoothing::Sse2Passes, true},
+#if defined(__x86_64__)
+        {"AVX2", smoothing::Avx2Sweep, smoothing::Avx2Passes, smoothing::HasAvx2()},
+#endif
+    };
+    RandomState random{77};
+    for (const Sweep& sweep : sweeps) {
+        if (!sweep.runs) continue;
+        for (int upper : {1, 2, 7, 40, 2046}) {
+            for (int passes = 1; passes <= sweep.most; ++passes) {
+                WaveTableArray single{};
+                for (int16_t& entry : single)
+                    entry = static_cast<int16_t>(Rand15(random) % 32767 - 16383);
+                WaveTableArray swept = single;
+                for (int pass = 0; pass < passes; ++pass) SmoothWaveTable(single, upper);
+                sweep.run(swept.data(), upper, passes);
+                ASSERT_EQ(swept, single)
+                    << sweep.name << ", upper " << upper << ", " << passes << " passes";
+            }
+        }
+    }
+}
+
 // The vector third equals integer division for every sum of three table entries.
 TEST(VectorThird, EqualsIntegerDivisionForEverySumOfThreeEntries)
 {

@@ -202,7 +202,8 @@ TEST_F(WindowManagerTest, DestructionForgetsTimersFocusCaptureAndPostedMessages)
     EXPECT_EQ(GetFocus(), keep);
     EXPECT_EQ(GetActiveWindow(), keep);
     EXPECT_EQ(SetCapture(keep), 0);
-    EXPECT_FALSE(timers::Next(GetTickCount()).has_value());
+    timers::Due due{};
+    EXPECT_FALSE(timers::Next(GetTickCount(), &due));
     // The next window may reuse the handle; the old message must not reach it.
     const HWND reused = Child(keep, 1, 0, 0, 10, 10);
     seen.clear();

@@ -1,6 +1,7 @@
 #include "platform/drawing/display.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace display {
@@ -32,6 +33,12 @@ struct Screen {
     std::vector<uint64_t> rowVersion;  // per screen row, the last change drawn into it
     std::vector<SurfaceRecord> surfaces = std::vector<SurfaceRecord>(1);  // id 0 is "none"
     std::vector<SurfaceId> stacking;
+    bool coloursMayWait = false;
+    // Colours that wait: system entries waitingFirst onward take those of
+    // waitingQuads, waitingCount of them.
+    const BYTE* waitingQuads = nullptr;
+    int waitingFirst = 0;
+    int waitingCount = 0;
 };
 
 Screen screen;
@@ -45,6 +52,35 @@ constexpr std::array<Rgb, 2 * StaticColoursLow> StaticColours{{
     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 }};
 
+// Four-byte records to three-byte colours, four at a time as three words.
+void WriteColours(Rgb* out, const BYTE* quads, int count)
+{
+    static_assert(sizeof(Rgb) == 3 && std::endian::native == std::endian::little);
+    const auto word = [quads](int i) {
+        uint32_t w;
+        std::memcpy(&w, quads + 4 * i, sizeof w);
+        return w;
+    };
+    auto* bytes = reinterpret_cast<BYTE*>(out);
+    int i = 0;
+    for (; i + 4 <= count; i += 4, bytes += 12) {
+        const uint32_t a = word(i), b = word(i + 1), c = word(i + 2), d = word(i + 3);
+        const uint32_t packed[3] = {(a & 0xFFFFFFu) | b << 24, (b >> 8 & 0xFFFFu) | c << 16,
+                                    (c >> 16 & 0xFFu) | d << 8};
+        std::memcpy(bytes, packed, sizeof packed);
+    }
+    for (; i < count; ++i) out[i] = Rgb{quads[4 * i], quads[4 * i + 1], quads[4 * i + 2]};
+}
+
+void WriteWaitingColours()
+{
+    if (screen.waitingCount == 0) return;
+    WriteColours(&screen.palette[static_cast<size_t>(screen.waitingFirst)], screen.waitingQuads,
+                 screen.waitingCount);
+    screen.waitingCount = 0;
+    screen.waitingQuads = nullptr;
+}
+
 }  // namespace
 
 void Open(int16_t width, int16_t height, DeviceKind kind)
@@ -56,6 +92,9 @@ void Open(int16_t width, int16_t height, DeviceKind kind)
                          BlackEntry);
     screen.surfaces.assign(1, SurfaceRecord{});
     screen.stacking.clear();
+    screen.coloursMayWait = false;
+    screen.waitingCount = 0;
+    screen.waitingQuads = nullptr;
     screen.palette.fill(Rgb{0, 0, 0});
     for (int i = 0; i < StaticColoursLow; ++i) {
         screen.palette[i] = StaticColours[i];
@@ -74,7 +113,39 @@ void Open(int16_t width, int16_t height, DeviceKind kind)
 int16_t Width() { return screen.width; }
 int16_t Height() { return screen.height; }
 DeviceKind Kind() { return screen.kind; }
-std::array<Rgb, SystemPaletteSize>& SystemPalette() { return screen.palette; }
+std::array<Rgb, SystemPaletteSize>& SystemPalette()
+{
+    WriteWaitingColours();
+    return screen.palette;
+}
+
+void TakeColours(int first, const BYTE* quads, int count)
+{
+    first = std::clamp(first, 0, SystemPaletteSize);
+    count = std::clamp(count, 0, SystemPaletteSize - first);
+    if (count == 0) return;
+    // Colours of another range, or other records, are written before these wait.
+    if (screen.waitingCount != 0 && (screen.waitingFirst != first || screen.waitingCount != count ||
+                                     screen.waitingQuads != quads))
+        WriteWaitingColours();
+    if (!screen.coloursMayWait) {
+        WriteColours(&screen.palette[static_cast<size_t>(first)], quads, count);
+        return;
+    }
+    screen.waitingFirst = first;
+    screen.waitingCount = count;
+    screen.waitingQuads = quads;
+}
+
+void LetColoursWait(bool wait)
+{
+    if (!wait) WriteWaitingColours();
+    screen.coloursMayWait = wait;
+}
+
+bool ColoursWait() { return screen.coloursMayWait; }
+
+const std::array<Rgb, SystemPaletteSize>* PaletteStore() { return &screen.palette; }
 std::vector<BYTE>& Pixels()
 {
     Compose();
@@ -254,6 +325,7 @@ void Compose()
 void ToRgb(std::vector<BYTE>& rgb)
 {
     Compose();
+    WriteWaitingColours();
     rgb.resize(screen.pixels.size() * 3);
     BYTE* out = rgb.data();
     for (BYTE index : screen.pixels) {

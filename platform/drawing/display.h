@@ -40,13 +40,30 @@ constexpr int FreeEntryCount = SystemPaletteSize - 2 * StaticColoursLow;
 constexpr BYTE BlackEntry = 0;
 constexpr BYTE WhiteEntry = 255;
 
-// Opens (or reopens) the screen: all pixels black, the system palette reset.
+// Opens (or reopens) the screen: all pixels black, the system palette reset,
+// colours written at once.
 void Open(int16_t width, int16_t height, DeviceKind kind);
 int16_t Width();
 int16_t Height();
 DeviceKind Kind();
 
+// The system palette's colours, any that wait (below) written in first.
 std::array<Rgb, SystemPaletteSize>& SystemPalette();
+
+// System entries first .. first + count - 1 take the colours of `quads`: four
+// bytes each, red, green, blue and one left alone. Where colours may wait, the
+// entries take what the records hold when something next reads the palette
+// (SystemPalette, ToRgb; Open forgets them): the caller keeps the records
+// until then and changes them only to colours the entries are to show. A
+// screen seen only when something reads it (a headless run) so saves the
+// work of every change nobody saw.
+void TakeColours(int first, const BYTE* quads, int count);
+void LetColoursWait(bool wait);
+bool ColoursWait();
+// Where the system palette is kept, as a frame points at it: its colours are
+// the ones shown only when none wait, so a backend on a screen whose colours
+// may wait reads them through SystemPalette.
+const std::array<Rgb, SystemPaletteSize>* PaletteStore();
 
 // The composed screen, row by row from the top, one system entry each. A
 // backend's own test that has no windows may write into it directly (and call

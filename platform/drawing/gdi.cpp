@@ -108,13 +108,40 @@ BYTE NearestStaticEntry(COLORREF colour)
     return best;
 }
 
-// The system entry through which a palette index of the context shows.
-BYTE SystemEntryOf(const DeviceContext& context, WORD index)
+// The palette through which palette indices of the context show.
+HPALETTE ShownPaletteHandle(const DeviceContext& context)
 {
     const PaletteObject* palette = FindPalette(context.palette);
-    if (palette == nullptr || !palette->realised) palette = FindPalette(defaultPalette);
+    return palette != nullptr && palette->realised ? context.palette : defaultPalette;
+}
+
+const PaletteObject* ShownPalette(const DeviceContext& context)
+{
+    return FindPalette(ShownPaletteHandle(context));
+}
+
+// What the last picture's table of palette indices showed: a picture drawn row
+// by row hands the same table every time, so it is worked out once while no
+// palette is realised, unrealised or deleted.
+struct IndexTable {
+    uint64_t mapping = 0;  // mappingVersion when worked out; 0 for none
+    HPALETTE palette = 0;
+    std::vector<BYTE> indices;
+    std::array<BYTE, 256> shows{};
+};
+IndexTable lastIndexTable;
+uint64_t mappingVersion = 1;
+
+// The system entry through which a palette index shows.
+BYTE SystemEntryOf(const PaletteObject* palette, WORD index)
+{
     if (palette == nullptr || index >= palette->entries.size()) return display::BlackEntry;
     return palette->systemEntry[index];
+}
+
+BYTE SystemEntryOf(const DeviceContext& context, WORD index)
+{
+    return SystemEntryOf(ShownPalette(context), index);
 }
 
 BYTE SystemEntryOfColour(const DeviceContext& context, COLORREF colour)
@@ -258,6 +285,7 @@ UINT RealizePalette(HDC dc)
     palette->reservedInRow = row;
     palette->realised = true;
     paletteOwningFreeEntries = context->palette;
+    ++mappingVersion;
     display::MarkPaletteChanged();
     return static_cast<UINT>(mapped);
 }
@@ -267,6 +295,7 @@ BOOL UnrealizeObject(HGDIOBJ object)
     if (FindPalette(object) != nullptr) {
         // The next RealizePalette maps the palette afresh.
         if (object == paletteOwningFreeEntries) paletteOwningFreeEntries = 0;
+        ++mappingVersion;
         return TRUE;
     }
     return FindObject(object, GdiObject::Kind::Brush) != nullptr ? TRUE : FALSE;
@@ -274,13 +303,12 @@ BOOL UnrealizeObject(HGDIOBJ object)
 
 namespace {
 
-// AnimatePalette for entries flagged just PC_RESERVED that show side by side: an
-// entry is one store, and so is its screen colour, written as four bytes whose
-// last the next colour overwrites.
-void AnimateInRow(PALETTEENTRY* targets, display::Rgb* shown, const PALETTEENTRY* sources,
-                  UINT count)
+// AnimatePalette for entries flagged just PC_RESERVED that show side by side:
+// each takes its source's colour as one word, and the screen takes the colours
+// of the entries as they then stand.
+void AnimateInRow(PALETTEENTRY* targets, BYTE firstShown, const PALETTEENTRY* sources, UINT count)
 {
-    static_assert(sizeof(display::Rgb) == 3 && sizeof(PALETTEENTRY) == 4);
+    static_assert(sizeof(PALETTEENTRY) == 4);
     const auto word = [](const PALETTEENTRY& entry) {
         uint32_t w;
         std::memcpy(&w, &entry, sizeof w);
@@ -289,15 +317,11 @@ void AnimateInRow(PALETTEENTRY* targets, display::Rgb* shown, const PALETTEENTRY
     const uint32_t colour = word(PALETTEENTRY{0xFF, 0xFF, 0xFF, 0});
     const uint32_t reserved = word(PALETTEENTRY{0, 0, 0, PC_RESERVED});
     for (UINT i = 0; i < count; ++i) {
-        const PALETTEENTRY source = sources[i];
-        const uint32_t target = (word(source) & colour) | reserved;
+        const uint32_t target = (word(sources[i]) & colour) | reserved;
         std::memcpy(&targets[i], &target, sizeof target);
-        if (i + 1 < count) {
-            std::memcpy(&shown[i], &source, sizeof source);
-        } else {
-            shown[i] = display::Rgb{source.peRed, source.peGreen, source.peBlue};
-        }
     }
+    display::TakeColours(firstShown, reinterpret_cast<const BYTE*>(targets),
+                         static_cast<int>(count));
 }
 
 }  // namespace
@@ -307,7 +331,6 @@ void AnimatePalette(HPALETTE handle, UINT firstEntry, UINT count, const PALETTEE
     PaletteObject* palette = FindPalette(handle);
     if (palette == nullptr || entries == nullptr) return;
     ++counts.animateCalls;
-    display::Rgb* system = display::SystemPalette().data();
     const bool showing = handle == paletteOwningFreeEntries && palette->realised;
     // Held in locals: the byte stores below could alias the records' own fields.
     PALETTEENTRY* targets = palette->entries.data();
@@ -315,11 +338,11 @@ void AnimatePalette(HPALETTE handle, UINT firstEntry, UINT count, const PALETTEE
     const auto end = static_cast<UINT>(std::max<uint64_t>(
         firstEntry, std::min<uint64_t>(uint64_t{firstEntry} + count, palette->entries.size())));
     if (showing && firstEntry < end && end <= palette->reservedInRow) {
-        AnimateInRow(targets + firstEntry, system + systemEntry[firstEntry], entries,
-                     end - firstEntry);
+        AnimateInRow(targets + firstEntry, systemEntry[firstEntry], entries, end - firstEntry);
         display::MarkPaletteChanged();
         return;
     }
+    display::Rgb* system = display::SystemPalette().data();
     for (UINT at = firstEntry; at < end; ++at) {
         PALETTEENTRY& target = targets[at];
         if ((target.peFlags & PC_RESERVED) == 0) continue;
@@ -349,7 +372,11 @@ BOOL DeleteObject(HGDIOBJ handle)
     for (DeviceContext& context : contexts) {
         if (context.used && context.palette == handle) return FALSE;  // still selected
     }
-    if (handle == paletteOwningFreeEntries) paletteOwningFreeEntries = 0;
+    if (handle == paletteOwningFreeEntries) {
+        display::SystemPalette();  // the screen keeps the colours it waits for from it
+        paletteOwningFreeEntries = 0;
+    }
+    if (object.kind == GdiObject::Kind::Palette) ++mappingVersion;
     object = GdiObject{};
     freeObjects.push_back(handle);
     --counts.liveObjects;
@@ -406,12 +433,26 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, int width, int height, int x
     const DWORD tableSize = header.biClrUsed == 0 ? 256 : std::min<DWORD>(header.biClrUsed, 256);
     const BYTE* table = reinterpret_cast<const BYTE*>(&header) + header.biSize;
     std::array<BYTE, 256> shows{};
-    for (DWORD v = 0; v < tableSize; ++v) {
-        if (colourUse == DIB_PAL_COLORS) {
-            WORD index = 0;
-            std::memcpy(&index, table + 2 * v, sizeof index);
-            shows[v] = SystemEntryOf(*context, index);
-        } else {
+    if (colourUse == DIB_PAL_COLORS) {
+        IndexTable& last = lastIndexTable;
+        const HPALETTE shown = ShownPaletteHandle(*context);
+        const bool same = last.mapping == mappingVersion && last.palette == shown &&
+                          last.indices.size() == 2 * tableSize &&
+                          std::memcmp(last.indices.data(), table, 2 * tableSize) == 0;
+        if (!same) {
+            const PaletteObject* palette = FindPalette(shown);
+            for (DWORD v = 0; v < tableSize; ++v) {
+                WORD index = 0;
+                std::memcpy(&index, table + 2 * v, sizeof index);
+                last.shows[v] = SystemEntryOf(palette, index);
+            }
+            last.mapping = mappingVersion;
+            last.palette = shown;
+            last.indices.assign(table, table + 2 * tableSize);
+        }
+        shows = last.shows;
+    } else {
+        for (DWORD v = 0; v < tableSize; ++v) {
             const BYTE* quad = table + 4 * v;
             shows[v] = SystemEntryOfColour(*context, RGB(quad[2], quad[1], quad[0]));
         }
@@ -458,6 +499,7 @@ Counts GetCounts() { return counts; }
 
 void Reset()
 {
+    display::SystemPalette();  // colours that wait are read from the palettes below
     objects.assign(1, GdiObject{});
     freeObjects.clear();
     contexts.assign(1, DeviceContext{});
@@ -465,6 +507,7 @@ void Reset()
     blackBrush = 0;
     paletteOwningFreeEntries = 0;
     counts = Counts{};
+    ++mappingVersion;
 }
 
 }  // namespace gdi

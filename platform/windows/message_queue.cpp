@@ -389,16 +389,17 @@ bool NextMessage(MSG* msg, const bool* stop)
         if (tookQuit) continue;
         if (PaintMessage(msg)) return true;
         const DWORD now = GetTickCount();
-        const std::optional<timers::Due> due = timers::Next(now);
-        if (due && due->at == now) {
-            timers::Delivered(due->window, due->id, now);
-            Fill(msg, due->window, WM_TIMER, due->id,
-                 timers::Callback(due->window, due->id) != nullptr ? 1 : 0);
+        timers::Due due{};
+        const bool timer = timers::Next(now, &due);
+        if (timer && due.at == now) {
+            timers::Delivered(due.window, due.id, now);
+            Fill(msg, due.window, WM_TIMER, due.id,
+                 timers::Callback(due.window, due.id) != nullptr ? 1 : 0);
             return true;
         }
         backend.present(frame_out::Build());
         const std::optional<InputEvent> event =
-            backend.waitForInput(due ? std::optional<DWORD>(due->at) : std::nullopt);
+            backend.waitForInput(timer ? std::optional<DWORD>(due.at) : std::nullopt);
         if (event && TakeInput(*event, msg)) return true;
         if (stop != nullptr && *stop) return false;
     }

@@ -30,7 +30,9 @@ uint64_t UntilDelivery(const TimerRecord& timer)
     if (!honourDeferrals || !timer.deferred) return untilDue;
     const uint64_t untilWorth = timer.worthAt - timer.setAt;
     if (untilWorth <= untilDue) return untilDue;
-    const uint64_t periods = (untilWorth - untilDue + timer.period - 1) / timer.period;
+    const uint64_t late = untilWorth - untilDue;
+    // A timer of the shortest period (the saver's) needs no division.
+    const uint64_t periods = timer.period == 1 ? late : (late + timer.period - 1) / timer.period;
     return untilDue + periods * timer.period;
 }
 
@@ -83,21 +85,25 @@ BOOL KillTimer(HWND window, UINT id)
 
 namespace timers {
 
-std::optional<Due> Next(DWORD now)
+// An answer in an optional came back through a byte store read as a word, a
+// stall on the path of every timer message; an out parameter has none.
+bool Next(DWORD now, Due* due)
 {
-    std::optional<Due> best;
+    const TimerRecord* best = nullptr;
     DWORD bestWait = 0;
     for (const TimerRecord& timer : timerList) {
         // A timer already overdue waits 0.
         const uint64_t sinceSet = now - timer.setAt;
         const uint64_t untilDue = UntilDelivery(timer);
         const DWORD wait = sinceSet >= untilDue ? 0 : static_cast<DWORD>(untilDue - sinceSet);
-        if (!best || wait < bestWait) {
-            best = Due{timer.window, timer.id, now + wait};
+        if (best == nullptr || wait < bestWait) {
+            best = &timer;
             bestWait = wait;
         }
     }
-    return best;
+    if (best == nullptr) return false;
+    *due = Due{best->window, best->id, now + bestWait};
+    return true;
 }
 
 void Delivered(HWND window, UINT id, DWORD now)

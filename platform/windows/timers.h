@@ -36,8 +36,8 @@ struct Due {
 };
 
 // The timer that is due first (ties: the one set first), measured from `now`
-// so that the wrap of the tick count does not reorder them.
-std::optional<Due> Next(DWORD now);
+// so that the wrap of the tick count does not reorder them; false for none.
+bool Next(DWORD now, Due* due);
 // Marks the timer delivered at `now`: its next time is now + period.
 void Delivered(HWND window, UINT id, DWORD now);
 // The callback the timer was made with; null for none or no such timer.

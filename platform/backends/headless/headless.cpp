@@ -199,6 +199,9 @@ InputEvent Event(InputEvent::Kind kind)
 void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start)
 {
     display::Open(width, height, kind);
+    // Nothing watches this screen but what reads it, and the frames' colours
+    // are read through LastFrame.
+    display::LetColoursWait(true);
     gdi::Reset();
     window_table::Reset();
     run = Run{};
@@ -355,7 +358,11 @@ void PlaceCursor(int16_t x, int16_t y) { run.cursor = Clamped(x, y); }
 int PresentCount() { return run.presents; }
 
 int BeepCount() { return run.beeps; }
-const DisplayFrame& LastFrame() { return run.lastFrame; }
+const DisplayFrame& LastFrame()
+{
+    display::SystemPalette();  // the colours it points at, as they stand
+    return run.lastFrame;
+}
 
 bool SaverMode() { return run.saverMode; }
 
