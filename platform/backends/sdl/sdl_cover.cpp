@@ -17,6 +17,7 @@
 #include <X11/Xlib.h>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_wayland.h"
 
 namespace sdl_backend::detail {
 
@@ -155,7 +156,9 @@ void CoverOn()
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(s.window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        SdlGrabs(true);
+        // A compositor's pointer is not ours to hold: it stays free to cross
+        // from one output's window to the next.
+        if (!HasOutputCovers()) SdlGrabs(true);
         return;
     }
     cover.display = info.info.x11.display;
@@ -198,6 +201,8 @@ void CoverEvent(const SDL_Event& event)
     if (change != SDL_WINDOWEVENT_FOCUS_GAINED && change != SDL_WINDOWEVENT_FOCUS_LOST) return;
     if (cover.display)
         RetakeGrabs();
+    else if (change == SDL_WINDOWEVENT_FOCUS_GAINED && HasOutputCovers())
+        OutputCoverFocused(event);
     else if (change == SDL_WINDOWEVENT_FOCUS_GAINED)
         SdlGrabs(true);
 }
@@ -210,6 +215,7 @@ bool CoverCountsMotion() { return !cover.on || !cover.xwayland || cover.focused;
 
 void DoCoverWork()
 {
+    OutputCoversWork();
     if (cover.retryAt && NowMicros() >= *cover.retryAt) TakeGrabs();
 }
 

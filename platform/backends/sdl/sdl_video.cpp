@@ -16,6 +16,7 @@
 
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_present.h"
+#include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/code_page.h"
 #include "platform/system/debug_output.h"
 
@@ -96,7 +97,10 @@ void DropWindow()
 {
     State& s = Get();
     ClosePresenter();
-    if (s.window) SDL_DestroyWindow(s.window);
+    if (HasOutputCovers())
+        CloseOutputCovers();
+    else if (s.window)
+        SDL_DestroyWindow(s.window);
     s.window = nullptr;
 }
 
@@ -121,20 +125,24 @@ bool PlaceWindow(const Place& place)
             s.scale = OrdinaryScale(place.area);
             at = OrdinaryWindowPosition(place.area, s.scale);
         }
-        s.window = SDL_CreateWindow(place.title.c_str(), at.x, at.y, place.area.w * s.scale,
-                                    place.area.h * s.scale, flags);
+        // A compositor places nothing itself: a fullscreen window on each output.
+        if (place.kind == State::Kind::Cover && OnWayland())
+            s.window = OpenOutputCovers(place.title.c_str());
+        else
+            s.window = SDL_CreateWindow(place.title.c_str(), at.x, at.y, place.area.w * s.scale,
+                                        place.area.h * s.scale, flags);
         if (!s.window) {
             video.windowFailed = true;
             Report(std::string("cannot create the window: ") + SDL_GetError());
             return false;
         }
-        if (place.kind == State::Kind::Cover) ShowCoverWindow(s.window);
+        if (place.kind == State::Kind::Cover && !HasOutputCovers()) ShowCoverWindow(s.window);
         s.kind = place.kind;
         s.shown = place.area;
         s.title = place.title;
         video.fresh = true;
         video.interval = static_cast<uint64_t>(1e6 / s.refreshHz);
-        OpenPresenter(s.window);
+        if (!HasOutputCovers()) OpenPresenter(s.window);
         // A window made while the cursor is hidden must not show it either.
         if (s.saverMode) SDL_SetCursor(nullptr);
         return true;
@@ -164,7 +172,9 @@ void Show(uint64_t now, const Place& place)
     if (!PlaceWindow(place)) return;
     const FrameChange change = Changes();
     video.fresh = false;
-    const bool shown = PresentFrame(Get().window, Get().shown, video.frame, change, video.stats);
+    const bool shown = HasOutputCovers() ? PresentOutputs(video.frame, change, video.stats)
+                                         : PresentFrame(Get().window, Get().shown, video.frame,
+                                                        change, video.stats);
     video.changedTop = video.changedBottom = 0;
     video.paletteChanged = false;
     video.exposed = false;
@@ -256,7 +266,7 @@ bool FramePresented() { return video.presented; }
 PresentStats VideoStats()
 {
     PresentStats stats = video.stats;
-    stats.path = !Get().window ? "none" : PresenterName();
+    stats.path = !Get().window ? "none" : HasOutputCovers() ? "wayland-shm" : PresenterName();
     return stats;
 }
 

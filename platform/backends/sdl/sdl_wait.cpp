@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/system/tick_count.h"
 
 namespace sdl_backend::detail {
@@ -28,7 +29,8 @@ void Handle(const SDL_Event& event)
     // cover's are turned into the screen's from where the window really is.
     WindowOrigin origin;
     if (s.window && s.kind == State::Kind::Ordinary) origin = WindowOrigin{s.shown.x, s.shown.y};
-    if (s.window && s.kind == State::Kind::Cover) origin = CoverOrigin();
+    if (s.window && s.kind == State::Kind::Cover)
+        origin = HasOutputCovers() ? OutputOrigin(event) : CoverOrigin();
     if (event.type == SDL_MOUSEMOTION && !CoverCountsMotion()) return;
     SDL_Event seen = event;
     if (s.window && s.kind == State::Kind::Ordinary) ScaleBack(seen, s.scale);
