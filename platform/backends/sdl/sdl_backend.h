@@ -12,9 +12,11 @@
 // top-level windows, titled with the active one's caption, at the scale of
 // platform/scale.h on a dense screen. Either window's
 // close button is a close request for the layer. Presents are paced to the
-// display's refresh rate.
+// display's refresh rate. On a Wayland compositor the cover is one fullscreen
+// window per output (sdl_wayland_cover.cpp), the pointer is neither read
+// before it moves nor moved, and the compositor's idle blanking is held off.
 // Not implemented: monitors added or removed while running, a window per
-// monitor, audio, game controllers.
+// monitor on X11, audio, game controllers.
 //
 // Test hook: if the environment sets ORVANE_READY_FD=N, the backend writes
 // "READY\n" to file descriptor N once, after the first frame is on screen.
