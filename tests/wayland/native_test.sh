@@ -3,14 +3,17 @@
 # driver), under weston and under sway, each on our own Xvfb with two outputs
 # side by side: every output is covered, its panel included; a 2 px move keeps
 # it, a key ends it with status 0; the password prompt takes typed keys; the
-# setup run shows its dialog; and under sway, swayidle with a 3 s timeout
+# setup run shows its dialog; the backend's probe shows the same picture as on
+# plain X11, and painted in bands leaves nothing of it behind in either
+# output's buffers; and under sway, swayidle with a 3 s timeout
 # starts it while the compositor's own idle timeout does not fire as long as it
 # runs. A compositor that cannot start here is skipped with the reason.
-# Usage: native_test.sh ORVANE STORE_PASSWORD
+# Usage: native_test.sh ORVANE STORE_PASSWORD PROBE
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed.
 
 ORVANE=${1:?usage: native_test.sh ORVANE STORE_PASSWORD}
-STORE=${2:?usage: native_test.sh ORVANE STORE_PASSWORD}
+STORE=${2:?usage: native_test.sh ORVANE STORE_PASSWORD PROBE}
+PROBE=${3:?usage: native_test.sh ORVANE STORE_PASSWORD PROBE}
 XVFB_TESTS=$(dirname "${BASH_SOURCE[0]}")/../xvfb
 . "$XVFB_TESTS/begin.sh" xwininfo
 . "$(dirname "${BASH_SOURCE[0]}")/compositors.sh"
@@ -142,6 +145,60 @@ EOS
     xh_stop idle 2
 }
 
+# probe NAME [OPTIONS...]: the backend's probe (a held gradient by default)
+# as the compositor's client, or on the Xvfb itself before a compositor runs;
+# its first frame is out.
+probe() {
+    local name=$1
+    shift
+    xh_mouse_move $((W / 2)) $((H / 2))
+    if [ -n "$WL_SOCKET" ]; then
+        xh_run "$name" "${WL_AS[@]}" SDL_VIDEODRIVER=wayland "$PROBE" --seconds 60 --rotate-ms 0 "$@"
+    else
+        xh_run "$name" "$PROBE" --seconds 60 --rotate-ms 0 "$@"
+    fi
+    xh_wait_line "$name" '^READY' 15
+}
+
+# pictures WHERE: the probe's gradient as on plain X11 (X11_SHOT), every
+# output showing its part; then its bands.
+pictures() {
+    if probe p; then
+        sleep 1
+        xh_screenshot "$SHOTS/$1-gradient.png"
+        local differ
+        differ=$(timeout 30 compare -metric AE "$X11_SHOT" "$SHOTS/$1-gradient.png" null: 2>&1)
+        xh_check "$1: the probe's picture is the one plain X11 shows, each output its part ($differ pixels differ)" \
+            test "$differ" = 0
+    else
+        xh_fail "$1: the probe shows its picture ($(xh_err p | tail -n 1))"
+    fi
+    xh_key a; xh_wait_exit p 5 || xh_stop p 2
+    local bands=12 colors
+    if probe p --paint-bands $bands && xh_wait_line p '^PAINTED' 15; then
+        sleep 1
+        xh_screenshot "$SHOTS/$1-bands.png"
+        colors=$(xh_img_colors "$SHOTS/$1-bands.png")
+        xh_check "$1: painted in bands, row by row, nothing of the picture before is left ($colors colours for $bands bands)" \
+            test "$colors" = $bands
+    else
+        xh_fail "$1: the probe paints its bands ($(xh_err p | tail -n 1))"
+    fi
+    xh_key a; xh_wait_exit p 5 || xh_stop p 2
+}
+
+# ----------------------------------------------------------------------------
+xh_group "the probe's picture on plain X11, to compare with"
+X11_SHOT=$SHOTS/x11-gradient.png
+if xh_start_x $W $H; then
+    if probe p && sleep 0.5 && xh_screenshot "$X11_SHOT"; then xh_ok "the probe on plain X11"
+    else xh_fail "the probe on plain X11 ($(xh_err p | tail -n 1))"; fi
+    xh_key a; xh_wait_exit p 5 || xh_stop p 2
+    xh_stop_x
+else
+    xh_fail "Xvfb starts"
+fi
+
 # ----------------------------------------------------------------------------
 xh_group "weston, two outputs"
 if ! command -v weston >/dev/null; then
@@ -153,6 +210,7 @@ else
         covers_and_ends weston
         password weston
         setup_run weston
+        pictures weston
     else
         xh_skip "weston: did not start here ($WL_WHY)"
     fi
@@ -170,6 +228,7 @@ else
     if start_sway sway $OW $OH $OUTPUTS; then
         covers_and_ends sway
         password sway
+        pictures sway
         idle_start sway
     else
         xh_skip "sway: did not start here ($WL_WHY)"

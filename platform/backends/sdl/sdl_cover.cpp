@@ -182,6 +182,9 @@ void CoverOff()
         XUngrabPointer(cover.display, CurrentTime);
         XUngrabKeyboard(cover.display, CurrentTime);
         XFlush(cover.display);
+    } else if (SDL_Window* grabbed = SDL_GetGrabbedWindow(); grabbed && HasOutputCovers()) {
+        // The grab went with the focus, to whichever output's window has it.
+        SDL_SetWindowKeyboardGrab(grabbed, SDL_FALSE);
     } else {
         SdlGrabs(false);
     }
