@@ -110,8 +110,8 @@ setup_run() {
     xh_stop c 2
 }
 
-# idle_start WHERE: swayidle starts the saver after 3 s; the 6 s timeout,
-# which would blank the screen, does not come while the saver runs.
+# idle_start WHERE: swayidle starts the saver after 3 s; neither that timeout
+# again nor the 6 s one, which would blank the screen, comes while it runs.
 idle_start() {
     local log=$XH_DIR/idle-$1 wrapper=$XH_DIR/idle-$1.sh
     user_dir "$log" || { xh_fail "$1: idle folder"; return; }
@@ -136,8 +136,8 @@ EOS
     xh_screenshot "$SHOTS/$1-idle-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-idle-2.png"
     covered "$1, started by swayidle" "$SHOTS/$1-idle-1.png" "$SHOTS/$1-idle-2.png"
     sleep 5
-    xh_check "$1: the compositor's idle timeout does not fire while it runs ($(tr '\n' ' ' <"$log/events"))" \
-        eval '! grep -q blanked "$log/events"'
+    xh_check "$1: no idle timeout fires while it runs, the 3 s one not again ($(tr '\n' ' ' <"$log/events"))" \
+        eval '! grep -q blanked "$log/events" && [ "$(grep -c started "$log/events")" = 1 ]'
     xh_key a
     until=$((SECONDS + 5))
     until grep -q '^ended' "$log/events" 2>/dev/null || [ $SECONDS -gt $until ]; do sleep 0.1; done

@@ -200,32 +200,38 @@ void Show(Output& output)
     if ((width != output.width || height != output.height) && !MakeBuffers(output, width, height))
         return;
     if (output.frame) return;
-    Buffer* free = nullptr;
+    Buffer* target = nullptr;
     for (Buffer& buffer : output.buffers)
-        if (!buffer.busy && !free) free = &buffer;
-    if (!free) return;
-    Rows rows = free->stale;
+        if (!buffer.busy && !target) target = &buffer;
+    if (!target) return;
+    Rows rows = target->stale;
     if (rows.all) rows = Rows{false, 0, height};
     if (rows.top < rows.bottom) {
         const uint64_t start = NowMicros();
         const int stride = width * 4;
         ConvertRegion(covers.pixels, covers.width, covers.height, output.shown.x,
                       output.shown.y + rows.top, covers.table, 0,
-                      free->pixels + static_cast<ptrdiff_t>(rows.top) * stride, stride, width,
+                      target->pixels + static_cast<ptrdiff_t>(rows.top) * stride, stride, width,
                       rows.bottom - rows.top);
         covers.stats->convertMicros += NowMicros() - start;
         covers.stats->convertedPixels +=
             static_cast<uint64_t>(width) * static_cast<uint64_t>(rows.bottom - rows.top);
     }
-    free->stale.Clear();
+    target->stale.Clear();
     const Rows damage = output.damage.all ? Rows{false, 0, height} : output.damage;
-    wl_surface_attach(output.surface, free->buffer, 0, 0);
-    if (damage.top < damage.bottom)
+    wl_surface_attach(output.surface, target->buffer, 0, 0);
+    // Damage in the buffer's pixels needs a surface of version 4; before that
+    // the surface's own units, the same while the buffer is not scaled.
+    constexpr uint32_t BufferDamageSince = 4;
+    if (damage.top < damage.bottom &&
+        wl_proxy_get_version(reinterpret_cast<wl_proxy*>(output.surface)) >= BufferDamageSince)
         wl_surface_damage_buffer(output.surface, 0, damage.top, width, damage.bottom - damage.top);
+    else if (damage.top < damage.bottom)
+        wl_surface_damage(output.surface, 0, damage.top, width, damage.bottom - damage.top);
     output.frame = wl_surface_frame(output.queued);
     wl_callback_add_listener(output.frame, &FrameListener, &output);
     wl_surface_commit(output.surface);
-    free->busy = true;
+    target->busy = true;
     output.damage.Clear();
     output.owed = false;
 }
