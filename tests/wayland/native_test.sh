@@ -2,12 +2,13 @@
 # `orvane /s` as a native client of a Wayland compositor (SDL's Wayland
 # driver), under weston and under sway, each on our own Xvfb with two outputs
 # side by side: every output is covered, its panel included; a 2 px move keeps
-# it, a key ends it with status 0; the password prompt takes typed keys; the
-# setup run shows its dialog; the backend's probe shows the same picture as on
-# plain X11, and painted in bands leaves nothing of it behind in either
-# output's buffers; and under sway, swayidle with a 3 s timeout
-# starts it while the compositor's own idle timeout does not fire as long as it
-# runs. A compositor that cannot start here is skipped with the reason.
+# it, a key ends it with status 0, and so does a click; the pointer resting in
+# the corner does not keep it from starting; the password prompt takes typed
+# keys; the setup run shows its dialog; the backend's probe shows the same
+# picture as on plain X11, and painted in bands leaves nothing of it behind in
+# either output's buffers; and under sway, swayidle with a 3 s timeout starts
+# it while no idle timeout fires as long as it runs. A compositor that cannot
+# start here is skipped with the reason.
 # Usage: native_test.sh ORVANE STORE_PASSWORD PROBE
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed.
 
@@ -67,6 +68,21 @@ covers_and_ends() {
     xh_key a
     if exits_with 0 5; then xh_ok "$1: a key ends it with status 0"
     else xh_fail "$1: a key ends it with status 0 (got ${XH_RC:-still running})"; fi
+    finish
+}
+
+# corner_and_click WHERE: where the pointer cannot be known before it moves,
+# resting in the corner does not keep the saver from starting; a click ends it
+# with status 0 (no pointer nudge is tried).
+corner_and_click() {
+    if start "$PLAIN" $((W - 5)) $((H - 5)); then
+        xh_ok "$1: it starts with the pointer resting in the corner"
+        xh_click 1
+        if exits_with 0 5; then xh_ok "$1: a click ends it with status 0"
+        else xh_fail "$1: a click ends it with status 0 (got ${XH_RC:-still running})"; fi
+    else
+        xh_fail "$1: it starts with the pointer resting in the corner ($WHY)"
+    fi
     finish
 }
 
@@ -208,6 +224,7 @@ elif ! xh_start_x $W $H; then
 else
     if start_weston weston $OW $OH $OUTPUTS; then
         covers_and_ends weston
+        corner_and_click weston
         password weston
         setup_run weston
         pictures weston
