@@ -12,7 +12,9 @@
 // state, on focus changes), and while one is missing, every 100 ms: another
 // client may hold the keyboard as the saver starts, and whatever is typed
 // meanwhile goes to it. On XWayland the compositor decides who has the input,
-// so there are no retries. Without X11 SDL's own grabs are used.
+// so there are no retries. Without X11 SDL's own grabs are used; with a
+// window on each output of a Wayland compositor only the keyboard's, which
+// asks for the compositor's shortcuts, on the window that has the focus.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
