@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
     libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxss-dev ffmpeg
     xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox weston xwayland
+    sway swayidle libwayland-dev
     xscreensaver xscreensaver-data-extra xautolock xss-lock
     emscripten chromium
 )

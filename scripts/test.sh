@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Release build (build/), the web
-# page in a browser (build-web/), the same tests, the real display's included,
+# Builds everything and runs every test: the Release build (build/), the
+# program under Wayland compositors, the web page in a browser (build-web/),
+# the same tests, the real display's included (the compositors' left out),
 # under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/), and
 # short runs of the fuzzers of the settings-file reader, of the saver's input
 # and of the decoding of typed text (build-fuzz/).
@@ -16,7 +17,9 @@ echo "== tests (Release)"
 ctest --test-dir build --output-on-failure -j "$jobs" -LE xvfb
 # The real display's tests time input and frames: one at a time, on a quiet machine.
 echo "== tests on a real display (Xvfb)"
-ctest --test-dir build --output-on-failure -L xvfb
+ctest --test-dir build --output-on-failure -L xvfb -LE wayland
+echo "== tests under Wayland compositors (weston, sway on Xvfb)"
+ctest --test-dir build --output-on-failure -L wayland
 
 echo "== the web page in a browser (Emscripten, Chromium)"
 scripts/test-web.sh
@@ -30,7 +33,7 @@ echo "== tests on a real display (Xvfb; AddressSanitizer, UndefinedBehaviorSanit
 # The figures are not what this run is for: a short CPU measurement.
 CPU_SECS=2 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/xvfb/lsan.supp:print_suppressions=0 \
-    ctest --test-dir build-sanitize --output-on-failure -L xvfb
+    ctest --test-dir build-sanitize --output-on-failure -L xvfb -LE wayland
 
 echo "== fuzzing the settings-file reader for ${fuzz_seconds} s"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/timers.h"
 
@@ -63,9 +64,6 @@ const BackendOps* Open(std::string& error)
     }
     // A click right after the window takes focus must still end the saver.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // The window surface without GL: under a software GL the GL framebuffer
-    // costs close to a whole core at 1080p; shared-memory images cost little.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A saver that loses focus (a notification, a second screen) stays up.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The close button is a close request for the layer, not the program's end.
@@ -79,6 +77,12 @@ const BackendOps* Open(std::string& error)
                 (display ? std::string(" ") + display : "") + ": " + SDL_GetError();
         return nullptr;
     }
+    // The window surface without GL: under a software GL the GL framebuffer
+    // costs close to a whole core at 1080p; shared-memory images cost little.
+    // SDL's Wayland driver has no surface without GL: there the cover
+    // presents itself (sdl_wayland_cover.cpp) and an ordinary window keeps
+    // SDL's own way.
+    if (!detail::OnWayland()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int count = SDL_GetNumVideoDisplays();
     SDL_Rect box{};
     int hz = 0;

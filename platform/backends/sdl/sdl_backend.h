@@ -15,9 +15,11 @@
 // that scale too, sdl_cover_scale.h): its close button is that window's close, dragging
 // its caption is the window manager's move, reported back as the window's
 // move, and the desktop's focus as the window's. Presents are paced to the
-// display's refresh rate.
+// display's refresh rate. On a Wayland compositor the cover is one fullscreen
+// window per output (sdl_wayland_cover.cpp), the pointer is neither read
+// before it moves nor moved, and the compositor's idle blanking is held off.
 // Not implemented: monitors added or removed while running, a window per
-// monitor, audio, game controllers.
+// monitor on X11, audio, game controllers.
 //
 // Test hook: if the environment sets ORVANE_READY_FD=N, the backend writes
 // "READY\n" to file descriptor N once, after the first frame is on screen.

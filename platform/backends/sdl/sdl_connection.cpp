@@ -10,12 +10,18 @@
 // wait inside Xlib's connection, where the socket no longer shows them), when
 // the socket is readable, when a signal cut the sleep short, or when SDL has
 // not looked for a while (it finishes focus changes and the like in its pump).
+//
+// The cover's connection to a Wayland compositor is watched the same way: it
+// brings SDL's input and the compositor's calls for our frames, and SDL's
+// pump reads and dispatches everything that came (its queue is empty after).
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <wayland-client.h>
 #include <ctime>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_wayland.h"
 
 namespace sdl_backend::detail {
 
@@ -60,11 +66,40 @@ bool SdlMayHaveInput(Display* display, uint64_t now)
            now - watch.lookedAt >= LongestQuietMicros;
 }
 
+ConnectionWait WaitOnSocket(int fd, int64_t timeoutMicros)
+{
+    // A look that falls due during the wait waits for its end, unless the
+    // wait is a long one: no wake of its own.
+    const bool whole =
+        timeoutMicros >= 0 && static_cast<uint64_t>(timeoutMicros) <= LongestQuietMicros;
+    const uint64_t wait = whole ? static_cast<uint64_t>(timeoutMicros) : LongestQuietMicros;
+    const timespec span{static_cast<time_t>(wait / 1000000),
+                        static_cast<long>(wait % 1000000 * 1000)};
+    pollfd socket{fd, POLLIN, 0};
+    const int ready = ppoll(&socket, 1, &span, nullptr);
+    if (ready != 0 || !whole) return ConnectionWait::Ready;
+    watch.quietAt = NowMicros();
+    return ConnectionWait::Quiet;
+}
+
+ConnectionWait WaitOnCompositor(wl_display* display, int64_t timeoutMicros)
+{
+    const uint64_t now = NowMicros();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) ||
+        now - watch.lookedAt >= LongestQuietMicros)
+        return ConnectionWait::Ready;
+    if (timeoutMicros == 0 && now - watch.quietAt < TrustQuietMicros) return ConnectionWait::Quiet;
+    wl_display_flush(display);
+    return WaitOnSocket(wl_display_get_fd(display), timeoutMicros);
+}
+
 }  // namespace
 
 ConnectionWait WaitOnConnection(int64_t timeoutMicros)
 {
     Display* display = Connection();
+    if (!display && HasOutputCovers())
+        return WaitOnCompositor(OutputCoversDisplay(), timeoutMicros);
     if (!display) return ConnectionWait::Unwatched;
     const uint64_t now = NowMicros();
     if (SdlMayHaveInput(display, now)) return ConnectionWait::Ready;
@@ -76,18 +111,7 @@ ConnectionWait WaitOnConnection(int64_t timeoutMicros)
     } else if (timeoutMicros == 0 && now - watch.quietAt < TrustQuietMicros) {
         return ConnectionWait::Quiet;
     }
-    // A look that falls due during the wait waits for its end, unless the
-    // wait is a long one: no wake of its own.
-    const bool whole =
-        timeoutMicros >= 0 && static_cast<uint64_t>(timeoutMicros) <= LongestQuietMicros;
-    const uint64_t wait = whole ? static_cast<uint64_t>(timeoutMicros) : LongestQuietMicros;
-    const timespec span{static_cast<time_t>(wait / 1000000),
-                        static_cast<long>(wait % 1000000 * 1000)};
-    pollfd socket{ConnectionNumber(display), POLLIN, 0};
-    const int ready = ppoll(&socket, 1, &span, nullptr);
-    if (ready != 0 || !whole) return ConnectionWait::Ready;
-    watch.quietAt = NowMicros();
-    return ConnectionWait::Quiet;
+    return WaitOnSocket(ConnectionNumber(display), timeoutMicros);
 }
 
 void ForgetConnection() { watch = Watch{}; }

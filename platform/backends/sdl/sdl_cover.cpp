@@ -12,11 +12,14 @@
 // state, on focus changes), and while one is missing, every 100 ms: another
 // client may hold the keyboard as the saver starts, and whatever is typed
 // meanwhile goes to it. On XWayland the compositor decides who has the input,
-// so there are no retries. Without X11 SDL's own grabs are used.
+// so there are no retries. Without X11 SDL's own grabs are used; with a
+// window on each output of a Wayland compositor only the keyboard's, which
+// asks for the compositor's shortcuts, on the window that has the focus.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_wayland.h"
 
 namespace sdl_backend::detail {
 
@@ -155,7 +158,9 @@ void CoverOn()
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(s.window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        SdlGrabs(true);
+        // A compositor's pointer is not ours to hold: it stays free to cross
+        // from one output's window to the next.
+        if (!HasOutputCovers()) SdlGrabs(true);
         return;
     }
     cover.display = info.info.x11.display;
@@ -179,6 +184,9 @@ void CoverOff()
         XUngrabPointer(cover.display, CurrentTime);
         XUngrabKeyboard(cover.display, CurrentTime);
         XFlush(cover.display);
+    } else if (SDL_Window* grabbed = SDL_GetGrabbedWindow(); grabbed && HasOutputCovers()) {
+        // The grab went with the focus, to whichever output's window has it.
+        SDL_SetWindowKeyboardGrab(grabbed, SDL_FALSE);
     } else {
         SdlGrabs(false);
     }
@@ -198,6 +206,8 @@ void CoverEvent(const SDL_Event& event)
     if (change != SDL_WINDOWEVENT_FOCUS_GAINED && change != SDL_WINDOWEVENT_FOCUS_LOST) return;
     if (cover.display)
         RetakeGrabs();
+    else if (change == SDL_WINDOWEVENT_FOCUS_GAINED && HasOutputCovers())
+        OutputCoverFocused(event);
     else if (change == SDL_WINDOWEVENT_FOCUS_GAINED)
         SdlGrabs(true);
 }
@@ -210,6 +220,7 @@ bool CoverCountsMotion() { return !cover.on || !cover.xwayland || cover.focused;
 
 void DoCoverWork()
 {
+    OutputCoversWork();
     if (cover.retryAt && NowMicros() >= *cover.retryAt) TakeGrabs();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_wayland.h"
 
 namespace sdl_backend::detail {
 
@@ -13,6 +14,11 @@ POINT CursorPos()
     // state is refreshed on X11 only by raw input events, which synthetic and
     // some real pointer moves do not produce, so it can lag behind for good.
     if (const std::optional<POINT> last = s.translator.LastPosition()) return *last;
+    // A compositor tells a client where the pointer is only once it moves over
+    // the client's window: until then, the middle of the screen, so that the
+    // corner check finds nothing.
+    if (OnWayland())
+        return POINT{static_cast<int16_t>(s.bounds.w / 2), static_cast<int16_t>(s.bounds.h / 2)};
     int x = 0;
     int y = 0;
     // Before any motion: the global state, which works before the window
@@ -36,6 +42,9 @@ POINT CursorPos()
 void SetCursorPos(int16_t x, int16_t y)
 {
     State& s = Get();
+    // A compositor moves the pointer only itself (and the nudge is not needed
+    // where none is set by hand).
+    if (OnWayland()) return;
     const int16_t cx = static_cast<int16_t>(std::clamp<int>(x, 0, s.bounds.w - 1));
     const int16_t cy = static_cast<int16_t>(std::clamp<int>(y, 0, s.bounds.h - 1));
     // Motion from before the warp must be reported before the warp's own move,

@@ -15,6 +15,7 @@
 
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_present.h"
+#include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/code_page.h"
 #include "platform/system/debug_output.h"
 
@@ -67,8 +68,12 @@ void DropCover()
 {
     State& s = Get();
     if (!s.window) return;
-    ClosePresenter(s.window);
-    SDL_DestroyWindow(s.window);
+    if (HasOutputCovers()) {
+        CloseOutputCovers();
+    } else {
+        ClosePresenter(s.window);
+        SDL_DestroyWindow(s.window);
+    }
     s.window = nullptr;
 }
 
@@ -84,15 +89,20 @@ bool MakeCover()
     // the window is shown.
     const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                          SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN;
-    s.window = SDL_CreateWindow("Orvane", s.bounds.x, s.bounds.y, s.bounds.w, s.bounds.h, flags);
+    // A compositor places nothing itself: a fullscreen window on each output.
+    s.window = OnWayland() ? OpenOutputCovers("Orvane")
+                           : SDL_CreateWindow("Orvane", s.bounds.x, s.bounds.y, s.bounds.w,
+                                              s.bounds.h, flags);
     if (!s.window) {
         video.windowFailed = true;
         Report(std::string("cannot create the window: ") + SDL_GetError());
         return false;
     }
-    ShowCoverWindow(s.window);
     video.fresh = true;
-    OpenPresenter(s.window);
+    if (!HasOutputCovers()) {
+        ShowCoverWindow(s.window);
+        OpenPresenter(s.window);
+    }
     // A window made while the cursor is hidden must not show it either.
     SDL_SetCursor(nullptr);
     return true;
@@ -118,6 +128,7 @@ bool ShowCover(FrameChange change)
     change.convertAll = change.convertAll || video.fresh;
     change.sendAll = change.sendAll || change.convertAll || video.exposed;
     video.fresh = video.exposed = false;
+    if (HasOutputCovers()) return PresentOutputs(video.frame, change, video.stats);
     return PresentFrame(Get().window, Screen(), 1, video.frame, change, video.stats);
 }
 
@@ -272,7 +283,7 @@ PresentStats VideoStats()
 {
     PresentStats stats = video.stats;
     SDL_Window* window = AnyWindow();
-    stats.path = !window ? "none" : PresenterName(window);
+    stats.path = !window ? "none" : HasOutputCovers() ? "wayland-shm" : PresenterName(window);
     return stats;
 }
 

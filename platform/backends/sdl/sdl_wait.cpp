@@ -7,6 +7,7 @@
 
 #include "platform/backends/sdl/sdl_cover_scale.h"
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/system/tick_count.h"
 
 namespace sdl_backend::detail {
@@ -47,7 +48,7 @@ void Handle(const SDL_Event& event)
         origin =
             WindowOrigin{desktop->shown.place.left, desktop->shown.place.top, desktop->shown.id};
     else if (s.window)
-        origin = CoverOrigin();
+        origin = HasOutputCovers() ? OutputOrigin(event) : CoverOrigin();
     if (event.type == SDL_MOUSEMOTION && !CoverCountsMotion()) return;
     SDL_Event seen = event;
     if (desktop)

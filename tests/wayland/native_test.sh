@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# `orvane /s` as a native client of a Wayland compositor (SDL's Wayland
+# driver), under weston and under sway, each on our own Xvfb with two outputs
+# side by side: every output is covered, its panel included; a 2 px move keeps
+# it, a key ends it with status 0, and so does a click; the pointer resting in
+# the corner does not keep it from starting; the password prompt takes typed
+# keys; the setup run shows its dialog; the backend's probe shows the same
+# picture as on plain X11, and painted in bands leaves nothing of it behind in
+# either output's buffers; and under sway, swayidle with a 3 s timeout starts
+# it while no idle timeout fires as long as it runs. A compositor that cannot
+# start here is skipped with the reason.
+# Usage: native_test.sh ORVANE STORE_PASSWORD PROBE
+# Ends with the plain line "N passed, N failed"; exits 1 if anything failed.
+
+ORVANE=${1:?usage: native_test.sh ORVANE STORE_PASSWORD}
+STORE=${2:?usage: native_test.sh ORVANE STORE_PASSWORD PROBE}
+PROBE=${3:?usage: native_test.sh ORVANE STORE_PASSWORD PROBE}
+XVFB_TESTS=$(dirname "${BASH_SOURCE[0]}")/../xvfb
+. "$XVFB_TESTS/begin.sh" xwininfo
+. "$(dirname "${BASH_SOURCE[0]}")/compositors.sh"
+# Each output's size; the screen is both side by side.
+OW=640 OH=480 OUTPUTS=2
+W=$((OW * OUTPUTS)) H=$OH
+# The prompt is centred on the first output.
+CX=$((OW / 2)) CY=$((OH / 2))
+. "$XVFB_TESTS/saver_run.sh"
+# The prompt reaches into the upper half of an output this low.
+TOP_BAND=${W}x100+0+0
+
+# settings FOLDER: a settings folder the client may use (copied from FOLDER).
+settings() {
+    local dir=$XH_DIR/client-$(basename "$1")
+    rm -rf "$dir" && user_dir "$dir" && cp "$1"/* "$dir"/ && chmod 600 "$dir"/* || return 1
+    [ -z "$WL_USER" ] || chown -R "$WL_USER:" "$dir"
+    CLIENT_CFG=$dir
+}
+launch() {
+    settings "$2" || return 1
+    xh_run "$1" "${WL_AS[@]}" SDL_VIDEODRIVER=wayland ORVANE_CONFIG_DIR="$CLIENT_CFG" \
+        ORVANE_READY_FD=1 "$ORVANE" "${3:-/s}"
+}
+# The compositor holds no window of ours on the Xvfb: the saver is settled
+# once its first frame is out.
+xh_window() { sleep 0.5; }
+
+# covered WHERE A B: every output's area changed between two shots taken
+# half a second apart, its top band (where a panel sits) included.
+covered() {
+    local i top all
+    for ((i = 0; i < OUTPUTS; i++)); do
+        top=$(timeout 30 convert "$2" "$3" -crop "${OW}x40+$((i * OW))+0" +repage \
+            -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info:)
+        all=$(timeout 30 convert "$2" "$3" -crop "${OW}x$OH+$((i * OW))+0" +repage \
+            -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info:)
+        xh_check "$1: output $((i + 1)) is covered, panel included ($top of its top band and $all of it changed)" \
+            eval 'xh_fcmp "$top" ">" 0.3 && xh_fcmp "$all" ">" 0.3'
+    done
+}
+
+# covers_and_ends WHERE: the checks of the plain saver run.
+covers_and_ends() {
+    if ! start; then xh_fail "$1: start ($WHY)"; finish; return; fi
+    sleep 1
+    xh_screenshot "$SHOTS/$1-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-2.png"
+    covered "$1" "$SHOTS/$1-1.png" "$SHOTS/$1-2.png"
+    xh_mouse_move_rel 2 0
+    xh_check "$1: a 2 px move keeps it" xh_stays_running s 1.5
+    xh_key a
+    if exits_with 0 5; then xh_ok "$1: a key ends it with status 0"
+    else xh_fail "$1: a key ends it with status 0 (got ${XH_RC:-still running})"; fi
+    finish
+}
+
+# corner_and_click WHERE: where the pointer cannot be known before it moves,
+# resting in the corner does not keep the saver from starting; a click ends it
+# with status 0 (no pointer nudge is tried).
+corner_and_click() {
+    if start "$PLAIN" $((W - 5)) $((H - 5)); then
+        xh_ok "$1: it starts with the pointer resting in the corner"
+        xh_click 1
+        if exits_with 0 5; then xh_ok "$1: a click ends it with status 0"
+        else xh_fail "$1: a click ends it with status 0 (got ${XH_RC:-still running})"; fi
+    else
+        xh_fail "$1: it starts with the pointer resting in the corner ($WHY)"
+    fi
+    finish
+}
+
+# password WHERE: keys reach the prompt; the right password ends the saver.
+password() {
+    config pw PWProtected=1
+    if ! ORVANE_CONFIG_DIR=$CFG "$STORE" Secret7; then xh_fail "$1: storing the password"; return; fi
+    if ! start "$CFG"; then xh_fail "$1: start with protection ($WHY)"; finish; return; fi
+    xh_key Shift_L
+    prompt shown "$1-pw1" "$1: a key opens the prompt on the first output"
+    type_text wrong99
+    sleep 0.3; xh_screenshot "$SHOTS/$1-pw1t.png"
+    local px
+    px=$(box_diff_px "$1-pw1" "$1-pw1t")
+    xh_check "$1: typing reaches the prompt's field ($px pixels changed)" test "${px:-0}" -gt 0
+    xh_key Return
+    prompt shown "$1-pw2" "$1: a wrong password shows the message box"
+    xh_key Return
+    sleep 0.3
+    xh_key Shift_L
+    sleep 0.3
+    type_text Secret7
+    xh_key Return
+    xh_check "$1: the right password ends it with status 0" exits_with 0 5
+    finish
+}
+
+# setup_run WHERE: the setup run's dialog shows, as on X11.
+setup_run() {
+    xh_mouse_move "$CX" "$CY"
+    launch c "$PLAIN" /c || { xh_fail "$1: the setup run starts"; return; }
+    if xh_wait_line c '^READY' 15; then
+        sleep 0.5
+        xh_screenshot "$SHOTS/$1-setup.png"
+        local grey
+        grey=$(grey_frac "$SHOTS/$1-setup.png")
+        xh_check "$1: the setup run shows its dialog (grey $grey of the screen)" xh_fcmp "$grey" ">" 0.02
+    else
+        xh_fail "$1: the setup run shows its dialog (no READY: $(xh_err c | tail -n 1))"
+    fi
+    xh_stop c 2
+}
+
+# idle_start WHERE: swayidle starts the saver after 3 s; neither that timeout
+# again nor the 6 s one, which would blank the screen, comes while it runs.
+idle_start() {
+    local log=$XH_DIR/idle-$1 wrapper=$XH_DIR/idle-$1.sh
+    user_dir "$log" || { xh_fail "$1: idle folder"; return; }
+    settings "$PLAIN"
+    cat >"$wrapper" <<EOS
+#!/bin/sh
+echo started >>"$log/events"
+SDL_VIDEODRIVER=wayland ORVANE_CONFIG_DIR="$CLIENT_CFG" ORVANE_READY_FD=1 "$ORVANE" /s >>"$log/events"
+echo "ended \$?" >>"$log/events"
+EOS
+    chmod 755 "$wrapper"
+    xh_mouse_move "$CX" "$CY"
+    xh_run idle "${WL_AS[@]}" swayidle timeout 3 "$wrapper" timeout 6 "echo blanked >>$log/events"
+    local until=$((SECONDS + 15))
+    until grep -q '^READY' "$log/events" 2>/dev/null || [ $SECONDS -gt $until ]; do sleep 0.1; done
+    if ! grep -q '^READY' "$log/events" 2>/dev/null; then
+        xh_fail "$1: swayidle starts the saver after 3 s ($(xh_err idle | tail -n 1))"
+        xh_stop idle 2; return
+    fi
+    xh_ok "$1: swayidle starts the saver after 3 s"
+    sleep 1
+    xh_screenshot "$SHOTS/$1-idle-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-idle-2.png"
+    covered "$1, started by swayidle" "$SHOTS/$1-idle-1.png" "$SHOTS/$1-idle-2.png"
+    sleep 5
+    xh_check "$1: no idle timeout fires while it runs, the 3 s one not again ($(tr '\n' ' ' <"$log/events"))" \
+        eval '! grep -q blanked "$log/events" && [ "$(grep -c started "$log/events")" = 1 ]'
+    xh_key a
+    until=$((SECONDS + 5))
+    until grep -q '^ended' "$log/events" 2>/dev/null || [ $SECONDS -gt $until ]; do sleep 0.1; done
+    xh_check "$1: a key ends it with status 0 ($(grep '^ended' "$log/events"))" grep -q '^ended 0$' "$log/events"
+    xh_stop idle 2
+}
+
+# probe NAME [OPTIONS...]: the backend's probe (a held gradient by default)
+# as the compositor's client, or on the Xvfb itself before a compositor runs;
+# its first frame is out.
+probe() {
+    local name=$1
+    shift
+    xh_mouse_move $((W / 2)) $((H / 2))
+    if [ -n "$WL_SOCKET" ]; then
+        xh_run "$name" "${WL_AS[@]}" SDL_VIDEODRIVER=wayland "$PROBE" --seconds 60 --rotate-ms 0 "$@"
+    else
+        xh_run "$name" "$PROBE" --seconds 60 --rotate-ms 0 "$@"
+    fi
+    xh_wait_line "$name" '^READY' 15
+}
+
+# pictures WHERE: the probe's gradient as on plain X11 (X11_SHOT), every
+# output showing its part; then its bands.
+pictures() {
+    if probe p; then
+        sleep 1
+        xh_screenshot "$SHOTS/$1-gradient.png"
+        local differ
+        differ=$(timeout 30 compare -metric AE "$X11_SHOT" "$SHOTS/$1-gradient.png" null: 2>&1)
+        xh_check "$1: the probe's picture is the one plain X11 shows, each output its part ($differ pixels differ)" \
+            test "$differ" = 0
+    else
+        xh_fail "$1: the probe shows its picture ($(xh_err p | tail -n 1))"
+    fi
+    xh_key a; xh_wait_exit p 5 || xh_stop p 2
+    local bands=12 colors
+    if probe p --paint-bands $bands && xh_wait_line p '^PAINTED' 15; then
+        sleep 1
+        xh_screenshot "$SHOTS/$1-bands.png"
+        colors=$(xh_img_colors "$SHOTS/$1-bands.png")
+        xh_check "$1: painted in bands, row by row, nothing of the picture before is left ($colors colours for $bands bands)" \
+            test "$colors" = $bands
+    else
+        xh_fail "$1: the probe paints its bands ($(xh_err p | tail -n 1))"
+    fi
+    xh_key a; xh_wait_exit p 5 || xh_stop p 2
+}
+
+# ----------------------------------------------------------------------------
+xh_group "the probe's picture on plain X11, to compare with"
+X11_SHOT=$SHOTS/x11-gradient.png
+if xh_start_x $W $H; then
+    if probe p && sleep 0.5 && xh_screenshot "$X11_SHOT"; then xh_ok "the probe on plain X11"
+    else xh_fail "the probe on plain X11 ($(xh_err p | tail -n 1))"; fi
+    xh_key a; xh_wait_exit p 5 || xh_stop p 2
+    xh_stop_x
+else
+    xh_fail "Xvfb starts"
+fi
+
+# ----------------------------------------------------------------------------
+xh_group "weston, two outputs"
+if ! command -v weston >/dev/null; then
+    xh_skip "weston: not installed"
+elif ! xh_start_x $W $H; then
+    xh_fail "Xvfb starts"
+else
+    if start_weston weston $OW $OH $OUTPUTS; then
+        covers_and_ends weston
+        corner_and_click weston
+        password weston
+        setup_run weston
+        pictures weston
+    else
+        xh_skip "weston: did not start here ($WL_WHY)"
+    fi
+    xh_stop weston 3
+    xh_stop_x
+fi
+
+# ----------------------------------------------------------------------------
+xh_group "sway, two outputs"
+if ! command -v sway >/dev/null || ! command -v swayidle >/dev/null; then
+    xh_skip "sway/swayidle: not installed"
+elif ! xh_start_x $W $H; then
+    xh_fail "Xvfb starts"
+else
+    if start_sway sway $OW $OH $OUTPUTS; then
+        covers_and_ends sway
+        password sway
+        pictures sway
+        idle_start sway
+    else
+        xh_skip "sway: did not start here ($WL_WHY)"
+    fi
+    xh_stop sway 3
+    xh_stop_x
+fi
+
+xh_summary
