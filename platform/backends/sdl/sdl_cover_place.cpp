@@ -18,24 +18,11 @@
 #include <vector>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_x11.h"
 
 namespace sdl_backend::detail {
 
 namespace {
-
-struct X11Window {
-    Display* display = nullptr;
-    ::Window window = 0;
-};
-
-X11Window X11Of(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return {};
-    return X11Window{info.info.x11.display, info.info.x11.window};
-}
 
 Atom AtomOf(Display* display, const char* name) { return XInternAtom(display, name, False); }
 

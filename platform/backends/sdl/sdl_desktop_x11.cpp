@@ -5,26 +5,9 @@
 #include <X11/Xlib.h>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_x11.h"
 
 namespace sdl_backend::detail {
-
-namespace {
-
-struct X11Window {
-    Display* display = nullptr;
-    ::Window window = 0;
-};
-
-X11Window X11Of(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return X11Window{};
-    return X11Window{info.info.x11.display, info.info.x11.window};
-}
-
-}  // namespace
 
 bool HasWindowManager(SDL_Window* window)
 {
