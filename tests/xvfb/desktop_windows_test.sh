@@ -20,29 +20,11 @@ fi
 xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
 xh_tool_build || { xh_fail "xhtool builds (needs cc and libx11-dev)"; xh_summary; exit 1; }
 xh_run wm openbox
-until_root_property() {
-    local until=$((SECONDS + $2))
-    while [ $SECONDS -le $until ]; do
-        DISPLAY=$XH_DISPLAY timeout 5 xprop -root "$1" 2>/dev/null | grep -q '# ' && return 0
-        sleep 0.1
-    done
-    return 1
-}
-if ! until_root_property _NET_SUPPORTING_WM_CHECK 15; then
+if ! xh_wait_root_property _NET_SUPPORTING_WM_CHECK 15; then
     xh_skip "everything: openbox did not start here ($(xh_err wm | tail -n 1))"; xh_summary; exit 0
 fi
 
 prop() { DISPLAY=$XH_DISPLAY timeout 5 xprop -id "$1" "${@:2}" 2>/dev/null; }
-# geometry_of WINDOW: "X,Y WxH" on the screen, or "unmapped".
-geometry_of() {
-    local out k v x= y= w= h=
-    DISPLAY=$XH_DISPLAY timeout 5 xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' || { echo unmapped; return; }
-    out=$(xh_xdotool getwindowgeometry --shell "$1") || { echo unmapped; return; }
-    while IFS='=' read -r k v; do
-        case $k in X) x=$v ;; Y) y=$v ;; WIDTH) w=$v ;; HEIGHT) h=$v ;; esac
-    done <<<"$out"
-    echo "$x,$y ${w}x$h"
-}
 # window_titled TITLE: waits (<= 5 s) for a shown window of the run titled
 # TITLE; sets WID and WX, WY (its corner on the screen).
 window_titled() {
@@ -52,7 +34,7 @@ window_titled() {
         WID=$(xh_xdotool search --all --onlyvisible --pid "$XH_PID" --name "^$1\$" 2>/dev/null | head -n 1)
         if [ -n "$WID" ]; then
             sleep 0.2
-            g=$(geometry_of "$WID"); g=${g%% *}; WX=${g%,*} WY=${g#*,}
+            g=$(xh_geometry "$WID"); g=${g%% *}; WX=${g%,*} WY=${g#*,}
             return 0
         fi
         sleep 0.05
@@ -63,7 +45,7 @@ ours_shown() { xh_pid o && xh_xdotool search --all --onlyvisible --pid "$XH_PID"
 gone() {
     local i
     for i in $(seq 40); do
-        [ "$(geometry_of "$1")" = unmapped ] && return 0
+        [ "$(xh_geometry "$1")" = unmapped ] && return 0
         sleep 0.05
     done
     return 1
@@ -190,26 +172,26 @@ if start; then
     at_unit "$SETUP" $SET_PASSWORD && xh_click 1
     xh_mouse_move "$PARK_X" "$PARK_Y"
     if window_titled "Change Password" && focused "$WID"; then
-        DIALOG=$WID PLACE=$(geometry_of "$WID")
+        DIALOG=$WID PLACE=$(xh_geometry "$WID")
         xh_ok "Set Password... opens the change-password dialog in a window of its own ($PLACE)"
         xh_key F1
         if window_titled "Screen Saver Password Help"; then
             HELP=$WID
-            xh_check "F1 opens the help in a separate window ($(geometry_of "$HELP"))" \
+            xh_check "F1 opens the help in a separate window ($(xh_geometry "$HELP"))" \
                 test "$HELP" != "$DIALOG" -a "$HELP" != "$SETUP"
             xh_check "with one title bar, ours" undecorated "$HELP"
-            xh_check "the dialog stays where it was, shown ($(geometry_of "$DIALOG"))" \
-                test "$(geometry_of "$DIALOG")" = "$PLACE"
+            xh_check "the dialog stays where it was, shown ($(xh_geometry "$DIALOG"))" \
+                test "$(xh_geometry "$DIALOG")" = "$PLACE"
             n=$(ours_shown)
             xh_check "three windows of ours are shown ($n)" test "$n" = 3
             xh_tool close "$HELP"
             xh_check "closing the help closes just the help window" gone "$HELP"
-            xh_check "and leaves the dialog where it was ($(geometry_of "$DIALOG"))" \
-                test "$(geometry_of "$DIALOG")" = "$PLACE"
+            xh_check "and leaves the dialog where it was ($(xh_geometry "$DIALOG"))" \
+                test "$(xh_geometry "$DIALOG")" = "$PLACE"
             xh_check "the dialog has the keys again" focused "$DIALOG"
             xh_key Escape
             xh_check "Escape closes it, back to the setup dialog" \
-                eval 'gone "$DIALOG" && [ "$(geometry_of "$SETUP")" != unmapped ] && xh_running o'
+                eval 'gone "$DIALOG" && [ "$(xh_geometry "$SETUP")" != unmapped ] && xh_running o'
         else xh_fail "F1 opens a window titled \"Screen Saver Password Help\""; fi
     else xh_fail "Set Password... opens a window titled \"Change Password\" with the focus"; fi
 else
@@ -225,15 +207,15 @@ if start; then
     at_unit "$SETUP" $SET_PASSWORD && xh_click 1
     xh_mouse_move "$PARK_X" "$PARK_Y"
     if window_titled "Change Password" && focused "$WID"; then
-        DIALOG=$WID DIALOG_X=$WX DIALOG_Y=$WY DIALOG_PLACE=$(geometry_of "$WID")
+        DIALOG=$WID DIALOG_X=$WX DIALOG_Y=$WY DIALOG_PLACE=$(xh_geometry "$WID")
         xh_key F1
         if window_titled "Screen Saver Password Help" && focused "$WID"; then
             # A press on the dialog's caption is the manager's: it focuses the window.
             xh_mouse_move $((DIALOG_X + 120)) $((DIALOG_Y + 12)) && xh_click 1
             xh_mouse_move "$PARK_X" "$PARK_Y"
             xh_check "a click on the dialog's caption focuses its window" focused "$DIALOG"
-            xh_check "and it stays where it was: a click is not a drag ($(geometry_of "$DIALOG"))" \
-                eval 'sleep 0.5; [ "$(geometry_of "$DIALOG")" = "$DIALOG_PLACE" ]'
+            xh_check "and it stays where it was: a click is not a drag ($(xh_geometry "$DIALOG"))" \
+                eval 'sleep 0.5; [ "$(xh_geometry "$DIALOG")" = "$DIALOG_PLACE" ]'
             xh_key Escape
             # (The dialog closes its help with it.)
             xh_check "and the keys go to the dialog, not the help: Escape closes the dialog" \

@@ -51,18 +51,7 @@ settle_title() {
     return 1
 }
 geometry() { echo "$XH_WIN_X,$XH_WIN_Y ${XH_WIN_W}x$XH_WIN_H"; }
-# geometry_of WINDOW: its place and size as geometry prints them, "unmapped"
-# once it is no longer shown.
-geometry_of() {
-    local out k v x= y= w= h=
-    DISPLAY=$XH_DISPLAY timeout 5 xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' || { echo unmapped; return; }
-    out=$(xh_xdotool getwindowgeometry --shell "$1") || { echo unmapped; return; }
-    while IFS='=' read -r k v; do
-        case $k in X) x=$v ;; Y) y=$v ;; WIDTH) w=$v ;; HEIGHT) h=$v ;; esac
-    done <<<"$out"
-    echo "$x,$y ${w}x$h"
-}
-setup_geometry() { geometry_of "$SETUP_WID"; }
+setup_geometry() { xh_geometry "$SETUP_WID"; }
 # window_titled TITLE: waits (<= 3 s) for a shown window of the run titled
 # TITLE; then XH_WID and XH_WIN_* are its.
 window_titled() {
@@ -87,7 +76,7 @@ window_titled() {
 gone() {
     local i
     for i in $(seq 40); do
-        [ "$(geometry_of "$1")" = unmapped ] && return 0
+        [ "$(xh_geometry "$1")" = unmapped ] && return 0
         sleep 0.05
     done
     return 1
@@ -212,17 +201,17 @@ if start; then
                 eval '[[ $top == *"(0,0,128)"* && $bottom == *"(192,192,192)"* ]]'
         else xh_fail "screenshot of the help window"; fi
     else xh_fail "Help: a window titled \"Screen Saver Password Help\""; fi
-    xh_check "the password dialog's window stays put ($(geometry_of "$PASSWORD_WID"))" \
-        test "$(geometry_of "$PASSWORD_WID")" = "${PASSWORD:-none}"
+    xh_check "the password dialog's window stays put ($(xh_geometry "$PASSWORD_WID"))" \
+        test "$(xh_geometry "$PASSWORD_WID")" = "${PASSWORD:-none}"
     if [ -n "$WMCLOSE" ] && [ -n "${HELP_WID:-}" ]; then
         xh_tool close "$HELP_WID"
         xh_check "the help window's close button closes the help window" gone "$HELP_WID"
         xh_check "and leaves the password dialog where it was" \
-            test "$(geometry_of "$PASSWORD_WID")" = "${PASSWORD:-none}"
+            test "$(xh_geometry "$PASSWORD_WID")" = "${PASSWORD:-none}"
         xh_tool close "$PASSWORD_WID"
         xh_check "the password dialog's close button closes the password dialog" gone "$PASSWORD_WID"
         xh_check "and leaves the setup dialog, the program still running" \
-            eval '[ "$(geometry_of "$SETUP_WID")" = "$DIALOG" ] && xh_running o'
+            eval '[ "$(xh_geometry "$SETUP_WID")" = "$DIALOG" ] && xh_running o'
     else xh_skip "the close button on the dialogs: no WM_DELETE_WINDOW sender or no help window"; fi
     xvfb_wait_focus_on "$SETUP_WID"
     xh_key Return

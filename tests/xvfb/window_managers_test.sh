@@ -61,16 +61,6 @@ covers_and_ends() {
     finish
 }
 
-# wait_root_property PROPERTY SECONDS: until the root window has it.
-wait_root_property() {
-    local until=$((SECONDS + $2))
-    while [ $SECONDS -le $until ]; do
-        DISPLAY=$XH_DISPLAY timeout 5 xprop -root "$1" 2>/dev/null | grep -q '# ' && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # ----------------------------------------------------------------------------
 xh_group "openbox places the window"
 if ! command -v openbox >/dev/null; then
@@ -79,7 +69,7 @@ elif ! xh_start_x $W $H; then
     xh_fail "Xvfb starts"
 else
     xh_run wm openbox
-    if wait_root_property _NET_SUPPORTING_WM_CHECK 15; then
+    if xh_wait_root_property _NET_SUPPORTING_WM_CHECK 15; then
         covers_and_ends openbox
     else
         xh_skip "openbox: did not start here ($(xh_err wm | tail -n 1))"
