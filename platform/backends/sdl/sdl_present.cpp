@@ -32,6 +32,13 @@ struct Presenter {
     const DisplayFrame* frame = nullptr;  // the one being shown, during PresentFrame
     bool tableValid = false;
 
+    // The way the frame is converted: the chosen one, or the pair table's
+    // once a held picture is found to suit it.
+    ConvertPath convertPath = ChosenConvertPath();
+    bool pairsJudged = false;  // for the picture shown in pairsArea
+    bool pairsSuit = false;
+    Area pairsArea{};
+
     PresentStats* stats = nullptr;  // the caller's, during PresentFrame
 };
 
@@ -73,7 +80,8 @@ void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width
     const uint64_t start = NowMicros();
     const DisplayFrame& frame = *presenter.frame;
     ConvertRegion(frame.pixels, frame.width, frame.height, shown.x, shown.y + top, presenter.table,
-                  SDL_MapRGB(format, 0, 0, 0), firstRow, pitch, width, bottom - top);
+                  SDL_MapRGB(format, 0, 0, 0), firstRow, pitch, width, bottom - top,
+                  presenter.convertPath);
     presenter.stats->convertMicros += NowMicros() - start;
     presenter.stats->convertedPixels +=
         static_cast<uint64_t>(width) * static_cast<uint64_t>(bottom - top);
@@ -206,11 +214,39 @@ void ClosePresenter()
     presenter = Presenter{};
 }
 
+namespace {
+
+// A picture being painted goes the chosen way. One held (no pixel changed
+// since the last frame) is judged once, as the pair table's way pays for most
+// pictures but not for finely grained ones; only whole conversions take it.
+void ChoosePath(const Area& shown, const FrameChange& change)
+{
+    const bool held = change.top >= change.bottom;
+    if (!held || shown != presenter.pairsArea) presenter.pairsJudged = false;
+    if (held && change.convertAll && !presenter.pairsJudged) {
+        const DisplayFrame& frame = *presenter.frame;
+        const bool inside = shown.x >= 0 && shown.y >= 0 && shown.x + shown.w <= frame.width &&
+                            shown.y + shown.h <= frame.height;
+        presenter.pairsSuit =
+            inside &&
+            PairsSuit(frame.pixels + static_cast<ptrdiff_t>(shown.y) * frame.width + shown.x,
+                      frame.width, shown.w, shown.h);
+        presenter.pairsJudged = true;
+        presenter.pairsArea = shown;
+    }
+    presenter.convertPath = held && presenter.pairsJudged && presenter.pairsSuit
+                                ? ConvertPath::Pairs
+                                : ChosenConvertPath();
+}
+
+}  // namespace
+
 bool PresentFrame(SDL_Window* window, const Area& shown, const DisplayFrame& frame,
                   const FrameChange& change, PresentStats& stats)
 {
     presenter.stats = &stats;
     presenter.frame = &frame;
+    ChoosePath(shown, change);
     // Every colour may have moved when every pixel is converted: the table
     // follows the frame's palette.
     if (change.convertAll) presenter.tableValid = false;
