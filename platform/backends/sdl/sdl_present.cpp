@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/backends/sdl/sdl_convert.h"
@@ -38,6 +39,9 @@ struct Presenter {
     bool pairsJudged = false;  // for the picture shown in pairsArea
     bool pairsSuit = false;
     Area pairsArea{};
+    // The window was filled by the server and the surface not written: it
+    // must be converted whole before any of it is sent.
+    bool surfaceUnwritten = false;
 
     PresentStats* stats = nullptr;  // the caller's, during PresentFrame
 };
@@ -94,6 +98,40 @@ void RowsToConvert(const FrameChange& change, int height, int& top, int& bottom)
     bottom = change.convertAll ? height : std::clamp(change.bottom, top, height);
 }
 
+// A first frame mostly of one colour (the black the saver starts with, maybe
+// with the first rows of a picture) is filled by the server, and only the
+// rows of other colours are converted and sent; the rest of the surface is
+// written with the next frame. Changes `change` to say those rows.
+bool FillFirstFrame(SDL_Window* window, SDL_Surface* surface, const Area& shown,
+                    FrameChange& change)
+{
+    const DisplayFrame& frame = *presenter.frame;
+    if (shown.x < 0 || shown.y < 0 || shown.w <= 0 || shown.h <= 0 ||
+        shown.x + shown.w > frame.width || shown.y + shown.h > frame.height)
+        return false;
+    const auto width = static_cast<size_t>(shown.w);
+    auto row = [&](int y) {
+        return frame.pixels + static_cast<ptrdiff_t>(shown.y + y) * frame.width + shown.x;
+    };
+    // The colour of the last row's first pixel; a row is of it when it
+    // starts with it and equals itself shifted by one pixel.
+    const uint8_t index = row(shown.h - 1)[0];
+    auto ofIndex = [&](int y) {
+        return row(y)[0] == index && std::memcmp(row(y), row(y) + 1, width - 1) == 0;
+    };
+    int top = 0, bottom = shown.h;
+    while (top < bottom && ofIndex(top)) ++top;
+    while (bottom > top && ofIndex(bottom - 1)) --bottom;
+    if (bottom - top > shown.h / 2) return false;
+    if (!presenter.tableValid || presenter.tableFormat != surface->format->format)
+        BuildTable(surface->format);
+    if (!FillWindow(window, presenter.table[index])) return false;
+    change.convertAll = change.sendAll = false;
+    change.top = top;
+    change.bottom = bottom;
+    return true;
+}
+
 bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange change)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -116,10 +154,21 @@ bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange chang
         target = presenter.staging;
     }
     // A new surface (after a resize) starts blank.
+    bool filled = false;
     if (surface != presenter.target || surface->w != presenter.targetWidth ||
         surface->h != presenter.targetHeight) {
         change.convertAll = change.sendAll = true;
+        filled = target == surface && FillFirstFrame(window, surface, shown, change);
+        if (filled) {
+            presenter.target = surface;
+            presenter.targetWidth = surface->w;
+            presenter.targetHeight = surface->h;
+        }
+    } else if (presenter.surfaceUnwritten) {
+        change.convertAll = true;
     }
+    presenter.surfaceUnwritten = filled;
+    if (filled && change.top >= change.bottom) return true;
     int top = 0, bottom = 0;
     RowsToConvert(change, target->h, top, bottom);
     if (top < bottom) {
