@@ -2,10 +2,11 @@
 // neighbouring indices, 65536 of them, so that one load gives two pixels
 // (sdl_convert.cpp's Pairs way).
 //
-// The table is 512 KB, the size of a core's second-level cache: it pays where
-// the screen's neighbouring pairs are few enough that the part of it they use
-// stays there. The smooth waves of most pictures use a few thousand pairs; a
-// finely grained one uses most of them, and then the plain way is faster.
+// The table is 512 KB, as large as a core's second-level cache on many
+// processors: it pays where the screen's neighbouring pairs are few enough
+// that the part of it they use stays there. The smooth waves of most
+// pictures use a few thousand pairs; a finely grained one uses most of them,
+// and then the plain way is faster.
 #pragma once
 
 #include <cstdint>
