@@ -2,9 +2,9 @@
 // 3840x2160, Rate 38 and Rate 100: the saver's timer wakes every 16 ms as on
 // the real display, and every change of the screen is converted into 32-bit
 // pixels as the SDL backend does when it presents (colours-only changes at
-// most every 33 ms). Counters split the minute's CPU time between the frame
-// steps of the wakes and the conversion; what the X server does is not in it
-// (tests/xvfb/cost_figures.sh measures that).
+// most every 33 ms, through the pair table when the picture suits it). Counters split the minute's
+// CPU time between the frame steps of the wakes and the conversion; what the X server does is not
+// in it (tests/xvfb/cost_figures.sh measures that).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,6 +36,7 @@ void BM_HeldMinute(benchmark::State& state)
 
     double stepSeconds = 0, convertSeconds = 0;
     uint64_t conversions = 0, wakes = 0;
+    bool pairs = false;
     for (auto _ : state) {
         RenderSetup setup;
         setup.width = width;
@@ -47,6 +48,7 @@ void BM_HeldMinute(benchmark::State& state)
         const uint64_t held = 20000;
         RenderUntil(held);
         uint64_t pixels = display::PixelVersion(), palette = display::PaletteVersion();
+        pairs = sdl_backend::PairsSuit(display::Pixels().data(), width, width, height);
         uint64_t lastConvert = held;
         bool owed = false;  // a colours-only change waits for its 33 ms
         auto convert = [&](uint64_t at) {
@@ -55,8 +57,11 @@ void BM_HeldMinute(benchmark::State& state)
             for (int i = 0; i < 256; ++i)
                 table[i] =
                     0xFF000000u | colours[i].red << 16 | colours[i].green << 8 | colours[i].blue;
+            const bool still = display::PixelVersion() == pixels;
             sdl_backend::ConvertRegion(display::Pixels().data(), width, height, 0, 0, table, 0,
-                                       frame.data(), width * 4, width, height);
+                                       frame.data(), width * 4, width, height,
+                                       still && pairs ? sdl_backend::ConvertPath::Pairs
+                                                      : sdl_backend::ChosenConvertPath());
             convertSeconds += Seconds(Clock::now() - start);
             ++conversions;
             lastConvert = at;
@@ -83,6 +88,7 @@ void BM_HeldMinute(benchmark::State& state)
     const double minutes = static_cast<double>(state.iterations());
     state.counters["wakes"] = static_cast<double>(wakes) / minutes;
     state.counters["conversions"] = static_cast<double>(conversions) / minutes;
+    state.counters["pairs"] = pairs ? 1 : 0;  // the picture suits the pair table
     // CPU seconds per second of holding.
     state.counters["steps_cpu"] = stepSeconds / minutes / 60;
     state.counters["convert_cpu"] = convertSeconds / minutes / 60;

@@ -1,4 +1,4 @@
-// Every vector way of the conversion gives exactly the plain way's pixels.
+// Every other way of the conversion gives exactly the plain way's pixels.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,7 +26,7 @@ PixelTable RandomTable(std::mt19937& random)
     return table;
 }
 
-class VectorConversion : public testing::TestWithParam<ConvertPath> {
+class OtherWay : public testing::TestWithParam<ConvertPath> {
 protected:
     void SetUp() override
     {
@@ -57,7 +57,7 @@ protected:
     }
 };
 
-TEST_P(VectorConversion, EveryIndexGivesItsTableEntry)
+TEST_P(OtherWay, EveryIndexGivesItsTableEntry)
 {
     std::mt19937 random(12);
     const PixelTable table = RandomTable(random);
@@ -68,7 +68,7 @@ TEST_P(VectorConversion, EveryIndexGivesItsTableEntry)
     ExpectSameAsPlain(src, 0, 256, 256, 65, 0, table, "rows of 256");
 }
 
-TEST_P(VectorConversion, ARandomFrameAtOddWidthsAndOffsets)
+TEST_P(OtherWay, ARandomFrameAtOddWidthsAndOffsets)
 {
     std::mt19937 random(7);
     const PixelTable table = RandomTable(random);
@@ -89,8 +89,22 @@ TEST_P(VectorConversion, ARandomFrameAtOddWidthsAndOffsets)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, VectorConversion,
-                         testing::Values(ConvertPath::Avx2, ConvertPath::Avx512Vbmi),
+// The pair table is kept from one frame to the next: a new palette must
+// not be converted through the last one's pairs.
+TEST_P(OtherWay, FollowsTheTableFromFrameToFrame)
+{
+    std::mt19937 random(3);
+    std::vector<uint8_t> src(96 * 8);
+    for (uint8_t& index : src) index = static_cast<uint8_t>(random());
+    for (int frame = 0; frame < 3; ++frame) {
+        const PixelTable table = RandomTable(random);
+        ExpectSameAsPlain(src, 0, 96, 96, 8, 0, table, ("frame " + std::to_string(frame)).c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OtherWay,
+                         testing::Values(ConvertPath::Avx2, ConvertPath::Avx512Vbmi,
+                                         ConvertPath::Pairs),
                          [](const auto& tested) {
                              return std::string(ConvertPathName(tested.param));
                          });
@@ -101,6 +115,39 @@ TEST(ConvertPaths, PlainIsAlwaysThereAndTheChosenWayIsAvailable)
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths.front(), ConvertPath::Plain);
     EXPECT_TRUE(Available(ChosenConvertPath())) << ConvertPathName(ChosenConvertPath());
+    // The pair table's way depends on the picture, not on the processor.
+    EXPECT_NE(ChosenConvertPath(), ConvertPath::Pairs);
+}
+
+// Smooth waves use few neighbouring pairs and suit the pair table; a finely
+// grained picture uses most of them and does not.
+TEST(ConvertPaths, PairsSuitSmoothPicturesOnly)
+{
+    constexpr int W = 640, H = 360;
+    std::vector<uint8_t> smooth(W * H), grained(W * H), gradient(W * H);
+    std::mt19937 random(5);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const size_t i = static_cast<size_t>(y) * W + x;
+            smooth[i] = static_cast<uint8_t>((x / 3 + y / 2) % 235);
+            gradient[i] = static_cast<uint8_t>(x * 235 / W);
+            grained[i] = static_cast<uint8_t>(random() % 235);
+        }
+    }
+    struct Case {
+        const char* what;
+        const std::vector<uint8_t>& picture;
+        bool suits;
+    };
+    const Case cases[] = {{"smooth waves", smooth, true},
+                          {"a gradient", gradient, true},
+                          {"random grain", grained, false}};
+    for (const Case& c : cases) EXPECT_EQ(PairsSuit(c.picture.data(), W, W, H), c.suits) << c.what;
+    // Only the block given counts: a smooth corner of the grained picture.
+    std::vector<uint8_t> mixed = grained;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 64; ++x) mixed[static_cast<size_t>(y) * W + x] = smooth[x];
+    EXPECT_TRUE(PairsSuit(mixed.data(), W, 64, 40)) << "a smooth block";
 }
 
 }  // namespace

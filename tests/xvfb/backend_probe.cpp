@@ -16,6 +16,9 @@
 //   --paint-bands N  after the first frame, paint the screen again in N bands
 //                   of one entry each, 40 ms apart, each into its own rows as
 //                   the saver paints; "PAINTED" once the last is shown
+//   --first-plain   the first frame is one entry but for its top eighth of
+//                   rows, in another (as the saver starts: black, and the
+//                   first rows of its picture)
 // On exit it prints "STATS path=... presents=N deferred=N convert_ms=F" on stderr.
 #include <algorithm>
 #include <chrono>
@@ -142,6 +145,7 @@ int main(int argc, char** argv)
     int rotateMs = 50;
     bool warp = false, printPos = false, saver = true;
     int paintBands = 0;
+    bool firstPlain = false;
     int warpX = 0, warpY = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -156,6 +160,8 @@ int main(int argc, char** argv)
             printPos = true;
         else if (arg == "--no-saver")
             saver = false;
+        else if (arg == "--first-plain")
+            firstPlain = true;
         else if (arg == "--paint-bands" && i + 1 < argc)
             paintBands = std::atoi(argv[++i]);
         else if (arg == "--bench-convert" && i + 2 < argc)
@@ -186,6 +192,10 @@ int main(int argc, char** argv)
             pixels[static_cast<size_t>(y) * w + x] =
                 static_cast<BYTE>(First + (static_cast<long>(x) * h + static_cast<long>(y) * w) *
                                               (Count - 1) / (2L * w * h));
+    if (firstPlain) {
+        std::fill(pixels.begin(), pixels.end(), static_cast<BYTE>(First + Count / 2));
+        std::fill_n(pixels.begin(), static_cast<size_t>(w) * (h / 8), static_cast<BYTE>(First));
+    }
     display::MarkPixelsChanged();
     const display::SurfaceId surface = paintBands > 0 ? ScreenSurface(w, h) : 0;
     int phase = 0;

@@ -54,6 +54,26 @@ else
 fi
 finish
 
+xh_group "a first frame mostly of one colour: filled by the server, its other rows sent"
+if start --rotate-ms 0 --first-plain; then
+    xh_screenshot "$SHOTS/plain1.png"
+    colors=$(xh_img_colors "$SHOTS/plain1.png")
+    top=$(xh_img_pixel "$SHOTS/plain1.png" $((W - 1)) $((H / 8 - 1)))
+    below=$(xh_img_pixel "$SHOTS/plain1.png" 0 $((H / 8)))
+    xh_check "two colours, the top eighth's and the rest's: $colors ($top above $below)" \
+        eval '[ "$colors" = 2 ] && [ "$top" != "$below" ]'
+    dark=$(xh_img_dark_frac "$SHOTS/plain1.png" 20)
+    xh_check "no pixel left black: $dark darker than 20% grey" xh_fcmp "$dark" "==" 0
+    # Unmapped, the window maps itself again and is exposed whole: what is
+    # sent then must be the frame, though its surface was never written.
+    xh_xdotool windowunmap "$XH_WID"
+    sleep 1
+    xh_screenshot "$SHOTS/plain2.png"
+    diff=$(xh_img_diff_frac "$SHOTS/plain1.png" "$SHOTS/plain2.png")
+    xh_check "shown again whole after an unmap: $diff of pixels differ" xh_fcmp "$diff" "==" 0
+else xh_fail "start with --first-plain"; fi
+finish
+
 xh_group "painting: only the rows drawn into are converted, and exactly those"
 BANDS=10
 if start --rotate-ms 0 --paint-bands $BANDS; then

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/backends/sdl/sdl_convert_pairs.h"
 #include "platform/backends/sdl/sdl_convert_x86.h"
 
 namespace sdl_backend {
@@ -91,13 +92,14 @@ const char* ConvertPathName(ConvertPath path)
     case ConvertPath::Plain: return "plain";
     case ConvertPath::Avx2: return "avx2";
     case ConvertPath::Avx512Vbmi: return "avx512vbmi";
+    case ConvertPath::Pairs: return "pairs";
     }
     return "?";
 }
 
 std::vector<ConvertPath> AvailableConvertPaths()
 {
-    std::vector<ConvertPath> paths{ConvertPath::Plain};
+    std::vector<ConvertPath> paths{ConvertPath::Plain, ConvertPath::Pairs};
 #if defined(__x86_64__)
     if (x86::HasAvx2()) paths.push_back(ConvertPath::Avx2);
     if (x86::HasAvx512Vbmi()) paths.push_back(ConvertPath::Avx512Vbmi);
@@ -113,7 +115,8 @@ namespace {
 // is kept; it takes well under a millisecond, once.
 ConvertPath FastestPath()
 {
-    const std::vector<ConvertPath> paths = AvailableConvertPaths();
+    std::vector<ConvertPath> paths = AvailableConvertPaths();
+    std::erase(paths, ConvertPath::Pairs);
     if (paths.size() == 1) return paths.front();
     constexpr int Width = 1024, Height = 32;
     std::vector<uint8_t> sample(Width * Height);
@@ -158,6 +161,9 @@ void ConvertIndexedWith(ConvertPath path, const uint8_t* src, int srcStride, int
         x86::ConvertAvx512Vbmi(src, srcStride, width, height, table, dst, dstPitch);
         return;
 #endif
+    case ConvertPath::Pairs:
+        pairs::Convert(src, srcStride, width, height, table, dst, dstPitch);
+        return;
     default: ConvertPlain(src, srcStride, width, height, table, dst, dstPitch); return;
     }
 }
@@ -170,7 +176,7 @@ void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
 
 void ConvertRegion(const uint8_t* screen, int screenWidth, int screenHeight, int left, int top,
                    const PixelTable& table, uint32_t outside, void* dst, int dstPitch, int width,
-                   int height)
+                   int height, ConvertPath path)
 {
     // The block's columns and rows that lie on the screen, in block coordinates.
     const int x0 = std::clamp(-left, 0, width), x1 = std::clamp(screenWidth - left, x0, width);
@@ -182,7 +188,8 @@ void ConvertRegion(const uint8_t* screen, int screenWidth, int screenHeight, int
     if (x0 < x1 && y0 < y1) {
         const uint8_t* from =
             screen + static_cast<std::ptrdiff_t>(top + y0) * screenWidth + (left + x0);
-        ConvertIndexed(from, screenWidth, x1 - x0, y1 - y0, table, row(y0) + x0, dstPitch);
+        ConvertIndexedWith(path, from, screenWidth, x1 - x0, y1 - y0, table, row(y0) + x0,
+                           dstPitch);
     }
     for (int y = 0; y < height; ++y) {
         uint32_t* out = row(y);
@@ -193,6 +200,11 @@ void ConvertRegion(const uint8_t* screen, int screenWidth, int screenHeight, int
         std::fill(out, out + x0, outside);
         std::fill(out + x1, out + width, outside);
     }
+}
+
+bool PairsSuit(const uint8_t* src, int stride, int width, int height)
+{
+    return pairs::Suit(src, stride, width, height);
 }
 
 }  // namespace sdl_backend

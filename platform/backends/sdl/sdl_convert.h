@@ -7,7 +7,9 @@
 // intermediate 32-bit surface (sdl_video.cpp).
 //
 // The look-up runs in one of several ways, picked once at run time among
-// those the processor has; every way gives the same pixels.
+// those the processor has; every way gives the same pixels. The pair table's
+// way depends on the picture rather than the processor: the presenter takes
+// it for a held picture whose neighbouring indices suit it.
 #pragma once
 
 #include <array>
@@ -22,12 +24,13 @@ enum class ConvertPath {
     Plain,       // one table load per pixel (SSE2 streaming stores where there is SSE2)
     Avx2,        // eight table loads per gather
     Avx512Vbmi,  // byte permutes over the table's four 256-byte channels, 64 pixels a step
+    Pairs,       // one load per two pixels from a table of every pair (sdl_convert_pairs.h)
 };
 const char* ConvertPathName(ConvertPath path);
 // The ways this processor can run, Plain first.
 std::vector<ConvertPath> AvailableConvertPaths();
-// The way ConvertIndexed takes: the one of them that converted a sample
-// fastest, measured at the first call.
+// The way ConvertIndexed takes: the one of them (but Pairs) that converted a
+// sample fastest, measured at the first call.
 ConvertPath ChosenConvertPath();
 
 // Writes width x height pixels: dst row y starts at dst + y * dstPitch bytes,
@@ -41,9 +44,14 @@ void ConvertIndexedWith(ConvertPath path, const uint8_t* src, int srcStride, int
 // Writes a width x height block of pixels (dst row y at dst + y * dstPitch
 // bytes): the part of a screenWidth x screenHeight screen of indices (rows
 // screenWidth bytes apart) whose top-left corner is at left, top. Whatever of
-// the block lies off the screen becomes `outside`.
+// the block lies off the screen becomes `outside`. The screen's part goes
+// through `path`, one of AvailableConvertPaths().
 void ConvertRegion(const uint8_t* screen, int screenWidth, int screenHeight, int left, int top,
                    const PixelTable& table, uint32_t outside, void* dst, int dstPitch, int width,
-                   int height);
+                   int height, ConvertPath path = ChosenConvertPath());
+
+// Whether the pair table's way suits the indices of a width x height block
+// (rows `stride` bytes apart) better than the chosen way.
+bool PairsSuit(const uint8_t* src, int stride, int width, int height);
 
 }  // namespace sdl_backend

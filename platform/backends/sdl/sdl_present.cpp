@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -33,6 +34,16 @@ struct Presenter {
     uint32_t tableFormat = 0;
     const DisplayFrame* frame = nullptr;  // the one being shown, during PresentFrame
     bool tableValid = false;
+
+    // The way the frame is converted: the chosen one, or the pair table's
+    // once a held picture is found to suit it.
+    ConvertPath convertPath = ChosenConvertPath();
+    bool pairsJudged = false;  // for the picture shown in pairsArea
+    bool pairsSuit = false;
+    Area pairsArea{};
+    // The window was filled by the server and the surface not written: it
+    // must be converted whole before any of it is sent.
+    bool surfaceUnwritten = false;
 
     PresentStats* stats = nullptr;  // the caller's, during PresentFrame
     int scale = 1;                  // the caller's, during PresentFrame
@@ -81,7 +92,8 @@ void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width
     const uint64_t start = NowMicros();
     const DisplayFrame& frame = *presenter.frame;
     ConvertRegion(frame.pixels, frame.width, frame.height, shown.x, shown.y + top, presenter.table,
-                  SDL_MapRGB(format, 0, 0, 0), firstRow, pitch, width, bottom - top);
+                  SDL_MapRGB(format, 0, 0, 0), firstRow, pitch, width, bottom - top,
+                  presenter.convertPath);
     if (presenter.cover)
         DrawCoverDialogs(frame, presenter.table, firstRow, pitch, width, top, bottom, shown);
     presenter.stats->convertMicros += NowMicros() - start;
@@ -94,6 +106,41 @@ void RowsToConvert(const FrameChange& change, int height, int& top, int& bottom)
 {
     top = change.convertAll ? 0 : std::clamp(change.top, 0, height);
     bottom = change.convertAll ? height : std::clamp(change.bottom, top, height);
+}
+
+// A first frame mostly of one colour (the black the saver starts with, maybe
+// with the first rows of a picture) is filled by the server, and only the
+// rows of other colours are converted and sent; the rest of the surface is
+// written with the next frame. Changes `change` to say those rows.
+bool FillFirstFrame(SDL_Window* window, SDL_Surface* surface, const Area& shown,
+                    FrameChange& change)
+{
+    Presenter& presenter = *current;
+    const DisplayFrame& frame = *presenter.frame;
+    if (shown.x < 0 || shown.y < 0 || shown.w <= 0 || shown.h <= 0 ||
+        shown.x + shown.w > frame.width || shown.y + shown.h > frame.height)
+        return false;
+    const auto width = static_cast<size_t>(shown.w);
+    auto row = [&](int y) {
+        return frame.pixels + static_cast<ptrdiff_t>(shown.y + y) * frame.width + shown.x;
+    };
+    // The colour of the last row's first pixel; a row is of it when it
+    // starts with it and equals itself shifted by one pixel.
+    const uint8_t index = row(shown.h - 1)[0];
+    auto ofIndex = [&](int y) {
+        return row(y)[0] == index && std::memcmp(row(y), row(y) + 1, width - 1) == 0;
+    };
+    int top = 0, bottom = shown.h;
+    while (top < bottom && ofIndex(top)) ++top;
+    while (bottom > top && ofIndex(bottom - 1)) --bottom;
+    if (bottom - top > shown.h / 2) return false;
+    if (!presenter.tableValid || presenter.tableFormat != surface->format->format)
+        BuildTable(surface->format);
+    if (!FillWindow(window, presenter.table[index])) return false;
+    change.convertAll = change.sendAll = false;
+    change.top = top;
+    change.bottom = bottom;
+    return true;
 }
 
 bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange change)
@@ -119,10 +166,21 @@ bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange chang
         target = presenter.staging;
     }
     // A new surface (after a resize) starts blank.
+    bool filled = false;
     if (surface != presenter.target || surface->w != presenter.targetWidth ||
         surface->h != presenter.targetHeight) {
         change.convertAll = change.sendAll = true;
+        filled = target == surface && FillFirstFrame(window, surface, shown, change);
+        if (filled) {
+            presenter.target = surface;
+            presenter.targetWidth = surface->w;
+            presenter.targetHeight = surface->h;
+        }
+    } else if (presenter.surfaceUnwritten) {
+        change.convertAll = true;
     }
+    presenter.surfaceUnwritten = filled;
+    if (filled && change.top >= change.bottom) return true;
     int top = 0, bottom = 0;
     RowsToConvert(change, target->h, top, bottom);
     if (top < bottom) {
@@ -223,6 +281,34 @@ void ClosePresenter(SDL_Window* window)
     presenters.erase(found);
 }
 
+namespace {
+
+// A picture being painted goes the chosen way. One held (no pixel changed
+// since the last frame) is judged once, as the pair table's way pays for most
+// pictures but not for finely grained ones; only whole conversions take it.
+void ChoosePath(const Area& shown, const FrameChange& change)
+{
+    Presenter& presenter = *current;
+    const bool held = change.top >= change.bottom;
+    if (!held || shown != presenter.pairsArea) presenter.pairsJudged = false;
+    if (held && change.convertAll && !presenter.pairsJudged) {
+        const DisplayFrame& frame = *presenter.frame;
+        const bool inside = shown.x >= 0 && shown.y >= 0 && shown.x + shown.w <= frame.width &&
+                            shown.y + shown.h <= frame.height;
+        presenter.pairsSuit =
+            inside &&
+            PairsSuit(frame.pixels + static_cast<ptrdiff_t>(shown.y) * frame.width + shown.x,
+                      frame.width, shown.w, shown.h);
+        presenter.pairsJudged = true;
+        presenter.pairsArea = shown;
+    }
+    presenter.convertPath = held && presenter.pairsJudged && presenter.pairsSuit
+                                ? ConvertPath::Pairs
+                                : ChosenConvertPath();
+}
+
+}  // namespace
+
 bool PresentFrame(SDL_Window* window, const Area& shown, int scale, const DisplayFrame& frame,
                   const FrameChange& change, PresentStats& stats)
 {
@@ -234,6 +320,7 @@ bool PresentFrame(SDL_Window* window, const Area& shown, int scale, const Displa
     presenter.cover = window == Get().window;
     presenter.stats = &stats;
     presenter.frame = &frame;
+    ChoosePath(shown, change);
     // Every colour may have moved when every pixel is converted: the table
     // follows the frame's palette.
     if (change.convertAll) presenter.tableValid = false;

@@ -38,4 +38,8 @@ bool PresentFrame(SDL_Window* window, const Area& shown, int scale, const Displa
                   const FrameChange& change, PresentStats& stats);
 const char* PresenterName(SDL_Window* window);  // "surface" or "texture"
 
+// sdl_fill.cpp: fills the whole window with a pixel of the window surface's
+// format on the display server; false where that cannot be done (not X11).
+bool FillWindow(SDL_Window* window, uint32_t pixel);
+
 }  // namespace sdl_backend::detail
