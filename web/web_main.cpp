@@ -115,7 +115,12 @@ int RunStill(const std::string& size)
         setup.iniFile = StillSettingsFile;
     }
     const std::vector<uint64_t> moments(options->at.begin(), options->at.end());
-    RunSaverProgram(setup, moments, [](uint64_t) { web_backend::ShowScreen(frame_out::Build()); });
+    RunSaverProgram(setup, moments, [](uint64_t) {
+        const DisplayFrame& frame = frame_out::Build();
+        // The run's screen lets colours wait for a reader; the canvas is one.
+        display::SystemPalette();
+        web_backend::ShowScreen(frame);
+    });
     if (!SaverStarted()) {
         SetPageState("error", "the saver did not start");
         return 1;
