@@ -14,6 +14,25 @@ uint32_t Word(const PALETTEENTRY& entry)
     return word;
 }
 
+// Every entry below the top three moves one place, its green one more and its
+// blue two more: entry i takes red from i + 1, green from i + 2 and blue from
+// i + 3, which lie above it, so the ascending order reads them before they
+// change. As whole entries, which the compiler moves several at a time, twice
+// as many where the processor has AVX2.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void ShiftChannels(PALETTEENTRY* entries, int last)
+{
+    const uint32_t green = Word(PALETTEENTRY{0, 0xFF, 0, 0});
+    const uint32_t blue = Word(PALETTEENTRY{0, 0, 0xFF, 0});
+    for (int i = 0; i + 3 <= last; ++i) {
+        const uint32_t word = (Word(entries[i + 1]) & ~(green | blue)) |
+                              (Word(entries[i + 2]) & green) | (Word(entries[i + 3]) & blue);
+        std::memcpy(&entries[i], &word, sizeof word);
+    }
+}
+
 }  // namespace
 
 void TickPalette(Picture& picture, int32_t intervalMs, DWORD now)
@@ -46,18 +65,8 @@ void PaletteTick(Picture& picture, DWORD now)
             ComputeEntry(picture, Last);
         }
     } else {
-        // Every entry moves one place, its green one more and its blue two
-        // more: entry i takes red from i + 1, green from i + 2 and blue from
-        // i + 3, which lie above it, so the ascending order reads them before
-        // they change. As whole entries, which the compiler moves several at
-        // a time. The new values enter at the top.
-        const uint32_t green = Word(PALETTEENTRY{0, 0xFF, 0, 0});
-        const uint32_t blue = Word(PALETTEENTRY{0, 0, 0xFF, 0});
-        for (int i = 0; i + 3 <= Last; ++i) {
-            const uint32_t word = (Word(entries[i + 1]) & ~(green | blue)) |
-                                  (Word(entries[i + 2]) & green) | (Word(entries[i + 3]) & blue);
-            std::memcpy(&entries[i], &word, sizeof word);
-        }
+        // The new values enter at the top.
+        ShiftChannels(entries, Last);
         const PALETTEENTRY below = entries[Last - 1];
         const PALETTEENTRY top = entries[Last];
         ComputeEntry(picture, Last);

@@ -12,6 +12,7 @@ struct Handed {
     DisplayFrame frame;
     uint64_t pixelVersion = 0;
     uint64_t paletteVersion = 0;
+    uint64_t windowsVersion = 0;
     bool any = false;
 };
 
@@ -62,7 +63,12 @@ const DisplayFrame& Build()
     }
     frame.changed = changed;
     frame.paletteChanged = !handed.any || display::PaletteVersion() != handed.paletteVersion;
-    VisibleTopLevelWindows(frame.windows);
+    // Listing the windows asks each for its text: only when one may have changed.
+    if (!handed.any || window_table::TopLevelVersion() != handed.windowsVersion) {
+        // Read first: should the listing itself change a window, the next frame lists again.
+        handed.windowsVersion = window_table::TopLevelVersion();
+        VisibleTopLevelWindows(frame.windows);
+    }
     handed.pixelVersion = display::PixelVersion();
     handed.paletteVersion = display::PaletteVersion();
     handed.any = true;

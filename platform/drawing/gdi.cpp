@@ -303,10 +303,12 @@ BOOL UnrealizeObject(HGDIOBJ object)
 
 namespace {
 
-// AnimatePalette for entries flagged just PC_RESERVED that show side by side:
-// each takes its source's colour as one word, and the screen takes the colours
-// of the entries as they then stand.
-void AnimateInRow(PALETTEENTRY* targets, BYTE firstShown, const PALETTEENTRY* sources, UINT count)
+// Each entry takes its source's colour and keeps just PC_RESERVED, as one
+// word; several at a time, twice as many where the processor has AVX2.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void TakeSourceColours(PALETTEENTRY* targets, const PALETTEENTRY* sources, UINT count)
 {
     static_assert(sizeof(PALETTEENTRY) == 4);
     const auto word = [](const PALETTEENTRY& entry) {
@@ -320,6 +322,14 @@ void AnimateInRow(PALETTEENTRY* targets, BYTE firstShown, const PALETTEENTRY* so
         const uint32_t target = (word(sources[i]) & colour) | reserved;
         std::memcpy(&targets[i], &target, sizeof target);
     }
+}
+
+// AnimatePalette for entries flagged just PC_RESERVED that show side by side:
+// the entries take their sources' colours, and the screen takes the colours
+// of the entries as they then stand.
+void AnimateInRow(PALETTEENTRY* targets, BYTE firstShown, const PALETTEENTRY* sources, UINT count)
+{
+    TakeSourceColours(targets, sources, count);
     display::TakeColours(firstShown, reinterpret_cast<const BYTE*>(targets),
                          static_cast<int>(count));
 }

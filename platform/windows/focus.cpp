@@ -64,11 +64,13 @@ bool Activate(HWND window, bool force)
     if (old != 0 && Find(old) != nullptr) {
         if (SendMessage(old, WM_NCACTIVATE, FALSE, 0) == 0 && !force) return false;
         s.active = window;
+        TopLevelChanged();
         SendMessage(old, WM_ACTIVATE, WA_INACTIVE, window);
         if (window == 0) SendMessage(old, WM_ACTIVATEAPP, FALSE, 0);
         if (IsWithin(s.focus, old)) ChangeFocus(0);
     }
     s.active = window;
+    TopLevelChanged();
     if (window == 0) return true;
     BringToTop(window);
     if (old == 0) SendMessage(window, WM_ACTIVATEAPP, TRUE, 0);
@@ -83,7 +85,10 @@ bool Activate(HWND window, bool force)
 void ForgetWindow(HWND window)
 {
     State& s = S();
-    if (s.active == window) s.active = 0;
+    if (s.active == window) {
+        s.active = 0;
+        TopLevelChanged();
+    }
     if (s.focus == window) s.focus = 0;
     if (s.capture == window) s.capture = 0;
 }

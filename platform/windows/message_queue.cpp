@@ -538,6 +538,7 @@ void Reset()
     const uint32_t lastSerial = s.lastSerial;
     s = State{};
     s.lastSerial = lastSerial;
+    TopLevelChanged();
     display::SetStacking({});
     timers::Reset();
     ResetQueue();

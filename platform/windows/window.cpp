@@ -21,6 +21,13 @@ State& S()
     return state;
 }
 
+namespace {
+// Outside State, so that a Reset moves it on rather than back.
+uint64_t topLevelVersion = 0;
+}  // namespace
+
+void TopLevelChanged() { ++topLevelVersion; }
+
 WindowRecord* Find(HWND window)
 {
     State& s = S();
@@ -125,6 +132,7 @@ bool InTopBand(HWND window)
 
 void PlaceOnTop(HWND window)
 {
+    TopLevelChanged();
     std::vector<HWND>& stacking = S().stacking;
     std::erase(stacking, window);
     if (InTopBand(window)) {
@@ -185,6 +193,7 @@ HWND NewRecord(WindowRecord record)
     std::vector<WindowRecord>& windows = S().windows;
     // Handles are reused; the display tells windows apart by a number that is not.
     record.serial = ++S().lastSerial;
+    TopLevelChanged();
     for (size_t i = DesktopHandle + 1; i < windows.size(); ++i) {
         if (!windows[i].used) {
             windows[i] = std::move(record);
@@ -226,6 +235,7 @@ void FreeRecords(const std::vector<HWND>& subtree)
         std::erase(s.stacking, window);
         *record = WindowRecord{};
     }
+    TopLevelChanged();
     UpdateStacking();
 }
 
@@ -242,6 +252,7 @@ void SetVisible(HWND window, bool visible)
     WindowRecord* record = FindAlive(window);
     if (record == nullptr || record->visible == visible) return;
     record->visible = visible;
+    TopLevelChanged();
     if (visible)
         record->style |= WS_VISIBLE;
     else
@@ -294,7 +305,10 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const WindowRecord* record = Find(window);
     if (record == nullptr || record->procedure == nullptr) return 0;
-    return record->procedure(window, message, wParam, lParam);
+    const LRESULT result = record->procedure(window, message, wParam, lParam);
+    // A procedure may keep a text of its own.
+    if (message == WM_SETTEXT) TopLevelChanged();
+    return result;
 }
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -324,6 +338,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT: {
         const char* text = static_cast<const char*>(ParamAddress(lParam));
         record->text = text != nullptr ? text : "";
+        TopLevelChanged();
         return TRUE;
     }
     case WM_GETTEXT: {
@@ -417,6 +432,8 @@ BOOL DestroyWindow(HWND window)
     std::vector<HWND> subtree;
     CollectSubtree(window, subtree);
     for (HWND w : subtree) Find(w)->destroying = true;
+    // It has no text for anyone now.
+    TopLevelChanged();
 
     if (IsTopLevel(*record)) {
         const std::vector<HWND> stacking = S().stacking;
@@ -429,6 +446,7 @@ BOOL DestroyWindow(HWND window)
     record = Find(window);
     if (record->visible) {
         record->visible = false;
+        TopLevelChanged();
         if (record->parent != 0) Invalidate(record->parent, true);
         UpdateStacking();
     }
@@ -468,6 +486,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
     const bool moved = rect.left != old.left || rect.top != old.top;
     const bool sized = rect.right - rect.left != old.right - old.left ||
                        rect.bottom - rect.top != old.bottom - old.top;
+    if (moved || sized) TopLevelChanged();
     if (record->surface != 0) {
         display::PlaceSurface(record->surface, rect.left, rect.top,
                               static_cast<int16_t>(rect.right - rect.left),
@@ -538,6 +557,7 @@ BOOL EnableWindow(HWND window, BOOL enable)
     const bool enabled = enable != FALSE;
     if (enabled == record->enabled) return wasDisabled;
     record->enabled = enabled;
+    TopLevelChanged();
     if (!enabled) {
         // A disabled window takes no input: the focus and the capture leave it.
         if (IsWithin(S().focus, window)) ChangeFocus(0);
@@ -647,6 +667,8 @@ HWND TopLevelOf(HWND window)
 }
 
 std::vector<HWND> StackingOrder() { return S().stacking; }
+
+uint64_t TopLevelVersion() { return topLevelVersion; }
 
 uint32_t SerialOf(HWND window)
 {

@@ -53,6 +53,12 @@ std::vector<HWND> StackingOrder();
 // with that number, or 0.
 uint32_t SerialOf(HWND window);
 HWND FromSerial(uint32_t serial);
+// A number that changes whenever anything the screen's list of windows is made
+// of may have changed: a top-level window made, destroyed, shown, hidden,
+// moved, sized, restacked, activated, enabled, disabled or sent WM_SETTEXT (a
+// window's answer to WM_GETTEXT is taken to change only then). Never the same
+// again after a change, Reset included.
+uint64_t TopLevelVersion();
 
 // Where a device context of `window` draws: the surface of its top-level
 // window, the window's origin on that surface and the part of the surface the

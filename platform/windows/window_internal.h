@@ -60,6 +60,8 @@ struct State {
 };
 
 State& S();
+// Something window_table::TopLevelVersion covers changed.
+void TopLevelChanged();
 
 // The record of a live window (the desktop included), or null.
 WindowRecord* Find(HWND window);
