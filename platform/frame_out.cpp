@@ -63,6 +63,7 @@ const DisplayFrame& Build()
     frame.changed = changed;
     frame.paletteChanged = !handed.any || display::PaletteVersion() != handed.paletteVersion;
     VisibleTopLevelWindows(frame.windows);
+    frame.cursorShown = window_table::CurrentCursor() != 0;
     handed.pixelVersion = display::PixelVersion();
     handed.paletteVersion = display::PaletteVersion();
     handed.any = true;
