@@ -105,6 +105,9 @@ struct DisplayFrame {
     RECT changed{};
     bool paletteChanged = false;
     std::vector<FrameWindow> windows;  // the visible ones, bottom first
+    // Whether the layer's windows draw a cursor under the pointer (the last
+    // one set is not none). Saver mode shows the pointer only while they do.
+    bool cursorShown = true;
 };
 
 struct BackendOps {

@@ -69,6 +69,7 @@ const DisplayFrame& Build()
         handed.windowsVersion = window_table::TopLevelVersion();
         VisibleTopLevelWindows(frame.windows);
     }
+    frame.cursorShown = window_table::CurrentCursor() != 0;
     handed.pixelVersion = display::PixelVersion();
     handed.paletteVersion = display::PaletteVersion();
     handed.any = true;

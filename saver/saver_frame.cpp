@@ -94,7 +94,7 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_ACTIVATEAPP:
         if (wParam == 0) return MouseRule(window, message, wParam, lParam);  // deactivation
         break;
-    case WM_SETCURSOR: SetCursor(0); break;
+    case WM_SETCURSOR: SetCursor(0); return TRUE;  // no pointer over the picture
     case WM_NCACTIVATE:
         if (wParam == 0 && ClosingInProgress == 0) return 0;  // stay active
         break;

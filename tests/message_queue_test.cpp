@@ -5,6 +5,7 @@
 
 #include "platform/frame_out.h"
 #include "platform/windows/timers.h"
+#include "platform/windows/window.h"
 #include "tests/window_fixture.h"
 
 namespace {
@@ -479,6 +480,54 @@ TEST_F(MouseTest, DisabledWindowsGetNoMouseInput)
     headless::RunUntil(4);
     EXPECT_TRUE(MouseMessages().empty());
     EXPECT_EQ(GetActiveWindow(), dialog);
+}
+
+// Each move in turn, from where the one before left the cursor: the class's
+// cursor over the client area, nothing over a class without one, and the
+// arrow over a window that takes no input unless it draws its own.
+TEST_F(MouseTest, ThePointerTakesTheLookOfTheWindowUnderIt)
+{
+    WNDCLASS c{};
+    c.lpfnWndProc = RecordingProc;
+    c.hCursor = LoadCursor(0, IDC_ARROW);
+    c.lpszClassName = "Arrowed";
+    ASSERT_TRUE(RegisterClass(&c));
+    ASSERT_NE(c.hCursor, 0);
+    ASSERT_NE(Popup(220, 20, 60, 60, 0, 0, "Arrowed"), 0);
+    // `back` draws no cursor, as a picture would.
+    react = [this](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (window != back || message != WM_SETCURSOR) return std::nullopt;
+        SetCursor(0);
+        return TRUE;
+    };
+    struct Move {
+        const char* what;
+        int16_t x, y;
+        HWND disable;
+        HANDLE cursor;
+    };
+    const HANDLE arrow = c.hCursor;
+    const Move moves[] = {
+        {"onto the arrowed window", 250, 50, 0, arrow},
+        {"onto the picture", 20, 20, 0, 0},
+        {"back onto the arrowed window", 250, 50, 0, arrow},
+        {"onto the picture, disabled", 20, 20, back, 0},
+        {"onto a disabled child without a cursor", 115, 65, button, arrow},
+        {"onto an enabled window without one: unchanged", 150, 120, 0, arrow},
+    };
+    uint64_t at = 1;
+    for (const Move& m : moves) {
+        if (m.disable != 0) EnableWindow(m.disable, FALSE);
+        headless::Script(headless::MoveTo(at, m.x, m.y));
+        headless::RunUntil(at++);
+        EXPECT_EQ(window_table::CurrentCursor(), m.cursor) << m.what;
+        EXPECT_EQ(headless::LastFrame().cursorShown, m.cursor != 0) << m.what;
+    }
+    // A window that takes no input hears where the pointer is, and nothing more.
+    const std::vector<Seen> looks = Only(WM_SETCURSOR);
+    EXPECT_EQ(LOWORD(looks[3].lParam), HTERROR);
+    EXPECT_EQ(HIWORD(looks[3].lParam), WM_MOUSEMOVE);
+    EXPECT_TRUE(MessagesOf(button, {WM_MOUSEMOVE}).empty());
 }
 
 struct DoubleClickCase {

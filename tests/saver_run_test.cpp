@@ -18,6 +18,7 @@
 #include "platform/drawing/gdi.h"
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"
+#include "platform/windows/window.h"
 #include "saver/saver_frame.h"
 #include "test_support.h"
 
@@ -280,6 +281,51 @@ TEST_F(SaverRun, InputWhileThePromptIsOpenOpensNoSecondPrompt)
     EXPECT_EQ(endedAt, 700u) << "one prompt, answered once";
     ASSERT_EQ(animations.size(), 2u);
     EXPECT_GT(animations[1], animations[0]);
+}
+
+// The pointer shows over the password prompt, to aim at its buttons, and
+// nowhere on the picture. The prompt opens under a still pointer without
+// changing it: the look changes with the next move.
+TEST_F(SaverRun, ThePointerShowsOnlyOverThePrompt)
+{
+    ProtectWith("abc");
+    struct Moment {
+        uint64_t at;
+        const char* what;
+        bool shown;
+    };
+    const Moment moments[] = {
+        {200, "on the picture", false},
+        {350, "the prompt opened under a still pointer", false},
+        {450, "over the prompt", true},
+        {550, "back on the picture", false},
+        {650, "over the prompt again", true},
+    };
+    // The prompt is in the middle of the screen; the corners are the picture's.
+    const std::vector<Step> script{MoveTo(100, 20, 20),   KeyDown(300, 'K'),
+                                   MoveTo(400, 320, 240), MoveTo(500, 600, 20),
+                                   MoveTo(600, 320, 240), KeyDown(700, VK_ESCAPE)};
+    std::vector<uint64_t> at;
+    for (const Moment& m : moments) at.push_back(m.at);
+    std::vector<bool> shown;
+    std::vector<bool> framed;
+    std::vector<bool> promptUnder;
+    headless::Snapshots(at, [&](uint64_t) {
+        shown.push_back(window_table::CurrentCursor() != 0);
+        framed.push_back(headless::LastFrame().cursorShown);
+        RECT r{};
+        const HWND active = GetActiveWindow();
+        promptUnder.push_back(active != SaverWindowHandle && GetWindowRect(active, &r) &&
+                              r.left <= 320 && 320 < r.right && r.top <= 240 && 240 < r.bottom);
+    });
+    EXPECT_EQ(Run(script, 20, 20), 0);
+    EXPECT_FALSE(EndedByInput());
+    ASSERT_EQ(shown.size(), std::size(moments));
+    for (size_t i = 0; i < std::size(moments); ++i) {
+        EXPECT_EQ(shown[i], moments[i].shown) << moments[i].what;
+        EXPECT_EQ(framed[i], moments[i].shown) << moments[i].what;
+    }
+    EXPECT_TRUE(promptUnder[2]) << "the middle of the screen is the prompt's";
 }
 
 TEST_F(SaverRun, ProtectionWithoutAStoredPasswordTakesAnEmptyOk)

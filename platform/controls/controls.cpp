@@ -40,6 +40,7 @@ BOOL RegisterClasses()
                                Entry{"STATIC", StaticProc}, Entry{"SCROLLBAR", ScrollBarProc}}) {
         WNDCLASS windowClass{};
         windowClass.lpfnWndProc = entry.procedure;
+        windowClass.hCursor = LoadCursor(0, IDC_ARROW);
         windowClass.lpszClassName = entry.name;
         RegisterClass(&windowClass);
     }

@@ -30,6 +30,7 @@ void RegisterDialogClass()
     // On every call: a fresh layer forgets its classes.
     WNDCLASS windowClass{};
     windowClass.lpfnWndProc = DialogWindowProc;
+    windowClass.hCursor = LoadCursor(0, IDC_ARROW);
     windowClass.lpszClassName = DialogClass;
     RegisterClass(&windowClass);
 }

@@ -326,6 +326,7 @@ BOOL WinHelp(HWND, const char* file, UINT command, DWORD data)
         // On every call: a fresh layer forgets its classes.
         WNDCLASS windowClass{};
         windowClass.lpfnWndProc = HelpWindowProc;
+        windowClass.hCursor = LoadCursor(0, IDC_ARROW);
         windowClass.lpszClassName = HelpClass;
         RegisterClass(&windowClass);
         // Hidden until it has its text and size; no owner, so it outlives the caller.

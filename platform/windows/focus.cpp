@@ -142,6 +142,12 @@ HANDLE SetCursor(HANDLE cursor)
     return previous;
 }
 
+HANDLE LoadCursor(HINSTANCE instance, UINT id)
+{
+    constexpr HANDLE Arrow = 1;
+    return instance == 0 && id == IDC_ARROW ? Arrow : 0;
+}
+
 void GetCursorPos(POINT* point)
 {
     if (point != nullptr) *point = Backend().cursorPos();

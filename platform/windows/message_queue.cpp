@@ -225,7 +225,14 @@ bool MouseMessage(const InputEvent& event, MSG* msg)
         if (topRecord != nullptr && topRecord->enabled && s.active != top) Activate(top, false);
         if (FindAlive(target) == nullptr) return false;
     }
-    if (!AcceptsInput(target)) return false;
+    if (!AcceptsInput(target)) {
+        // No input, but the pointer still takes the look the window gives it.
+        const UINT would = event.kind == Kind::MouseMove
+                               ? WM_MOUSEMOVE
+                               : ButtonMessage(event.button, event.kind, false);
+        SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(HTERROR, would));
+        return false;
+    }
     UINT message = WM_MOUSEMOVE;
     if (event.kind != Kind::MouseMove) {
         const bool doubleClick =

@@ -74,8 +74,10 @@ constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
 
 // WM_SETCURSOR's hit-test code (the low word of its second parameter; the
-// high word is the mouse message that follows).
+// high word is the mouse message that follows, or would have for a window
+// that takes no input: HTERROR).
 constexpr WORD HTCLIENT = 1;
+constexpr WORD HTERROR = static_cast<WORD>(-2);
 
 // System commands (WM_SYSCOMMAND's first parameter).
 constexpr WPARAM SC_CLOSE = 0xF060;
@@ -141,6 +143,9 @@ constexpr int IDCANCEL = 2;
 // System icons.
 constexpr UINT IDI_HAND = 0x7F01;
 constexpr UINT IDI_EXCLAMATION = 0x7F03;
+
+// System cursors.
+constexpr UINT IDC_ARROW = 0x7F00;
 
 // Message filters.
 constexpr int WH_MSGFILTER = -1;
@@ -229,7 +234,10 @@ HWND GetActiveWindow();
 HWND SetActiveWindow(HWND window);
 HWND SetCapture(HWND window);
 void ReleaseCapture();
+// The cursor drawn while the pointer is on the program's windows (0: none).
 HANDLE SetCursor(HANDLE cursor);
+// The system's cursors (no instance): IDC_ARROW; 0 for any other.
+HANDLE LoadCursor(HINSTANCE instance, UINT id);
 void GetCursorPos(POINT* point);
 void SetCursorPos(int x, int y);
 

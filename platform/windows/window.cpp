@@ -328,6 +328,19 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_PAINT: Validate(window); return 0;
     case WM_NCACTIVATE: return TRUE;
+    case WM_SETCURSOR: {
+        // The class's cursor over the client area; the arrow over a window
+        // that takes no input.
+        const WORD hit = LOWORD(static_cast<DWORD>(lParam));
+        HANDLE cursor = 0;
+        if (hit == HTCLIENT && record->classIndex >= 0)
+            cursor = S().classes[record->classIndex].info.hCursor;
+        else if (hit == HTERROR)
+            cursor = LoadCursor(0, IDC_ARROW);
+        if (cursor == 0) return FALSE;
+        SetCursor(cursor);
+        return TRUE;
+    }
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
         return 0;

@@ -260,6 +260,16 @@ describe('the live page', () => {
         };
         await page.keyboard.press('Shift');
         await until('the password prompt', centreIsGrey);
+        // The pointer shows over the prompt, and nowhere on the picture.
+        const viewport = page.viewportSize();
+        const pointerAt = async (x, y, shown) => {
+            await page.mouse.move(x, y);
+            await until(`the pointer ${shown ? 'shown' : 'hidden'} at ${x},${y}`, () =>
+                page.evaluate(want => (getComputedStyle(document.getElementById('screen')).cursor !== 'none') === want, shown));
+        };
+        await pointerAt(5, 5, false);
+        await pointerAt(viewport.width / 2, viewport.height / 2, true);
+        await pointerAt(5, 5, false);
         await page.keyboard.type('wrong99');
         await page.keyboard.press('Enter');
         // The refusal is a message box over the saver, which runs on.

@@ -3,8 +3,9 @@
 # 192 in the X resources, the server started with -noreset; ORVANE_SCALE=3 for
 # the next step): the prompt and the wrong password's message box are shown
 # at the scale, pixels repeated, about the prompt's centre, while the picture
-# around them keeps the screen's resolution; clicks at the scaled buttons'
-# places reach them, and the password typed and OK clicked end the saver.
+# around them keeps the screen's resolution; the pointer shows over the
+# prompt only; clicks at the scaled buttons' places reach them, and the
+# password typed and OK clicked end the saver.
 # Usage: prompt_scale_test.sh ORVANE STORE_PASSWORD
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed.
 
@@ -52,6 +53,18 @@ unlike_blocks() {
         -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info:
 }
 click_at() { xh_mouse_move "$1" "$2" && xh_click 1; }
+# pointer_is shown|hidden: waits up to 2 s until the cursor the server draws
+# is (or is not) fully transparent; CUR says how it stands.
+pointer_is() {
+    local until=$((SECONDS + 2)) now
+    while :; do
+        xh_tool cursor; CUR=$XH_TOOL_OUT
+        now=shown; [[ $CUR == *" opaque=0 "* ]] && now=hidden
+        [ "$now" = "$1" ] && return 0
+        [ $SECONDS -ge $until ] && return 1
+        sleep 0.1
+    done
+}
 
 # ----------------------------------------------------------------------------
 xh_group "scale 1 (ORVANE_SCALE=1 over Xft.dpi 192): the prompt as the layer places it"
@@ -89,6 +102,14 @@ scale_case() {
         diff=$(unlike_blocks "prompt$s" "$s" "$((W / 6 * 6))x$((GY / 6 * 6))+0+0")
         xh_check "the picture above it at the screen's resolution ($diff differ from their block)" \
             xh_fcmp "$diff" ">" 0.02
+        # The pointer shows over the prompt, to aim at its buttons, and nowhere
+        # on the picture (it ends there, out of the pictures taken below).
+        xh_mouse_move 10 10
+        pointer_is hidden; xh_check "no pointer over the picture ($CUR)" test $? = 0
+        xh_mouse_move $((GX + GW / 2)) $((GY + GH / 2))
+        pointer_is shown; xh_check "the pointer over the prompt ($CUR)" test $? = 0
+        xh_mouse_move 10 10
+        pointer_is hidden; xh_check "none back over the picture ($CUR)" test $? = 0
         type_text wrong99
         xh_key Return
         sleep 0.3

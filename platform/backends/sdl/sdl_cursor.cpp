@@ -1,5 +1,6 @@
 // The pointer and saver mode: cursor position in the layer's coordinates,
-// warping, hiding the cursor; sdl_cover.cpp keeps the cover and the grabs.
+// warping, hiding the cursor (but over a dialog on the cover); sdl_cover.cpp
+// keeps the cover and the grabs.
 #include <algorithm>
 
 #include "platform/backends/sdl/sdl_internal.h"
@@ -70,6 +71,7 @@ void SetSaverMode(bool on)
     s.saverMode = on;
     if (on) {
         SDL_DisableScreenSaver();  // the server's own blanking must not cover the picture
+        // Hidden until a frame says otherwise.
         SDL_ShowCursor(SDL_DISABLE);
         if (!EnsureWindow()) return;
         SDL_RaiseWindow(s.window);
@@ -79,6 +81,13 @@ void SetSaverMode(bool on)
         SDL_ShowCursor(SDL_ENABLE);
         SDL_EnableScreenSaver();
     }
+}
+
+void FollowFrameCursor(const DisplayFrame& frame)
+{
+    if (!Get().saverMode) return;
+    // SDL changes the window's cursor only when the state changes.
+    SDL_ShowCursor(frame.cursorShown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 }  // namespace sdl_backend::detail

@@ -75,6 +75,9 @@ void CloseVideo();
 POINT CursorPos();
 void SetCursorPos(int16_t x, int16_t y);
 void SetSaverMode(bool on);
+// In saver mode, the pointer shows only while the frame says the layer draws a
+// cursor under it (a dialog over the picture); elsewhere it always shows.
+void FollowFrameCursor(const DisplayFrame& frame);
 
 // sdl_cover.cpp
 // Saver mode with its window made: keep the screen covered and the input held.

@@ -240,6 +240,7 @@ void Present(const DisplayFrame& frame)
     if (!s.open) return;
     video.frame = frame;
     ++video.frameNumber;
+    FollowFrameCursor(frame);
     // Frames owed to a later refresh add up their changed rows.
     if (frame.changed.right > frame.changed.left && frame.changed.bottom > frame.changed.top) {
         const bool none = video.changedBottom <= video.changedTop;

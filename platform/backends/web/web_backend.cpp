@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@ struct Page {
     bool pointerKnown = false;
     POINT pointer{};
     std::vector<uint32_t> rgba;
-    DisplayFrame frame;    // presented last
-    bool changed = false;  // since it was last drawn
+    DisplayFrame frame;               // presented last
+    bool changed = false;             // since it was last drawn
+    std::optional<bool> cursorShown;  // as the page was last told
 };
 
 Page page;
@@ -48,6 +50,8 @@ EM_JS(void, PageDraw, (const uint32_t* rgba, int width, int height), {
 });
 
 EM_JS(void, PageSaverMode, (bool on), { OrvanePage.saverMode(on); });
+
+EM_JS(void, PageCursorShown, (bool shown), { OrvanePage.cursorShown(shown); });
 // clang-format on
 
 void Push(const InputEvent& event) { page.input.push_back(event); }
@@ -88,6 +92,10 @@ POINT CursorPos()
 void Present(const DisplayFrame& frame)
 {
     page.frame = frame;
+    if (page.cursorShown != frame.cursorShown) {
+        page.cursorShown = frame.cursorShown;
+        PageCursorShown(frame.cursorShown);
+    }
     const bool pixels = frame.changed.right > frame.changed.left;
     if (!pixels && !frame.paletteChanged) return;
     page.changed = true;

@@ -69,6 +69,12 @@ var OrvanePage = {
         document.body.classList.toggle('saver', on);
     },
 
+    // Whether the program draws a cursor under the pointer: in saver mode the
+    // pointer shows only then (over a dialog on the picture).
+    cursorShown(shown) {
+        document.body.classList.toggle('cursor-shown', shown);
+    },
+
     // The character a key typed, as a Unicode code point, or 0 for a key that
     // types nothing; the program turns it into its own text (or refuses it).
     typedCode(key) {
