@@ -50,7 +50,7 @@ BOOL Write(const char* key, uint16_t value)
 
 }  // namespace
 
-void LoadSaverSettings()
+void LoadSaverStrings()
 {
     Load(IDS_PROTECT_KEY, SaverStrings.ProtectKeyName);
     Load(IDS_INI_FILE, SaverStrings.IniFileName);
@@ -62,7 +62,11 @@ void LoadSaverSettings()
     Load(IDS_HELP_FILE, SaverStrings.HelpFileName);
     Load(IDS_HELP_MEMORY, SaverStrings.HelpMemoryText);
     Load(IDS_SECTION_NAME, SaverStrings.SectionName);
+}
 
+void LoadSaverSettings()
+{
+    LoadSaverStrings();
     unreadable = false;
     SaverSettings.Waves = Read("Waves", 2);
     SaverSettings.Rate = Read("Rate", 38);

@@ -45,6 +45,8 @@ extern SaverStringsRecord SaverStrings;
 // reached; stored by the entry before anything else.
 extern HINSTANCE ModuleInstance;
 
+// Loads the ten strings (the file's name, its sections and keys, the texts).
+void LoadSaverStrings();
 // Loads the ten strings, then the eight values. Leaves Width and Height alone.
 // A settings file that exists but cannot be read gives the defaults and one
 // line on standard error.

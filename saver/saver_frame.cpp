@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/settings.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
 #include "platform/drawing/gdi.h"
@@ -82,7 +83,11 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance, int, cons
                                        0, GetSystemMetrics(SM_CXSCREEN),
                                        GetSystemMetrics(SM_CYSCREEN), 0, 0, instance, nullptr);
     if (SaverWindowHandle == 0) return FALSE;
-    RememberProtection();  // the settings are loaded now, as the window was created
+    // The picture reads its settings at its first erase, later; the protection
+    // is read now, so that a file unreadable by the first close request still
+    // finds it on.
+    LoadSaverStrings();
+    RememberProtection();
     return TRUE;
 }
 

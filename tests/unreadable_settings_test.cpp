@@ -42,6 +42,8 @@ protected:
         folder.Write("control.ini", "[Screen Saver.Orvane]\nPWProtected=1\n");
         LoadSaverSettings();
         StorePassword("Secret7");
+        // The run loads what it needs itself, as a fresh process would.
+        SaverStrings = SaverStringsRecord{};
     }
 
     // Runs the saver, doing `change` to the settings file 200 ms after the

@@ -3,7 +3,7 @@
 # another program on the same desktop would try to end or uncover it: a close
 # request (WM_DELETE_WINDOW), its window unmapped, moved and resized, a window
 # mapped above it, the keyboard and the pointer held by another client as it
-# starts. After each the saver still covers the screen and holds the input,
+# starts, the settings file made unreadable. After each the saver still covers the screen and holds the input,
 # and only the password ends it.
 # Usage: lock_test.sh ORVANE STORE_PASSWORD
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed, and
@@ -82,6 +82,27 @@ if start "$PW"; then
     type_text Secret7
     xh_key Return
     xh_check "the password, Return: exits 0" exits_with 0 3
+else xh_fail "start with protection ($WHY)"; fi
+finish
+
+# ----------------------------------------------------------------------------
+xh_group "the settings file made unreadable while it runs: the last read holds"
+# A folder in the file's place cannot be read, by root either.
+if start "$PW"; then
+    mv "$PW/control.ini" "$PW/control.ini.kept" && mkdir "$PW/control.ini"
+    xh_tool close "$XH_WID"
+    prompt shown unread1 "a close request still opens the prompt"
+    xh_check "the saver runs on" xh_stays_running s 0.3
+    type_text wrong99
+    xh_key Return
+    prompt shown unread2 "a wrong password is still refused"
+    xh_key Return
+    xh_key Shift_L
+    prompt shown unread3 "a key opens the prompt again"
+    type_text Secret7
+    xh_key Return
+    xh_check "the password last read ends it: exits 0" exits_with 0 3
+    rmdir "$PW/control.ini" && mv "$PW/control.ini.kept" "$PW/control.ini"
 else xh_fail "start with protection ($WHY)"; fi
 finish
 
