@@ -19,6 +19,9 @@
 //   --first-plain   the first frame is one entry but for its top eighth of
 //                   rows, in another (as the saver starts: black, and the
 //                   first rows of its picture)
+//   --grain         a finely grained picture instead of the gradient: every
+//                   pixel an entry of its own, as no pair table suits (the
+//                   conversion's hardest case)
 // On exit it prints "STATS path=... presents=N deferred=N convert_ms=F" on stderr.
 #include <algorithm>
 #include <chrono>
@@ -145,7 +148,7 @@ int main(int argc, char** argv)
     int rotateMs = 50;
     bool warp = false, printPos = false, saver = true;
     int paintBands = 0;
-    bool firstPlain = false;
+    bool firstPlain = false, grain = false;
     int warpX = 0, warpY = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -162,6 +165,8 @@ int main(int argc, char** argv)
             saver = false;
         else if (arg == "--first-plain")
             firstPlain = true;
+        else if (arg == "--grain")
+            grain = true;
         else if (arg == "--paint-bands" && i + 1 < argc)
             paintBands = std::atoi(argv[++i]);
         else if (arg == "--bench-convert" && i + 2 < argc)
@@ -192,6 +197,13 @@ int main(int argc, char** argv)
             pixels[static_cast<size_t>(y) * w + x] =
                 static_cast<BYTE>(First + (static_cast<long>(x) * h + static_cast<long>(y) * w) *
                                               (Count - 1) / (2L * w * h));
+    if (grain) {
+        uint32_t random = 1;
+        for (BYTE& pixel : pixels) {
+            random = random * 1103515245u + 12345u;
+            pixel = static_cast<BYTE>(First + (random >> 16) % Count);
+        }
+    }
     if (firstPlain) {
         std::fill(pixels.begin(), pixels.end(), static_cast<BYTE>(First + Count / 2));
         std::fill_n(pixels.begin(), static_cast<size_t>(w) * (h / 8), static_cast<BYTE>(First));

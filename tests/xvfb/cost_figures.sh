@@ -5,13 +5,18 @@
 # server meanwhile, the program's wakes (voluntary context switches) per
 # second, `orvane /s`'s time to its first frame and its peak memory. Prints
 # FIGURE lines and a table; judges nothing but that each program ran.
-# Usage: cost_figures.sh ORVANE
+# With the backend probe, also the floor under orvane's figures: the SDL
+# backend alone converting and sending a finely grained picture (the
+# conversion's hardest case) as often as orvane shows a held picture, with
+# no saver behind it.
+# Usage: cost_figures.sh ORVANE [PROBE]
 #   CPU_SECS=10             seconds each measurement lasts
 #   ORVANE_FIGURES_FULL=1   also 3840x2160 and Rate 100 (about three minutes more)
 # Skips (exit 0) when Xvfb or xdotool is missing; without the hack (Debian's
 # xscreensaver-data-extra) only orvane's figures are printed.
 
-ORVANE=${1:?usage: cost_figures.sh ORVANE}
+ORVANE=${1:?usage: cost_figures.sh ORVANE [PROBE]}
+PROBE=${2:-}
 CPU_SECS=${CPU_SECS:-10}
 PEER=/usr/libexec/xscreensaver/interference
 . "$(dirname "${BASH_SOURCE[0]}")/begin.sh" xdpyinfo
@@ -80,6 +85,22 @@ for size in "${sizes[@]}"; do
         else xh_fail "$label kept running for the measurement"; fi
         xh_stop o 2
     done
+    if [ -n "$PROBE" ]; then
+        for rate in "${rates[@]}"; do
+            # A held picture's frames: one per palette step at Rate 38 (every
+            # 64 ms), at most 30 a second when the steps come faster.
+            every=$((rate >= 100 ? 33 : 64))
+            label=floor_${size}_every${every}ms
+            xh_run floor env XDG_RUNTIME_DIR="$RUNTIME" "$PROBE" --grain --rotate-ms "$every" --seconds $((CPU_SECS + 30))
+            if ! xh_wait_line floor '^READY' 20; then xh_fail "$label: no first frame"; xh_stop floor 2; continue; fi
+            sleep 2
+            if measure floor "$label"; then
+                xh_ok "$label ran ${CPU_SECS} s"
+                rows+=("$size|backend alone, grainy picture, a frame every $every ms|$CPU|$XCPU|$WAKES||")
+            else xh_fail "$label kept running for the measurement"; fi
+            xh_stop floor 2
+        done
+    fi
     if [ -x "$PEER" ]; then
         label=peer_$size
         xh_run peer "$PEER" -root
