@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/backends/sdl/sdl_convert.h"
@@ -117,6 +118,31 @@ TEST(ConvertPaths, PlainIsAlwaysThereAndTheChosenWayIsAvailable)
     EXPECT_TRUE(Available(ChosenConvertPath())) << ConvertPathName(ChosenConvertPath());
     // The pair table's way depends on the picture, not on the processor.
     EXPECT_NE(ChosenConvertPath(), ConvertPath::Pairs);
+}
+
+// Another way is taken only when it is clearly faster than the plain one; a
+// near tie keeps the plain way, whatever order the times come in.
+TEST(ConvertPaths, AnotherWayIsPickedOnlyWhenClearlyFaster)
+{
+    using P = ConvertPath;
+    const struct {
+        std::vector<PathTime> times;
+        ConvertPath picked;
+    } cases[] = {
+        {{{P::Plain, 1.0}, {P::Avx2, 3.0}}, P::Plain},
+        {{{P::Plain, 1.0}, {P::Avx2, 0.95}}, P::Plain},
+        {{{P::Avx2, 0.95}, {P::Plain, 1.0}}, P::Plain},
+        {{{P::Plain, 1.0}, {P::Avx2, 0.85}}, P::Avx2},
+        {{{P::Plain, 1.0}, {P::Avx2, 0.85}, {P::Avx512Vbmi, 0.5}}, P::Avx512Vbmi},
+        {{{P::Plain, 1.0}, {P::Avx2, 0.5}, {P::Avx512Vbmi, 0.95}}, P::Avx2},
+        {{{P::Plain, 1.0}}, P::Plain},
+    };
+    for (const auto& c : cases) {
+        std::string times;
+        for (const PathTime& t : c.times)
+            times += std::string(ConvertPathName(t.path)) + "=" + std::to_string(t.seconds) + " ";
+        EXPECT_EQ(PickFastest(c.times), c.picked) << times;
+    }
 }
 
 // Smooth waves use few neighbouring pairs and suit the pair table; a finely

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -112,36 +113,53 @@ namespace {
 // Which way is fastest depends on more than the instructions a processor
 // has: gathers, for one, are slower than single loads on some processors
 // that have them. So each way converts a sample a few times and the fastest
-// is kept; it takes well under a millisecond, once.
+// is kept; it takes well under a millisecond, once. The ways take turns, so
+// that a disturbance while the program starts (an interrupt, the display
+// server busy with the new window) falls on all of them alike rather than on
+// the first one's runs.
 ConvertPath FastestPath()
 {
     std::vector<ConvertPath> paths = AvailableConvertPaths();
     std::erase(paths, ConvertPath::Pairs);
     if (paths.size() == 1) return paths.front();
-    constexpr int Width = 1024, Height = 32;
+    constexpr int Width = 1024, Height = 32, Runs = 5;
     std::vector<uint8_t> sample(Width * Height);
     for (size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<uint8_t>(i * 131 + i / 7);
     std::vector<uint32_t> out(sample.size() + 16);
     PixelTable table{};
     for (int i = 0; i < 256; ++i) table[i] = static_cast<uint32_t>(i) * 0x01030507u;
-    ConvertPath best = paths.front();
-    auto bestTime = std::chrono::steady_clock::duration::max();
-    for (ConvertPath path : paths) {
-        for (int run = 0; run < 3; ++run) {
+    std::vector<PathTime> best;
+    for (ConvertPath path : paths) best.push_back({path, std::numeric_limits<double>::infinity()});
+    for (int run = 0; run < Runs; ++run) {
+        for (PathTime& entry : best) {
             const auto start = std::chrono::steady_clock::now();
-            ConvertIndexedWith(path, sample.data(), Width, Width, Height, table, out.data(),
+            ConvertIndexedWith(entry.path, sample.data(), Width, Width, Height, table, out.data(),
                                Width * 4);
-            const auto took = std::chrono::steady_clock::now() - start;
-            if (took < bestTime) {
-                bestTime = took;
-                best = path;
-            }
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            entry.seconds = std::min(entry.seconds, took.count());
         }
     }
-    return best;
+    return PickFastest(best);
 }
 
 }  // namespace
+
+ConvertPath PickFastest(const std::vector<PathTime>& best)
+{
+    ConvertPath chosen = ConvertPath::Plain;
+    double plain = std::numeric_limits<double>::infinity();
+    for (const PathTime& entry : best)
+        if (entry.path == ConvertPath::Plain) plain = entry.seconds;
+    double chosenTime = plain;
+    for (const PathTime& entry : best) {
+        if (entry.path == ConvertPath::Plain || entry.seconds > plain * (1 - PickMargin)) continue;
+        if (entry.seconds < chosenTime) {
+            chosen = entry.path;
+            chosenTime = entry.seconds;
+        }
+    }
+    return chosen;
+}
 
 ConvertPath ChosenConvertPath()
 {

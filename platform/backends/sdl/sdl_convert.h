@@ -33,6 +33,19 @@ std::vector<ConvertPath> AvailableConvertPaths();
 // sample fastest, measured at the first call.
 ConvertPath ChosenConvertPath();
 
+// A way and the least time it took on the sample.
+struct PathTime {
+    ConvertPath path;
+    double seconds;
+};
+// How much faster than the plain way another must be to be taken: a near tie
+// on a small sample says little about whole frames, and a wrong pick costs
+// every frame of the run.
+inline constexpr double PickMargin = 0.1;
+// Of the times of the available ways, the way to take: the fastest of those
+// at least PickMargin faster than the plain way, else the plain way.
+ConvertPath PickFastest(const std::vector<PathTime>& best);
+
 // Writes width x height pixels: dst row y starts at dst + y * dstPitch bytes,
 // src row y at src + y * srcStride bytes.
 void ConvertIndexed(const uint8_t* src, int srcStride, int width, int height,
