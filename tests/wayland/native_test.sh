@@ -44,7 +44,9 @@ launch() {
 xh_window() { sleep 0.5; }
 
 # covered WHERE A B: every output's area changed between two shots taken
-# half a second apart, its top band (where a panel sits) included.
+# half a second apart, its top band (where a panel sits) included. A panel or
+# a desktop left showing changes almost nothing; the picture's colours change
+# in 12 % to all of an output in that time, by the picture and its palette.
 covered() {
     local i top all
     for ((i = 0; i < OUTPUTS; i++)); do
@@ -53,7 +55,7 @@ covered() {
         all=$(timeout 30 convert "$2" "$3" -crop "${OW}x$OH+$((i * OW))+0" +repage \
             -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info:)
         xh_check "$1: output $((i + 1)) is covered, panel included ($top of its top band and $all of it changed)" \
-            eval 'xh_fcmp "$top" ">" 0.3 && xh_fcmp "$all" ">" 0.3'
+            eval 'xh_fcmp "$top" ">" 0.05 && xh_fcmp "$all" ">" 0.05'
     done
 }
 

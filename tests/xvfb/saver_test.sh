@@ -32,8 +32,10 @@ if start; then
     # A random palette can be dark all over; black is darker still.
     dark=$(xh_img_dark_frac "$SHOTS/s1.png" 1)
     xh_check "not all black ($dark of pixels darker than 1% grey)" xh_fcmp "$dark" "<" 0.9
+    # A tenth to all of the pixels change in half a second, by the picture
+    # and its palette; a picture whose colours stand still changes none.
     diff=$(xh_img_diff_frac "$SHOTS/s1.png" "$SHOTS/s2.png")
-    xh_check "colours flow: $diff of pixels changed in 0.5 s" xh_fcmp "$diff" ">" 0.3
+    xh_check "colours flow: $diff of pixels changed in 0.5 s" xh_fcmp "$diff" ">" 0.05
     xh_tool cursor; cur=$XH_TOOL_OUT
     xh_check "cursor hidden ($cur)" eval '[[ $cur == *" opaque=0 "* ]]'
     got=

@@ -44,7 +44,9 @@ covers_and_ends() {
     xh_check "$1: the window is at the output's bounds ($XH_WIN_X,$XH_WIN_Y ${XH_WIN_W}x$XH_WIN_H)" \
         test "$XH_WIN_X,$XH_WIN_Y,${XH_WIN_W}x$XH_WIN_H" = "0,0,${W}x$H"
     # The colours flow everywhere the picture is: in the top band (where a
-    # panel sits) as well as in the rest.
+    # panel sits) as well as in the rest. How much of it changes in half a
+    # second depends on the picture and its palette (a tenth to all of it);
+    # a panel left showing changes almost nothing.
     sleep 1
     xh_screenshot "$SHOTS/$1-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-2.png"
     local top rest
@@ -52,7 +54,7 @@ covers_and_ends() {
         -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info:)
     rest=$(xh_img_diff_frac "$SHOTS/$1-1.png" "$SHOTS/$1-2.png")
     xh_check "$1: the picture covers the output, top band included ($top of it and $rest of all changed)" \
-        eval 'xh_fcmp "$top" ">" 0.3 && xh_fcmp "$rest" ">" 0.3'
+        eval 'xh_fcmp "$top" ">" 0.05 && xh_fcmp "$rest" ">" 0.05'
     xh_mouse_move_rel 2 0
     xh_check "$1: a 2 px move keeps it" xh_stays_running s 1.5
     xh_key a
