@@ -11,16 +11,12 @@
 #endif
 
 #include "platform/backends/sdl/sdl_convert_pairs.h"
+#include "platform/backends/sdl/sdl_convert_rows.h"
 #include "platform/backends/sdl/sdl_convert_x86.h"
 
 namespace sdl_backend {
 
 namespace {
-
-inline void Plain(const uint8_t* in, uint32_t* out, int count, const uint32_t* lut)
-{
-    for (int x = 0; x < count; ++x) out[x] = lut[in[x]];
-}
 
 #if defined(__SSE2__)
 // The pixels of the four indices packed in `four`, lowest byte first, written
@@ -41,18 +37,14 @@ void ConvertPlain(const uint8_t* src, int srcStride, int width, int height, cons
 {
     const uint32_t* lut = table.data();
     for (int y = 0; y < height; ++y) {
-        const uint8_t* in = src + static_cast<std::ptrdiff_t>(y) * srcStride;
-        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) +
-                                                    static_cast<std::ptrdiff_t>(y) * dstPitch);
+        const uint8_t* in = rows::Source(src, srcStride, y);
+        uint32_t* out = rows::Target(dst, dstPitch, y);
         int x = 0;
 #if defined(__SSE2__)
         // The frame is written once and read by the display server, not by us:
         // streaming stores skip reading the target into the cache first, which
         // saves about a third of the time here. They need 16-byte alignment.
-        while (x < width && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0) {
-            out[x] = lut[in[x]];
-            ++x;
-        }
+        x = rows::LeadIn(in, out, x, width, lut, 16);
         for (; x + 16 <= width; x += 16) {
             // Sixteen indices in two loads, taken four at a time from 32-bit
             // halves; each pixel goes straight from the table into a vector
@@ -78,7 +70,7 @@ void ConvertPlain(const uint8_t* src, int srcStride, int width, int height, cons
             out[x + 7] = lut[in[x + 7]];
         }
 #endif
-        Plain(in + x, out + x, width - x, lut);
+        rows::Tail(in, out, x, width, lut);
     }
 #if defined(__SSE2__)
     _mm_sfence();  // streamed stores are visible before the frame is handed on
@@ -199,10 +191,7 @@ void ConvertRegion(const uint8_t* screen, int screenWidth, int screenHeight, int
     // The block's columns and rows that lie on the screen, in block coordinates.
     const int x0 = std::clamp(-left, 0, width), x1 = std::clamp(screenWidth - left, x0, width);
     const int y0 = std::clamp(-top, 0, height), y1 = std::clamp(screenHeight - top, y0, height);
-    auto row = [&](int y) {
-        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) +
-                                           static_cast<std::ptrdiff_t>(y) * dstPitch);
-    };
+    auto row = [&](int y) { return rows::Target(dst, dstPitch, y); };
     if (x0 < x1 && y0 < y1) {
         const uint8_t* from =
             screen + static_cast<std::ptrdiff_t>(top + y0) * screenWidth + (left + x0);

@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/sdl_convert_pairs.h"
 
+#include "platform/backends/sdl/sdl_convert_rows.h"
+
 #include <bitset>
 #include <cstddef>
 #include <cstring>
@@ -59,14 +61,12 @@ void Convert(const uint8_t* src, int srcStride, int width, int height, const Pix
     const uint64_t* pairs = PairsOf(table);
     const uint32_t* lut = table.data();
     for (int y = 0; y < height; ++y) {
-        const uint8_t* in = src + static_cast<std::ptrdiff_t>(y) * srcStride;
-        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) +
-                                                    static_cast<std::ptrdiff_t>(y) * dstPitch);
+        const uint8_t* in = rows::Source(src, srcStride, y);
+        uint32_t* out = rows::Target(dst, dstPitch, y);
         int x = 0;
 #if defined(__SSE2__)
         // Streaming stores, as the plain way's, need 16-byte alignment.
-        for (; x < width && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x)
-            out[x] = lut[in[x]];
+        x = rows::LeadIn(in, out, x, width, lut, 16);
         for (; x + 16 <= width; x += 16) {
             uint64_t first, second;
             std::memcpy(&first, in + x, sizeof first);
@@ -80,7 +80,7 @@ void Convert(const uint8_t* src, int srcStride, int width, int height, const Pix
             std::memcpy(out + x, &two, sizeof two);
         }
 #endif
-        for (; x < width; ++x) out[x] = lut[in[x]];
+        rows::Tail(in, out, x, width, lut);
     }
 #if defined(__SSE2__)
     _mm_sfence();  // streamed stores are visible before the frame is handed on
@@ -92,7 +92,7 @@ bool Suit(const uint8_t* screen, int stride, int width, int height)
     auto seen = std::make_unique<std::bitset<PairCount>>();
     size_t count = 0;
     for (int y = 0; y < height; ++y) {
-        const uint8_t* in = screen + static_cast<std::ptrdiff_t>(y) * stride;
+        const uint8_t* in = rows::Source(screen, stride, y);
         for (int x = 0; x + 1 < width; x += 2) {
             const size_t pair = static_cast<size_t>(in[x] | in[x + 1] << 8);
             if (seen->test(pair)) continue;

@@ -1,45 +1,15 @@
 #include "platform/backends/sdl/sdl_convert_x86.h"
 
+#include "platform/backends/sdl/sdl_convert_rows.h"
+
 #if defined(__x86_64__)
 
 #include <immintrin.h>
 
-#include <cstddef>
-#include <cstring>
-
 namespace sdl_backend::x86 {
 
-namespace {
-
-uint32_t* Row(void* dst, int dstPitch, int y)
-{
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) +
-                                       static_cast<std::ptrdiff_t>(y) * dstPitch);
-}
-
-const uint8_t* Row(const uint8_t* src, int srcStride, int y)
-{
-    return src + static_cast<std::ptrdiff_t>(y) * srcStride;
-}
-
-// Pixels one at a time until `out + x` is aligned to `alignment` bytes (or
-// the row ends), for the streaming stores that follow; returns the new x.
-int LeadIn(const uint8_t* in, uint32_t* out, int x, int width, const uint32_t* lut,
-           uintptr_t alignment)
-{
-    while (x < width && (reinterpret_cast<uintptr_t>(out + x) & (alignment - 1)) != 0) {
-        out[x] = lut[in[x]];
-        ++x;
-    }
-    return x;
-}
-
-void Tail(const uint8_t* in, uint32_t* out, int x, int width, const uint32_t* lut)
-{
-    for (; x < width; ++x) out[x] = lut[in[x]];
-}
-
-}  // namespace
+using rows::LeadIn;
+using rows::Tail;
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 
@@ -58,8 +28,8 @@ __attribute__((target("avx2"))) void ConvertAvx2(const uint8_t* src, int srcStri
     const uint32_t* lut = table.data();
     const int* base = reinterpret_cast<const int*>(lut);
     for (int y = 0; y < height; ++y) {
-        const uint8_t* in = Row(src, srcStride, y);
-        uint32_t* out = Row(dst, dstPitch, y);
+        const uint8_t* in = rows::Source(src, srcStride, y);
+        uint32_t* out = rows::Target(dst, dstPitch, y);
         int x = LeadIn(in, out, 0, width, lut, 32);
         for (; x + 16 <= width; x += 16) {
             const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
@@ -102,8 +72,8 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertAvx512Vbmi(
 
     const uint32_t* lut = table.data();
     for (int y = 0; y < height; ++y) {
-        const uint8_t* in = Row(src, srcStride, y);
-        uint32_t* out = Row(dst, dstPitch, y);
+        const uint8_t* in = rows::Source(src, srcStride, y);
+        uint32_t* out = rows::Target(dst, dstPitch, y);
         int x = LeadIn(in, out, 0, width, lut, 64);
         for (; x + 64 <= width; x += 64) {
             // The all-ones zero-masking form: the same instruction, and it keeps
