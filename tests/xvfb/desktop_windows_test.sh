@@ -42,14 +42,6 @@ window_titled() {
     return 1
 }
 ours_shown() { xh_pid o && xh_xdotool search --all --onlyvisible --pid "$XH_PID" 2>/dev/null | wc -l; }
-gone() {
-    local i
-    for i in $(seq 40); do
-        [ "$(xh_geometry "$1")" = unmapped ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
 # undecorated WINDOW: the manager draws no frame around it (it says so as it
 # takes the window on; waits up to 2 s).
 undecorated() {
@@ -78,6 +70,14 @@ at_unit() { xh_mouse_move $((WX + SCALE * (4 + $2 * 6 / 4))) $((WY + SCALE * (4 
 CANCEL="$((239 + 46 / 2)) $((36 + 21 / 2))"
 PROTECTED="$((11 + 77 / 2)) $((112 + 16 / 2))"
 SET_PASSWORD="$((95 + 84 / 2)) $((111 + 16 / 2))"
+# open_password_dialog: with the setup dialog up (SETUP, WX, WY), ticks the
+# protection and opens the change-password dialog; true once it is shown
+# (WID, WX, WY are then its own).
+open_password_dialog() {
+    at_unit "$SETUP" $PROTECTED && xh_click 1 && sleep 0.3 &&
+        at_unit "$SETUP" $SET_PASSWORD && xh_click 1 && xh_mouse_move "$PARK_X" "$PARK_Y" &&
+        window_titled "Change Password"
+}
 
 # drag_case GROUP: with the setup dialog up (SETUP, WX, WY), a drag of its
 # caption, then checks that the window and the layer's window both moved (a
@@ -108,13 +108,11 @@ drag_case() {
     else xh_fail "screenshot of the moved window"; fi
     if [ -z "${OPENS:-}" ]; then
         :
-    elif at_unit "$SETUP" $PROTECTED && xh_click 1 && sleep 0.3 &&
-        at_unit "$SETUP" $SET_PASSWORD && xh_click 1 && xh_mouse_move "$PARK_X" "$PARK_Y" &&
-        window_titled "Change Password"; then
+    elif open_password_dialog; then
         xh_check "Set Password... opens its dialog from the moved place ($WX,$WY)" \
             test "$((WX - BEFORE_X - DX)),$((WY - BEFORE_Y - DY))" = "$OPENS"
         xh_key Escape
-        gone "$WID"
+        xh_wait_unmapped "$WID"
     else xh_fail "Set Password... opens the change-password dialog"; fi
     window_titled "Orvane Setup"
     at_unit "$SETUP" $CANCEL && xh_click 1
@@ -168,10 +166,7 @@ SCALE=1
 xh_group "F1 in the change-password dialog: the help beside it"
 if start; then
     SETUP=$WID
-    at_unit "$SETUP" $PROTECTED && xh_click 1 && sleep 0.3
-    at_unit "$SETUP" $SET_PASSWORD && xh_click 1
-    xh_mouse_move "$PARK_X" "$PARK_Y"
-    if window_titled "Change Password" && focused "$WID"; then
+    if open_password_dialog && focused "$WID"; then
         DIALOG=$WID PLACE=$(xh_geometry "$WID")
         xh_ok "Set Password... opens the change-password dialog in a window of its own ($PLACE)"
         xh_key F1
@@ -185,13 +180,13 @@ if start; then
             n=$(ours_shown)
             xh_check "three windows of ours are shown ($n)" test "$n" = 3
             xh_tool close "$HELP"
-            xh_check "closing the help closes just the help window" gone "$HELP"
+            xh_check "closing the help closes just the help window" xh_wait_unmapped "$HELP"
             xh_check "and leaves the dialog where it was ($(xh_geometry "$DIALOG"))" \
                 test "$(xh_geometry "$DIALOG")" = "$PLACE"
             xh_check "the dialog has the keys again" focused "$DIALOG"
             xh_key Escape
             xh_check "Escape closes it, back to the setup dialog" \
-                eval 'gone "$DIALOG" && [ "$(xh_geometry "$SETUP")" != unmapped ] && xh_running o'
+                eval 'xh_wait_unmapped "$DIALOG" && [ "$(xh_geometry "$SETUP")" != unmapped ] && xh_running o'
         else xh_fail "F1 opens a window titled \"Screen Saver Password Help\""; fi
     else xh_fail "Set Password... opens a window titled \"Change Password\" with the focus"; fi
 else
@@ -203,10 +198,7 @@ finish
 xh_group "the desktop's focus is the layer's active window"
 if start; then
     SETUP=$WID
-    at_unit "$SETUP" $PROTECTED && xh_click 1 && sleep 0.3
-    at_unit "$SETUP" $SET_PASSWORD && xh_click 1
-    xh_mouse_move "$PARK_X" "$PARK_Y"
-    if window_titled "Change Password" && focused "$WID"; then
+    if open_password_dialog && focused "$WID"; then
         DIALOG=$WID DIALOG_X=$WX DIALOG_Y=$WY DIALOG_PLACE=$(xh_geometry "$WID")
         xh_key F1
         if window_titled "Screen Saver Password Help" && focused "$WID"; then
@@ -219,7 +211,7 @@ if start; then
             xh_key Escape
             # (The dialog closes its help with it.)
             xh_check "and the keys go to the dialog, not the help: Escape closes the dialog" \
-                gone "$DIALOG"
+                xh_wait_unmapped "$DIALOG"
         else xh_fail "F1 opens the help with the focus"; fi
     else xh_fail "Set Password... opens a window titled \"Change Password\" with the focus"; fi
 else

@@ -72,15 +72,6 @@ window_titled() {
     done
     return 1
 }
-# gone WINDOW: waits (<= 2 s) until the window is no longer shown.
-gone() {
-    local i
-    for i in $(seq 40); do
-        [ "$(xh_geometry "$1")" = unmapped ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
 # xvfb_wait_focus_on WINDOW: xvfb_wait_focus for that window.
 xvfb_wait_focus_on() { local keep=$XH_WID; XH_WID=$1; xvfb_wait_focus 2; XH_WID=$keep; }
 prop() { DISPLAY=$XH_DISPLAY timeout 5 xprop -id "$XH_WID" "$@" 2>/dev/null; }
@@ -205,11 +196,11 @@ if start; then
         test "$(xh_geometry "$PASSWORD_WID")" = "${PASSWORD:-none}"
     if [ -n "$WMCLOSE" ] && [ -n "${HELP_WID:-}" ]; then
         xh_tool close "$HELP_WID"
-        xh_check "the help window's close button closes the help window" gone "$HELP_WID"
+        xh_check "the help window's close button closes the help window" xh_wait_unmapped "$HELP_WID"
         xh_check "and leaves the password dialog where it was" \
             test "$(xh_geometry "$PASSWORD_WID")" = "${PASSWORD:-none}"
         xh_tool close "$PASSWORD_WID"
-        xh_check "the password dialog's close button closes the password dialog" gone "$PASSWORD_WID"
+        xh_check "the password dialog's close button closes the password dialog" xh_wait_unmapped "$PASSWORD_WID"
         xh_check "and leaves the setup dialog, the program still running" \
             eval '[ "$(xh_geometry "$SETUP_WID")" = "$DIALOG" ] && xh_running o'
     else xh_skip "the close button on the dialogs: no WM_DELETE_WINDOW sender or no help window"; fi
