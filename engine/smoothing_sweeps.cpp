@@ -110,7 +110,6 @@ constexpr int Avx2Lanes = 8;
 
 // As Sse2Inner, eight passes a vector: a vector's lanes turned up by one give
 // each pass the one below, the lowest taking the last lane of the vector below.
-// The third is VectorThird's, lane for lane.
 template <int Vectors>
 __attribute__((target("avx2"))) void Avx2Inner(Sweep& s, int first)
 {
@@ -125,7 +124,6 @@ __attribute__((target("avx2"))) void Avx2Inner(Sweep& s, int first)
     // The last pass's lane, turned down to the lowest.
     const __m256i pick = _mm256_set1_epi32((s.passes - 1) % Avx2Lanes);
     const __m256i up = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
-    const __m256 third = _mm256_set1_ps(1.0f / 3.0f);
     for (; first >= 1; --first) {
         __m256i carry = _mm256_set1_epi32(entry[first - 1]);
         for (int v = 0; v < Vectors; ++v) {
@@ -133,7 +131,7 @@ __attribute__((target("avx2"))) void Avx2Inner(Sweep& s, int first)
             const __m256i below = _mm256_blend_epi32(turned, carry, 0x01);
             carry = turned;
             const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(value[v], previous[v]), below);
-            value[v] = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), third));
+            value[v] = VectorThird(sum);
             previous[v] = below;
         }
         entry[first + lag] = static_cast<int16_t>(

@@ -16,3 +16,12 @@ inline __m128i VectorThird(__m128i sum)
     return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(sum), _mm_set1_ps(1.0f / 3.0f)));
 }
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+// The same for eight integers, on processors with AVX2.
+__attribute__((target("avx2"))) inline __m256i VectorThird(__m256i sum)
+{
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), _mm256_set1_ps(1.0f / 3.0f)));
+}
+#endif

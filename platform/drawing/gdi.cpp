@@ -92,12 +92,13 @@ BYTE NearestStaticEntry(COLORREF colour)
     const int red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
     BYTE best = display::BlackEntry;
     int bestDistance = 1 << 30;
+    const auto& system = display::SystemPalette();
     for (int entry = 0; entry < display::SystemPaletteSize; ++entry) {
         if (entry >= display::StaticColoursLow &&
             entry < display::SystemPaletteSize - display::StaticColoursLow) {
             continue;
         }
-        const display::Rgb c = display::SystemPalette()[entry];
+        const display::Rgb c = system[entry];
         const int distance = (c.red - red) * (c.red - red) + (c.green - green) * (c.green - green) +
                              (c.blue - blue) * (c.blue - blue);
         if (distance < bestDistance) {

@@ -280,7 +280,7 @@ void WindowFocused(uint32_t serial)
     const WindowRecord* record = FindAlive(window);
     if (record == nullptr || !IsTopLevel(*record) || !record->visible) return;
     HWND wanted = record->enabled ? window : 0;
-    const std::vector<HWND> stacking = S().stacking;
+    const std::vector<HWND>& stacking = S().stacking;
     for (auto it = stacking.rbegin(); wanted == 0 && it != stacking.rend(); ++it) {
         const WindowRecord* owned = FindAlive(*it);
         if (owned != nullptr && owned->owner == window && owned->visible && owned->enabled)
