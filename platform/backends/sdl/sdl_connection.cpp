@@ -14,7 +14,6 @@
 // The cover's connection to a Wayland compositor is watched the same way: it
 // brings SDL's input and the compositor's calls for our frames, and SDL's
 // pump reads and dispatches everything that came (its queue is empty after).
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <wayland-client.h>
@@ -22,6 +21,7 @@
 
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_wayland.h"
+#include "platform/backends/sdl/sdl_x11.h"
 
 namespace sdl_backend::detail {
 
@@ -50,10 +50,7 @@ Display* Connection()
     SDL_Window* window = AnyWindow();
     if (watch.asked || !window) return watch.display;
     watch.asked = true;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        watch.display = info.info.x11.display;
+    watch.display = X11Of(window).display;
     return watch.display;
 }
 

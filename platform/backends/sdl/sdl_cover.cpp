@@ -20,6 +20,7 @@
 
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_wayland.h"
+#include "platform/backends/sdl/sdl_x11.h"
 
 namespace sdl_backend::detail {
 
@@ -155,16 +156,15 @@ void CoverOn()
     if (!s.window) return;
     cover = Cover{};
     cover.on = true;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(s.window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    const X11Window x11 = X11Of(s.window);
+    if (!x11.display) {
         // A compositor's pointer is not ours to hold: it stays free to cross
         // from one output's window to the next.
         if (!HasOutputCovers()) SdlGrabs(true);
         return;
     }
-    cover.display = info.info.x11.display;
-    cover.window = info.info.x11.window;
+    cover.display = x11.display;
+    cover.window = x11.window;
     cover.xwayland = IsXWayland(cover.display);
     // SDL does not ask for the window's visibility; being covered is reported only so.
     XWindowAttributes attributes{};

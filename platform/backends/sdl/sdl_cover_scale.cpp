@@ -49,11 +49,6 @@ bool Contains(const std::vector<Magnified>& dialogs, const Magnified& dialog)
     return std::find(dialogs.begin(), dialogs.end(), dialog) != dialogs.end();
 }
 
-bool Same(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 // The dialogs on the screen, bottom first, each clipped to it; not the
 // saver's own window (the picture, which keeps its resolution).
 std::vector<RECT> Dialogs(const std::vector<RECT>& windows, int screenWidth, int screenHeight)
@@ -137,7 +132,7 @@ void Repeated(const uint8_t* source, int count, const PixelTable& table, uint32_
 
 bool operator==(const Magnified& a, const Magnified& b)
 {
-    return Same(a.from, b.from) && Same(a.to, b.to) && a.scale == b.scale;
+    return SamePlace(a.from, b.from) && SamePlace(a.to, b.to) && a.scale == b.scale;
 }
 
 std::vector<Magnified> MagnifiedDialogs(const std::vector<RECT>& windows, int screenWidth,
@@ -242,8 +237,6 @@ std::vector<RECT> WindowPlaces(const DisplayFrame& frame)
     for (const FrameWindow& window : frame.windows) places.push_back(window.place);
     return places;
 }
-
-int16_t Coordinate(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
 
 }  // namespace
 

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/backends/sdl/sdl_frame.h"
 #include "platform/backends/sdl/sdl_keys.h"
 
 namespace sdl_backend {
 
 namespace {
-
-int16_t Coordinate(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
 
 int ButtonNumber(Uint8 button)
 {

@@ -4,17 +4,13 @@
 
 namespace sdl_backend {
 
-namespace {
-
-int16_t Coordinate(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
-
-}  // namespace
-
 Area AreaOf(const RECT& rect)
 {
     return Area{rect.left, rect.top, std::max(rect.right - rect.left, 0),
                 std::max(rect.bottom - rect.top, 0)};
 }
+
+int16_t Coordinate(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
 
 bool SamePlace(const RECT& a, const RECT& b)
 {

@@ -22,6 +22,8 @@ struct Area {
 
 Area AreaOf(const RECT& rect);
 bool SamePlace(const RECT& a, const RECT& b);
+// A screen position as the layer's 16-bit coordinates, clamped.
+int16_t Coordinate(int value);
 
 // The desktop rectangle of a window the layer has at `place`, shown at
 // `scale`: scale times its size, around the same centre, kept on `monitor`
