@@ -24,8 +24,6 @@ namespace sdl_backend::detail {
 
 namespace {
 
-Atom AtomOf(Display* display, const char* name) { return XInternAtom(display, name, False); }
-
 // Monitors at the top, bottom, left and right edge of the bounds, as indices
 // in SDL's order, which on X11 is the server's.
 std::vector<long> EdgeMonitors()
@@ -41,18 +39,6 @@ std::vector<long> EdgeMonitors()
         if (r.x + r.w == s.bounds.x + s.bounds.w) edges[3] = i;
     }
     return {edges, edges + 4};
-}
-
-void SendToManager(const X11Window& x, Atom type, const std::vector<long>& data)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = x.window;
-    event.xclient.message_type = type;
-    event.xclient.format = 32;
-    for (size_t i = 0; i < data.size() && i < 5; ++i) event.xclient.data.l[i] = data[i];
-    XSendEvent(x.display, DefaultRootWindow(x.display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
 }  // namespace
@@ -87,18 +73,11 @@ bool CoverIsFullscreen(Display* display, ::Window window, const SDL_Rect& at)
         atMonitor = SDL_GetDisplayBounds(i, &monitor) == 0 && SDL_RectEquals(&at, &monitor);
     }
     if (!atMonitor) return false;
+    if (!ManagerRuns(display)) return false;
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display),
-                           AtomOf(display, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) != Success)
-        return false;
-    const bool managed = data && count == 1;
-    if (data) XFree(data);
-    data = nullptr;
-    if (!managed) return false;
     if (XGetWindowProperty(display, window, AtomOf(display, "_NET_WM_STATE"), 0, 32, False, XA_ATOM,
                            &type, &format, &count, &after, &data) != Success)
         return false;

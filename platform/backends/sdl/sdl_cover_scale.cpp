@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/backends/sdl/sdl_convert_rows.h"
 #include "platform/backends/sdl/sdl_internal.h"
 
 namespace sdl_backend {
@@ -264,9 +265,7 @@ void DrawCoverDialogs(const DisplayFrame& frame, const PixelTable& table, void* 
     if (shownDialogs.empty()) return;
     for (int r = top; r < bottom; ++r)
         DrawMagnifiedRow(shownDialogs, frame.pixels, frame.width, table, shown.y + r, shown.x,
-                         width,
-                         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(firstRow) +
-                                                     static_cast<ptrdiff_t>(r - top) * pitch));
+                         width, rows::Target(firstRow, pitch, r - top));
 }
 
 void CoverScaleBack(SDL_Event& event, WindowOrigin origin)

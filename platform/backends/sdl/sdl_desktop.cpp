@@ -107,13 +107,12 @@ bool Follow(DesktopWindow& window, const FrameWindow& wanted, uint64_t frameNumb
 {
     const RECT was = window.shown.place;
     const RECT place = wanted.place;
+    if (wanted.title != window.shown.title) {
+        window.title = TitleOf(wanted);
+        SDL_SetWindowTitle(window.window, window.title.c_str());
+    }
     window.shown = wanted;
     window.shown.place = was;
-    const std::string title = TitleOf(wanted);
-    if (title != window.title) {
-        SDL_SetWindowTitle(window.window, title.c_str());
-        window.title = title;
-    }
     if (frameNumber <= window.movedAtFrame || SamePlace(place, was)) return false;
     const bool sized = place.right - place.left != was.right - was.left ||
                        place.bottom - place.top != was.bottom - was.top;
@@ -153,7 +152,7 @@ bool DesktopWindowsDiffer(const DisplayFrame& frame, uint64_t frameNumber)
         if (!Shows(window)) continue;
         if (shown >= s.desktop.size() || s.desktop[shown]->shown.id != window.id) return true;
         const DesktopWindow& desktop = *s.desktop[shown];
-        if (TitleOf(window) != desktop.title) return true;
+        if (window.title != desktop.shown.title) return true;
         if (frameNumber > desktop.movedAtFrame && !SamePlace(window.place, desktop.shown.place))
             return true;
         ++shown;

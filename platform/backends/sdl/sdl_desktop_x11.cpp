@@ -1,7 +1,5 @@
 // What the desktop windows ask of X11 itself: whether a window manager runs,
 // raising a window without taking the focus, calling off a move.
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "platform/backends/sdl/sdl_internal.h"
@@ -12,18 +10,7 @@ namespace sdl_backend::detail {
 bool HasWindowManager(SDL_Window* window)
 {
     const X11Window x = X11Of(window);
-    if (!x.display) return false;
-    // A manager that follows the desktop conventions names its check window on the root.
-    const Atom check = XInternAtom(x.display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(x.display, DefaultRootWindow(x.display), check, 0, 1,
-                                          False, XA_WINDOW, &type, &format, &count, &after, &data);
-    const bool found = status == Success && type == XA_WINDOW && count == 1;
-    if (data) XFree(data);
-    return found;
+    return x.display && ManagerRuns(x.display);
 }
 
 void RaiseWithoutFocus(SDL_Window* window)
@@ -53,18 +40,8 @@ void CancelMove(SDL_Window* window)
     constexpr long FromApplication = 1;
     int rootX = 0, rootY = 0;
     SDL_GetGlobalMouseState(&rootX, &rootY);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = x.window;
-    event.xclient.message_type = XInternAtom(x.display, "_NET_WM_MOVERESIZE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = rootX;
-    event.xclient.data.l[1] = rootY;
-    event.xclient.data.l[2] = Cancel;
-    event.xclient.data.l[3] = Button1;  // the hit test's
-    event.xclient.data.l[4] = FromApplication;
-    XSendEvent(x.display, DefaultRootWindow(x.display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    SendToManager(x, AtomOf(x.display, "_NET_WM_MOVERESIZE"),
+                  {rootX, rootY, Cancel, Button1 /* the hit test's */, FromApplication});
     XFlush(x.display);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backends/sdl/sdl_convert.h"
+#include "platform/backends/sdl/sdl_convert_rows.h"
 #include "platform/backends/sdl/sdl_cover_scale.h"
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/drawing/display.h"
@@ -55,6 +56,19 @@ std::map<SDL_Window*, Presenter> presenters;
 Presenter* current = nullptr;
 
 void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
+
+// Whether the shown part lies wholly on the frame's screen.
+bool OnScreen(const DisplayFrame& frame, const Area& shown)
+{
+    return shown.x >= 0 && shown.y >= 0 && shown.x + shown.w <= frame.width &&
+           shown.y + shown.h <= frame.height;
+}
+
+// The frame's index at the shown part's top-left corner.
+const uint8_t* ShownIndices(const DisplayFrame& frame, const Area& shown)
+{
+    return rows::Source(frame.pixels, frame.width, shown.y) + shown.x;
+}
 
 bool IsSoftwareGl()
 {
@@ -117,13 +131,9 @@ bool FillFirstFrame(SDL_Window* window, SDL_Surface* surface, const Area& shown,
 {
     Presenter& presenter = *current;
     const DisplayFrame& frame = *presenter.frame;
-    if (shown.x < 0 || shown.y < 0 || shown.w <= 0 || shown.h <= 0 ||
-        shown.x + shown.w > frame.width || shown.y + shown.h > frame.height)
-        return false;
+    if (shown.w <= 0 || shown.h <= 0 || !OnScreen(frame, shown)) return false;
     const auto width = static_cast<size_t>(shown.w);
-    auto row = [&](int y) {
-        return frame.pixels + static_cast<ptrdiff_t>(shown.y + y) * frame.width + shown.x;
-    };
+    auto row = [&](int y) { return rows::Source(ShownIndices(frame, shown), frame.width, y); };
     // The colour of the last row's first pixel; a row is of it when it
     // starts with it and equals itself shifted by one pixel.
     const uint8_t index = row(shown.h - 1)[0];
@@ -293,12 +303,8 @@ void ChoosePath(const Area& shown, const FrameChange& change)
     if (!held || shown != presenter.pairsArea) presenter.pairsJudged = false;
     if (held && change.convertAll && !presenter.pairsJudged) {
         const DisplayFrame& frame = *presenter.frame;
-        const bool inside = shown.x >= 0 && shown.y >= 0 && shown.x + shown.w <= frame.width &&
-                            shown.y + shown.h <= frame.height;
-        presenter.pairsSuit =
-            inside &&
-            PairsSuit(frame.pixels + static_cast<ptrdiff_t>(shown.y) * frame.width + shown.x,
-                      frame.width, shown.w, shown.h);
+        presenter.pairsSuit = OnScreen(frame, shown) &&
+                              PairsSuit(ShownIndices(frame, shown), frame.width, shown.w, shown.h);
         presenter.pairsJudged = true;
         presenter.pairsArea = shown;
     }

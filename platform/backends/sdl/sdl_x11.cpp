@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/sdl_x11.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 namespace sdl_backend::detail {
 
@@ -11,6 +12,34 @@ X11Window X11Of(SDL_Window* window)
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return X11Window{};
     return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
+Atom AtomOf(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+bool ManagerRuns(Display* display)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display),
+                                          AtomOf(display, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data);
+    const bool found = status == Success && type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return found;
+}
+
+void SendToManager(const X11Window& x, Atom type, const std::vector<long>& data)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = x.window;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    for (size_t i = 0; i < data.size() && i < 5; ++i) event.xclient.data.l[i] = data[i];
+    XSendEvent(x.display, DefaultRootWindow(x.display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
 }  // namespace sdl_backend::detail

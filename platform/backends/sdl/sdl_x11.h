@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+#include <vector>
+
 namespace sdl_backend::detail {
 
 struct X11Window {
@@ -14,5 +16,13 @@ struct X11Window {
 
 // The window's display and X window; empty when it is not an X11 window.
 X11Window X11Of(SDL_Window* window);
+
+Atom AtomOf(Display* display, const char* name);
+// Whether a window manager that follows the desktop conventions runs: it
+// names its check window on the root.
+bool ManagerRuns(Display* display);
+// A client message about the window to the window manager, at most five
+// 32-bit values of data.
+void SendToManager(const X11Window& x, Atom type, const std::vector<long>& data);
 
 }  // namespace sdl_backend::detail
