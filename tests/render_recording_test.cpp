@@ -370,20 +370,6 @@ TEST(Recording, BadArgumentsGetOneLineAndLeaveNothingBehind)
     }
 }
 
-TEST(Recording, EndedBySignalLeavesNothingBehind)
-{
-    ScratchFolder folder;
-    // A recording far too long to finish (the size limit a safeguard), ended
-    // once its file exists.
-    const Outcome run =
-        Shell(folder.Path(), "trap '' XFSZ; ulimit -f 100000; '" ORVANE_RENDER_TOOL
-                             "' --size 64x48 --record r.y4m --to 100000000 & tool=$!; i=0; "
-                             "while [ ! -e r.y4m.part ] && [ $i -lt 3000 ]; do sleep 0.01; "
-                             "i=$((i+1)); done; kill -TERM $tool; wait $tool; echo $?");
-    EXPECT_EQ(run.out, "143\n") << run.errors;
-    EXPECT_TRUE(Listing(folder.Path()).empty());
-}
-
 TEST(Recording, CursorInTheCornerWritesNothing)
 {
     ScratchFolder folder;

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <csignal>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -34,6 +37,16 @@ ToolRun RenderTool(const std::string& folder, const std::string& arguments,
                                 arguments + " 2> '" + errors + "'";
     const int status = std::system(command.c_str());
     return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
+}
+
+// Runs a shell script in `folder` and returns its standard output.
+std::string ShellIn(const std::string& folder, const std::string& script)
+{
+    const ScratchFolder scratch;
+    const std::string out = scratch.File("stdout.txt");
+    std::system(
+        ("cd '" + folder + "' && { " + script + " ; } > '" + out + "' 2> /dev/null").c_str());
+    return ReadFile(out);
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -197,6 +210,92 @@ TEST(RenderTool, AScreenThatDoesNotFitInMemoryGetsOneLine)
     ASSERT_EQ(Lines(run.errors).size(), 1u) << run.errors;
     EXPECT_NE(run.errors.find("not enough memory for a 32767x32767 screen"), std::string::npos)
         << run.errors;
+}
+
+// What the tool writes, the names it writes it under and the temporaries
+// that stand for them meanwhile.
+struct WritingCase {
+    const char* name;
+    const char* arguments;
+    std::vector<std::string> written;
+};
+
+const WritingCase WritingCases[] = {
+    {"png", "--size 48x32 --cursor 0,0 --at 0,300", {"frame-0.png", "frame-300.png"}},
+    {"ppm", "--size 48x32 --cursor 0,0 --at 300 --format ppm", {"frame-300.ppm"}},
+    {"gif", "--size 48x32 --cursor 0,0 --record r.gif --to 400", {"r.gif"}},
+    {"y4m", "--size 48x32 --cursor 0,0 --record r.y4m --to 400", {"r.y4m"}},
+};
+
+// Another user's symlinks at the names the tool writes, and at the names of
+// temporaries it used to write through, all pointing at a file of the
+// user's: the tool replaces the names and never writes through them.
+TEST(RenderTool, PlantedSymlinksAreNeverWrittenThrough)
+{
+    for (const WritingCase& c : WritingCases) {
+        ScratchFolder folder;
+        const std::string settings = "[Screen Saver.Orvane]\nType=3\n";
+        const std::string victim = folder.Write("control.ini", settings);
+        std::vector<std::string> expected = {"control.ini"};
+        for (const std::string& name : c.written) {
+            for (const std::string& planted : {name, name + ".part"}) {
+                std::filesystem::create_symlink(victim, folder.File(planted));
+                expected.push_back(planted);
+            }
+        }
+        const ToolRun run = RenderTool(folder.Path(), c.arguments, "umask 022 &&");
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.errors;
+        EXPECT_TRUE(ReadFile(victim) == settings) << c.name << ": written through a symlink";
+        for (const std::string& name : c.written) {
+            const std::filesystem::path path = folder.File(name);
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)))
+                << c.name << ": " << name;
+            EXPECT_GT(std::filesystem::file_size(path), 0u) << c.name << ": " << name;
+            // The mode of a new file, not the temporary's own.
+            EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0644))
+                << c.name << ": " << name;
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected) << c.name << ": a temporary is left";
+    }
+}
+
+// SIGINT, SIGTERM or SIGHUP while a temporary exists ends the tool by that
+// signal, and the temporary goes with it.
+TEST(RenderTool, SignalsWhileWritingLeaveNoTemporary)
+{
+    struct Case {
+        const char* name;
+        const char* arguments;  // a run that writes for a while
+        int signal;
+    };
+    const Case cases[] = {
+        {"png", "--size 3000x3000 --cursor 0,0 --at 1000,1001,1002", SIGINT},
+        {"ppm", "--size 3000x3000 --cursor 0,0 --at 1000,1001,1002 --format ppm", SIGHUP},
+        {"gif", "--size 64x48 --cursor 0,0 --record r.gif --to 100000000", SIGTERM},
+        {"y4m", "--size 64x48 --cursor 0,0 --record r.y4m --to 100000000", SIGINT},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        // The shell would have a job in the background ignore SIGINT; the
+        // size limit keeps a recording that goes on from filling the disk.
+        const std::string script =
+            "trap '' XFSZ; ulimit -f 1000000; env --default-signal=INT '" ORVANE_RENDER_TOOL "' " +
+            std::string(c.arguments) +
+            " & tool=$!; i=0; "
+            "until ls | grep -q '[.]part$' || [ $i -ge 3000 ]; do sleep 0.01; i=$((i+1)); done; "
+            "kill -" +
+            std::to_string(c.signal) + " $tool; wait $tool; echo $?";
+        EXPECT_EQ(ShellIn(folder.Path(), script), std::to_string(128 + c.signal) + "\n") << c.name;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find(".part"), std::string::npos) << c.name << ": " << name;
+        }
+    }
 }
 
 TEST(RenderTool, CursorInTheCornerKeepsTheSaverFromStarting)

@@ -16,6 +16,7 @@
 #include "tools/recording.h"
 #include "tools/render_options.h"
 #include "tools/render_session.h"
+#include "tools/temporary_file.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
         return Fail("cannot read settings file '" + *options->iniFile + "': " + error);
     }
 
+    RemoveTemporariesOnSignals();
     const RenderSetup setup = SetupFor(*options);
     ProgressBar progress;
     if (options->record.kind != RecordOptions::Kind::None) {

@@ -5,17 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+
+#include "tools/temporary_file.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(FILE* file) const
-    {
-        if (file != nullptr) std::fclose(file);
-    }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 
 bool WritePpm(FILE* file, int width, int height, const std::vector<uint8_t>& rgb)
 {
@@ -52,23 +45,19 @@ bool WritePng(FILE* file, int width, int height, const std::vector<uint8_t>& rgb
 bool WritePicture(const std::string& path, PictureFormat format, int width, int height,
                   const std::vector<uint8_t>& rgb, std::string& error)
 {
-    const std::string temporary = path + ".part";
-    File file(std::fopen(temporary.c_str(), "wb"));
-    if (!file) {
-        error = "cannot create '" + temporary + "': " + std::strerror(errno);
+    TemporaryFile file(path);
+    if (file.File() == nullptr) {
+        error = file.Error();
         return false;
     }
-    const bool written = format == PictureFormat::Png ? WritePng(file.get(), width, height, rgb)
-                                                      : WritePpm(file.get(), width, height, rgb);
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
+    const bool written = format == PictureFormat::Png ? WritePng(file.File(), width, height, rgb)
+                                                      : WritePpm(file.File(), width, height, rgb);
+    if (!written) {
         error = "cannot write '" + path + "': " + std::strerror(errno != 0 ? errno : EIO);
-        std::remove(temporary.c_str());
         return false;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
-        std::remove(temporary.c_str());
+    if (!file.Commit()) {
+        error = file.Error();
         return false;
     }
     return true;

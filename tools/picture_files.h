@@ -8,8 +8,9 @@
 
 enum class PictureFormat { Png, Ppm };
 
-// Writes the picture; on failure returns false with the reason in `error`
-// and leaves no partial file behind.
+// Writes the picture through a temporary beside it (tools/temporary_file.h);
+// on failure returns false with the reason in `error` and leaves no partial
+// file behind.
 bool WritePicture(const std::string& path, PictureFormat format, int width, int height,
                   const std::vector<uint8_t>& rgb, std::string& error);
 

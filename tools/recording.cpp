@@ -1,9 +1,6 @@
 #include "tools/recording.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,31 +8,10 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/drawing/display.h"
 #include "tools/gif_recording.h"
+#include "tools/temporary_file.h"
 #include "tools/y4m_stream.h"
 
 namespace {
-
-// A recording ended by a signal removes its temporary too. The handler reads
-// only this pointer, set while the temporary exists.
-const char* volatile unfinished = nullptr;
-
-void RemoveUnfinished(int signal)
-{
-    if (unfinished != nullptr) unlink(unfinished);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void RemoveOnSignals()
-{
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction before {};
-        // A signal the caller ignores stays ignored.
-        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
-            std::signal(signal, RemoveUnfinished);
-        }
-    }
-}
 
 // The recording's file: a temporary beside the target until Commit, or
 // standard output for "-".
@@ -43,61 +19,30 @@ class Output {
 public:
     explicit Output(const std::string& path) : path_(path)
     {
-        if (path_ == "-") {
-            file_ = stdout;
-            return;
-        }
-        temporary_ = path_ + ".part";
-        file_ = std::fopen(temporary_.c_str(), "wb");
-        if (file_ == nullptr) {
-            error_ = "cannot create '" + temporary_ + "': " + std::strerror(errno);
-            return;
-        }
-        unfinished = temporary_.c_str();
-        RemoveOnSignals();
+        if (path_ == "-") return;
+        temporary_ = std::make_unique<TemporaryFile>(path_);
+        error_ = temporary_->Error();
     }
-    ~Output()
-    {
-        if (file_ != nullptr && file_ != stdout) {
-            std::fclose(file_);
-            std::remove(temporary_.c_str());
-        }
-        unfinished = nullptr;
-    }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
 
-    FILE* File() const { return file_; }
+    FILE* File() const { return temporary_ ? temporary_->File() : stdout; }
     const std::string& Error() const { return error_; }
     std::string Name() const { return path_ == "-" ? "standard output" : "'" + path_ + "'"; }
 
     bool Commit()
     {
-        if (file_ == stdout) return std::fflush(stdout) == 0 || Failed();
-        FILE* file = file_;
-        file_ = nullptr;
-        unfinished = nullptr;
-        if (std::fclose(file) != 0) {
-            std::remove(temporary_.c_str());
-            return Failed();
+        if (temporary_) {
+            if (temporary_->Commit()) return true;
+            error_ = temporary_->Error();
+            return false;
         }
-        if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-            std::remove(temporary_.c_str());
-            return Failed();
-        }
-        return true;
-    }
-
-private:
-    bool Failed()
-    {
-        error_ = "cannot write " + Name() + ": " + std::strerror(errno != 0 ? errno : EIO);
+        if (std::fflush(stdout) == 0) return true;
+        error_ = "cannot write standard output: " + std::string(std::strerror(errno));
         return false;
     }
 
+private:
     std::string path_;
-    std::string temporary_;
-    FILE* file_ = nullptr;
+    std::unique_ptr<TemporaryFile> temporary_;  // none for standard output
     std::string error_;
 };
 
