@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "frame/program_state.h"
@@ -12,6 +13,7 @@
 #include "platform/drawing/display.h"
 #include "platform/drawing/gdi.h"
 #include "platform/system/profile.h"
+#include "platform/system/screen_memory.h"
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"
 #include "saver/saver_window_proc.h"
@@ -50,16 +52,27 @@ bool BindSettings(const HackOptions& options, std::string& error)
     return true;
 }
 
+// What the run keeps for each pixel of its window: the screen, the hack
+// window's surface and the 32-bit image the screen is converted into.
+constexpr size_t BytesPerPixel = 6;
+
+// A fresh layer on a screen of this size: whatever the picture before held
+// at its size is let go.
+void FreshLayer(int16_t width, int16_t height)
+{
+    display::Open(width, height, display::DeviceKind::Palette);
+    gdi::Reset();
+    window_table::Reset();
+    ResetProgramState();
+}
+
 // One picture at the window's present size, until the window changes or the
 // run ends.
 void RunPicture()
 {
     int16_t width = 0, height = 0;
     xwindow_backend::WindowSize(&width, &height);
-    display::Open(width, height, display::DeviceKind::Palette);
-    gdi::Reset();
-    window_table::Reset();
-    ResetProgramState();
+    FreshLayer(width, height);
     WNDCLASS hackClass{};
     hackClass.style = CS_VREDRAW | CS_HREDRAW;
     hackClass.lpfnWndProc = HackWindowProc;
@@ -75,6 +88,32 @@ void RunPicture()
         TranslateMessage(&message);
         DispatchMessage(&message);
     }
+}
+
+// The picture at the window's size, if that fits in memory: false when it
+// does not, before anything is made or when a block of it could not be had
+// after all. Then nothing of it is kept.
+bool DrawPicture()
+{
+    int16_t width = 0, height = 0;
+    xwindow_backend::WindowSize(&width, &height);
+    if (screen_memory::Fits(width, height, BytesPerPixel)) {
+        try {
+            RunPicture();
+            return true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    FreshLayer(0, 0);
+    return false;
+}
+
+void SayTooLarge(const char* after)
+{
+    int16_t width = 0, height = 0;
+    xwindow_backend::WindowSize(&width, &height);
+    std::fprintf(stderr, "orvane-hack: %s%s\n", screen_memory::TooLarge(width, height).c_str(),
+                 after);
 }
 
 }  // namespace
@@ -111,8 +150,22 @@ int RunHack(const HackOptions& options, unsigned long window)
         xwindow_backend::Close();
         return 1;
     }
+    // A window too large at the start ends the run; one that grows too large
+    // later is waited out, drawing nothing, until it is made smaller.
+    bool drawn = false, waiting = false;
     for (;;) {
-        RunPicture();
+        if (DrawPicture()) {
+            drawn = true;
+            waiting = false;
+        } else if (!drawn) {
+            SayTooLarge("");
+            xwindow_backend::Close();
+            return 1;
+        } else {
+            if (!waiting) SayTooLarge("; drawing again when the window is smaller");
+            waiting = true;
+            xwindow_backend::WaitForChange();
+        }
         if (xwindow_backend::WhyEnded() != xwindow_backend::End::Resized) break;
         xwindow_backend::Resume();
     }

@@ -10,7 +10,12 @@
 
 // Draws into the window (0: the root window) until it goes or the run is
 // interrupted; a change of the window's size starts the picture again at the
-// new size. Returns the exit status; a failure is one line on stderr.
+// new size. A size too large for the memory the run may use
+// (platform/system/screen_memory.h) ends the run at the start; later it gets
+// one line on stderr, and the run draws nothing until the window is made
+// small enough again. Returns the exit status: 0 when the window went or the
+// run was interrupted, 1 when the display, the window or its size did not do
+// (one line on stderr).
 int RunHack(const HackOptions& options, unsigned long window);
 
 // The run's settings file: control.ini's eight values (as the saver reads

@@ -13,7 +13,16 @@
 
 namespace {
 
-void OnEndSignal(int) { xwindow_backend::Interrupt(); }
+volatile sig_atomic_t endSignal = 0;
+
+// The run ends at its next wait, lets go of its X resources and shared memory,
+// and the process then ends by the signal, as the daemon expects of a hack it
+// stops.
+void OnEndSignal(int signal)
+{
+    endSignal = signal;
+    xwindow_backend::Interrupt();
+}
 
 }  // namespace
 
@@ -44,5 +53,10 @@ int main(int argc, char** argv)
     ending.sa_flags = SA_RESTART;
     sigemptyset(&ending.sa_mask);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &ending, nullptr);
-    return RunHack(options, *window);
+    const int status = RunHack(options, *window);
+    if (endSignal != 0) {
+        std::signal(endSignal, SIG_DFL);
+        std::raise(endSignal);
+    }
+    return status;
 }

@@ -9,7 +9,7 @@ packages=(
     libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxss-dev ffmpeg
     xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox weston xwayland
     sway swayidle libwayland-dev
-    xscreensaver xscreensaver-data-extra xautolock xss-lock
+    xscreensaver xscreensaver-data-extra xautolock xss-lock groff-base
     emscripten chromium
 )
 # npm installs the browser tests' Playwright, unless a Node.js install brought its own.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/system/profile.h"
+#include "platform/system/screen_memory.h"
 #include "tools/picture_files.h"
 #include "tools/progress_bar.h"
 #include "tools/recording.h"
@@ -74,10 +75,22 @@ std::string WritePictures(const RenderOptions& options, const RenderSetup& setup
     return writeError;
 }
 
+// What a run keeps for each pixel of the screen, measured and rounded up: the
+// screen and the saver window's surface, and the picture's RGB triples, the
+// GIF's pictures and colours, or the stream's planes.
+size_t BytesPerPixel(const RenderOptions& options)
+{
+    switch (options.record.kind) {
+    case RecordOptions::Kind::Gif: return 24;
+    case RecordOptions::Kind::Y4m: return 5;
+    case RecordOptions::Kind::None: break;
+    }
+    return 5;
+}
+
 int OutOfMemory(const RenderOptions& options)
 {
-    return Fail("not enough memory for a " + std::to_string(options.width) + "x" +
-                std::to_string(options.height) + " screen");
+    return Fail(screen_memory::TooLarge(options.width, options.height));
 }
 
 int SaverRefused(const RenderSetup& setup)
@@ -112,6 +125,9 @@ int main(int argc, char** argv)
         return Fail("cannot read settings file '" + *options->iniFile + "': " + error);
     }
 
+    if (!screen_memory::Fits(options->width, options->height, BytesPerPixel(*options))) {
+        return OutOfMemory(*options);
+    }
     RemoveTemporariesOnSignals();
     const RenderSetup setup = SetupFor(*options);
     ProgressBar progress;

@@ -4,16 +4,19 @@
 # own (only inside it, following a resize, ending with it) and into the root
 # window; and under the real X11 screen-saver daemon, run as an unprivileged
 # user (the daemon refuses to start hacks as root; as root the test uses its own
-# user orvane-test, made if missing): activation shows our picture, cycling
-# and deactivation end our process, and nothing else is started or left.
-# Usage: hack_test.sh HACK XCLIENT DESCRIPTION_XML
+# user orvane-test, made if missing), with the programs: line as the manual
+# page shows it: activation shows our picture, cycling and deactivation end
+# our process by its signal, and nothing else is started or left.
+# Usage: hack_test.sh HACK XCLIENT DESCRIPTION_XML MANUAL_PAGE
 # Ends with "N passed, N failed"; exits 1 if anything failed, and skips (exit 0)
 # when Xvfb, xdotool or import is missing (the daemon's part alone when the
 # daemon is missing).
 
-HACK=${1:?usage: hack_test.sh HACK XCLIENT DESCRIPTION_XML}
-XCLIENT=${2:?usage: hack_test.sh HACK XCLIENT DESCRIPTION_XML}
-XML=${3:?usage: hack_test.sh HACK XCLIENT DESCRIPTION_XML}
+usage="usage: hack_test.sh HACK XCLIENT DESCRIPTION_XML MANUAL_PAGE"
+HACK=${1:?$usage}
+XCLIENT=${2:?$usage}
+XML=${3:?$usage}
+MANUAL=${4:?$usage}
 . "$(dirname "${BASH_SOURCE[0]}")/begin.sh" convert
 W=640 H=480
 xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
@@ -59,7 +62,14 @@ X0=100 Y0=80
 xh_run win "$XCLIENT" window $X0 $Y0 160 120 && xh_wait_line win '^0x' 10
 WID=$XH_LINE
 xh_screenshot "$SHOTS/before.png"
-xh_run hack env ORVANE_CONFIG_DIR="$CFG" "$HACK" --window-id "$WID"
+# The address sanitizer needs more address space than a limit on it leaves.
+limited=1
+ldd "$HACK" 2>/dev/null | grep -q libasan && limited=
+# under_limit CMD...: CMD with 2 GB of address space, where a window of 32767x32767
+# (6 GB for the screen, the window's surface and the image) does not fit.
+under_limit() { if [ -n "$limited" ]; then (ulimit -v 2000000 && exec "$@"); else exec "$@"; fi; }
+export -f under_limit; export limited
+xh_run hack bash -c 'under_limit env ORVANE_CONFIG_DIR="$0" "$1" --window-id "$2"' "$CFG" "$HACK" "$WID"
 # white_frac WxH+X+Y: share of pure white pixels in that part of the screen now.
 white_frac() {
     xh_screenshot "$SHOTS/now.png" &&
@@ -97,17 +107,47 @@ echo "    (last look: $COVER)"
 xh_screenshot "$SHOTS/resized.png"
 xh_check "and still nothing outside it" inside "240x180+$X0+$Y0" "$SHOTS/before.png" "$SHOTS/resized.png"
 xh_check "the hack keeps running with its window" xh_running hack
+if [ -n "$limited" ]; then
+    xh_xdotool windowsize "$WID" 32767 32767
+    xh_check "a window grown too large for the memory gets one line" \
+        xh_wait_line -e hack 'not enough memory for a 32767x32767 screen' 20
+    xh_run big bash -c 'under_limit env ORVANE_CONFIG_DIR="$0" "$1" --window-id "$2"' "$CFG" "$HACK" "$WID"
+    xh_check "a hack started on it ends at once with status 1 and one line" \
+        eval 'xh_wait_exit big 20 && [ "$XH_RC" = 1 ] && [ "$(wc -l <"$XH_DIR/p.big/err")" = 1 ] &&
+            grep -q "not enough memory for a 32767x32767 screen" "$XH_DIR/p.big/err"'
+    xh_xdotool windowsize "$WID" 30000 30000
+    xh_xdotool windowsize "$WID" 160 120
+    xh_check "the running one draws again when the window is small enough" \
+        until_true 20 window_covered "160x120+$X0+$Y0"
+    xh_check "having said it once" test "$(wc -l <"$XH_DIR/p.hack/err")" = 1
+else
+    xh_skip "a window too large for the memory: no limit under the address sanitizer"
+fi
 xh_stop win 2
 xh_check "the window's destruction ends it with status 0" \
     eval 'xh_wait_exit hack 20 && [ "$XH_RC" = 0 ]'
-xh_check "without a word on stderr" test ! -s "$XH_DIR/p.hack/err"
+[ -n "$limited" ] || xh_check "without a word on stderr" test ! -s "$XH_DIR/p.hack/err"
 
 xh_group "the root window"
-xh_run root env -u XSCREENSAVER_WINDOW ORVANE_CONFIG_DIR="$CFG" "$HACK" --root
 root_drawn() { xh_screenshot "$SHOTS/root.png" && picture "$SHOTS/root.png"; }
-xh_check "--root without the daemon's window draws on the root window" until_true 20 root_drawn
-xh_stop root 5
-xh_check "SIGTERM ends it with status 0" test "$XH_RC" = 0
+# catches PID SIGNAL: the process has its own handler for the signal.
+catches() {
+    local mask; mask=$(sed -n 's/^SigCgt:\s*//p' "/proc/$1/status" 2>/dev/null) || return 1
+    (((0x${mask:-0} >> ($(kill -l "$2") - 1)) & 1))
+}
+# Each ending signal: the hack lets go of what it holds and ends by the signal.
+for signal in TERM INT HUP; do
+    xh_run root env -u XSCREENSAVER_WINDOW ORVANE_CONFIG_DIR="$CFG" "$HACK" --root
+    if [ $signal = TERM ]; then
+        xh_check "--root without the daemon's window draws on the root window" until_true 20 root_drawn
+    fi
+    xh_pid root
+    until_true 10 catches "$XH_PID" $signal
+    kill -$signal "$XH_PID"
+    xh_check "SIG$signal ends it by the signal, without a word" \
+        eval 'xh_wait_exit root 10 && [ "$XH_RC" = $((128 + $(kill -l $signal))) ] &&
+            test ! -s "$XH_DIR/p.root/err"'
+done
 
 xh_group "under the screen-saver daemon"
 daemon_part() {
@@ -129,11 +169,21 @@ daemon_part() {
     # A decoy: the daemon must run the hack, never the program itself.
     printf '#!/bin/sh\ntouch %s/decoy-ran\n' "$home" >"$bin/orvane"
     chmod 755 "$bin" "$bin/$name" "$bin/orvane"
-    local label args
+    # The line as a reader of the manual page sees it and pastes it, in a UTF-8
+    # terminal or a plain one; it names the hack and the options of its
+    # description. The hack is given by its full path, so that an installed
+    # package's is not found first.
+    local label args line pasted
     label=$(sed -nE 's/.*<screensaver [^>]*_label="([^"]*)".*/\1/p' "$XML")
     args=$(sed -nE 's/.*<command arg="([^"]*)".*/\1/p' "$XML" | tr '\n' ' ')
+    line=$(groff -man -Tutf8 "$MANUAL" 2>/dev/null | grep -m1 '^ *programs:' | sed 's/^ *//')
+    xh_check "the manual page shows the programs: line to paste" \
+        test "$line" = "programs: \"$label\" $name $args\\n"
+    xh_check "and shows it so in a plain terminal too" \
+        test "$(groff -man -Tascii "$MANUAL" 2>/dev/null | grep -m1 '^ *programs:' | sed 's/^ *//')" = "$line"
+    pasted=${line/ $name / $bin/$name }
     printf '%s\n' 'mode: one' 'selected: 0' 'splash: False' 'lock: False' 'fade: False' \
-        'unfade: False' 'timeout: 0:30:00' "programs: \"$label\" $name $args\\n" >"$home/.xscreensaver"
+        'unfade: False' 'timeout: 0:30:00' "$pasted" >"$home/.xscreensaver"
     [ "$(id -u)" = 0 ] && chown -R "$user" "$home"
     env=(env -i HOME="$home" DISPLAY="$XH_DISPLAY" PATH="$bin:/usr/bin:/bin" ORVANE_CONFIG_DIR="$home/cfg")
     command_() { "${run[@]}" "${env[@]}" timeout 10 xscreensaver-command "$@" >/dev/null 2>&1; }
@@ -152,8 +202,8 @@ daemon_part() {
     command_ -cycle
     cycled() { ! kill -0 "$first" 2>/dev/null && hack_pid && [ "$HACK_PID" != "$first" ]; }
     xh_check "-cycle ends our process and starts a new one" until_true 30 cycled
-    ended_ok() { grep -qE "pid $first \($name\) exited.* status 0\$" "$XH_DIR/p.daemon/err"; }
-    xh_check "the ended one exited with status 0" until_true 10 ended_ok
+    ended_ok() { grep -qE "pid $first \(([^)]*/)?$name\) exited normally with SIGTERM\$" "$XH_DIR/p.daemon/err"; }
+    xh_check "the daemon saw the ended one end by its signal, not abnormally" until_true 10 ended_ok
     command_ -deactivate
     xh_check "-deactivate ends our process" until_true 30 no_hack
     command_ -exit

@@ -227,10 +227,29 @@ void WindowSize(int16_t* width, int16_t* height)
 
 End WhyEnded() { return s.end; }
 
+namespace {
+
+// The frame presented last points into a screen that is about to go.
+void ForgetFrame()
+{
+    s.frame = DisplayFrame{};
+    s.changed = s.paletteChanged = s.owed = false;
+    s.presented = false;
+    image::Release();
+}
+
+}  // namespace
+
 void Resume()
 {
     if (s.end == End::Resized) s.end = End::Running;
-    s.presented = false;
+    ForgetFrame();
+}
+
+void WaitForChange()
+{
+    ForgetFrame();
+    WaitForInput(std::nullopt);
 }
 
 void Interrupt()

@@ -34,8 +34,12 @@ enum class End {
     Stopped,  // Interrupt was called
 };
 End WhyEnded();
-// Lets the backend run again after a Resized end.
+// Lets the backend run again after a Resized end; the frame presented last
+// and the image it was put into are let go.
 void Resume();
+// Waits, drawing nothing and holding no image, until the window changes size
+// or goes or Interrupt is called (see WhyEnded).
+void WaitForChange();
 
 // Ends the run at the next wait. Safe to call from a signal handler.
 void Interrupt();

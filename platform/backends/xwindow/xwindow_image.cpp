@@ -141,6 +141,12 @@ void RequestFailed(int requestCode)
     if (s.sharedOpcode != 0 && requestCode == s.sharedOpcode) s.sharingFailed = true;
 }
 
+void Release()
+{
+    if (s.display != nullptr) Drop();
+    std::vector<uint32_t>().swap(s.pixels);
+}
+
 void Close()
 {
     if (s.display != nullptr) Drop();

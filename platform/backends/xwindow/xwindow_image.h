@@ -17,6 +17,8 @@ void Put(Window window, GC gc, const DisplayFrame& frame, bool paletteChanged);
 // An X error came for the request code: if it was sharing memory, the server
 // cannot reach ours, and the image is kept in the program's memory from now.
 void RequestFailed(int requestCode);
+// Lets go of the image and its pixels; the next Put makes it again.
+void Release();
 void Close();
 
 }  // namespace xwindow_backend::image
