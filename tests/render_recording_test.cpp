@@ -158,7 +158,10 @@ TEST_P(GifRecordings, ShowWhatTheStillsShowInStepWithTheClock)
                                " --to " + std::to_string(c.to) + " --fps " + std::to_string(c.fps);
     const Outcome run = Tool(folder.Path(), record);
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    // Before the file, a word of what it may come to, and nothing else.
+    EXPECT_EQ(run.errors.rfind("orvane-render: writing 'r.gif': up to about ", 0), 0u)
+        << run.errors;
+    EXPECT_EQ(LineCount(run.errors), 1u) << run.errors;
     const Animation gif = Play(folder.File("r.gif"));
     ASSERT_FALSE(gif.frames.empty());
     EXPECT_EQ(gif.width, c.width);
@@ -365,7 +368,12 @@ TEST(Recording, BadArgumentsGetOneLineAndLeaveNothingBehind)
         folder.Write("plain-file", "x");
         const Outcome run = Tool(folder.Path(), c.arguments, c.before);
         EXPECT_EQ(run.status, 2) << c.arguments;
-        EXPECT_EQ(LineCount(run.errors), 1u) << c.arguments << ": " << run.errors;
+        // A GIF that fails on the way has had its size said before.
+        const std::string said = "orvane-render: writing 'r.gif': up to about ";
+        const std::string errors = run.errors.rfind(said, 0) == 0
+                                       ? run.errors.substr(run.errors.find('\n') + 1)
+                                       : run.errors;
+        EXPECT_EQ(LineCount(errors), 1u) << c.arguments << ": " << run.errors;
         EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"plain-file"}) << c.arguments;
     }
 }
@@ -381,6 +389,8 @@ TEST(Recording, CursorInTheCornerWritesNothing)
 
 // ---- Progress on a terminal -----------------------------------------------------------
 
+// A bar while it runs, cleared at the end; after a recording, one line that
+// says what was written. None of it when standard error is not a terminal.
 TEST(Progress, ABarOnATerminalIsClearedAndChangesNothing)
 {
     if (std::system("command -v script > /dev/null 2>&1") != 0) {
@@ -389,14 +399,20 @@ TEST(Progress, ABarOnATerminalIsClearedAndChangesNothing)
     struct Case {
         const char* arguments;
         const char* output;
+        const char* said;  // standard error's lines besides the bar: their start
     };
-    for (const Case c : {Case{"--at 400,2500 --format ppm", "frame-2500.ppm"},
-                         Case{"--record r.gif --from 100 --to 2500", "r.gif"}}) {
+    for (const Case c :
+         {Case{"--at 400,2500 --format ppm", "frame-2500.ppm", ""},
+          Case{"--record r.gif --from 100 --to 2500", "r.gif", "orvane-render: writing 'r.gif'"},
+          Case{"--record r.y4m --from 100 --to 2500 --fps 5", "r.y4m", ""}}) {
         ScratchFolder plain, terminal;
         const std::string arguments = std::string("--size 40x30 --cursor 0,0 ") + c.arguments;
         const Outcome quiet = Tool(plain.Path(), arguments);
         ASSERT_EQ(quiet.status, 0) << quiet.errors;
-        EXPECT_EQ(quiet.errors, "") << "a bar with standard error not a terminal";
+        EXPECT_EQ(quiet.errors.find('\r'), std::string::npos)
+            << "a bar with standard error not a terminal";
+        EXPECT_EQ(quiet.errors.rfind(c.said, 0), 0u) << c.arguments << ": " << quiet.errors;
+        EXPECT_EQ(LineCount(quiet.errors), *c.said != '\0' ? 1u : 0u) << quiet.errors;
 
         // The bar is asked for at once, so that it shows however fast the render.
         const std::string inner = "ORVANE_PROGRESS_AFTER=0 '" ORVANE_RENDER_TOOL "' " + arguments;
@@ -404,11 +420,30 @@ TEST(Progress, ABarOnATerminalIsClearedAndChangesNothing)
         EXPECT_NE(shown.out.find("\r["), std::string::npos) << c.arguments;
         EXPECT_NE(shown.out.find("% "), std::string::npos) << c.arguments;
         EXPECT_NE(shown.out.find(" left"), std::string::npos) << c.arguments;
+        const std::string written = ReadFile(terminal.File(c.output));
+        EXPECT_TRUE(written == ReadFile(plain.File(c.output))) << c.arguments;
+
+        // The bar's last drawing is cleared; a recording's summary follows.
         const std::string cleared = "\r\033[K";
-        ASSERT_GE(shown.out.size(), cleared.size());
-        EXPECT_EQ(shown.out.substr(shown.out.size() - cleared.size()), cleared) << c.arguments;
-        EXPECT_TRUE(ReadFile(terminal.File(c.output)) == ReadFile(plain.File(c.output)))
-            << c.arguments;
+        const size_t last = shown.out.rfind(cleared);
+        ASSERT_NE(last, std::string::npos) << c.arguments;
+        const std::string after = shown.out.substr(last + cleared.size());
+        if (std::string(c.arguments).find("--record") == std::string::npos) {
+            EXPECT_EQ(after, "") << c.arguments;
+            continue;
+        }
+        std::string frames = "?";
+        if (std::string(c.output).ends_with(".gif")) {
+            frames = std::to_string(Play(terminal.File(c.output)).frames.size());
+        } else {
+            frames = "12";  // 2.4 s at 5 a second
+        }
+        const std::string summary = std::string("orvane-render: wrote '") + c.output +
+                                    "': " + frames + " frames, " + std::to_string(written.size()) +
+                                    " bytes (";
+        EXPECT_EQ(after.rfind(summary, 0), 0u) << c.arguments << ": " << after;
+        EXPECT_NE(after.find(" s\r\n"), std::string::npos) << after;
+        EXPECT_EQ(LineCount(after), 1u) << after;
     }
 }
 

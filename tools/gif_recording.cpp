@@ -5,22 +5,18 @@
 #include <cerrno>
 #include <cstring>
 
+#include "tools/gif_lzw.h"
+
 namespace {
 
 constexpr int LongestDelay = 65535;  // centiseconds a frame's delay field holds
 constexpr int ShortestDelay = 2;     // players show shorter delays as 10
+constexpr int NoTransparency = -1;
 
-const char* Reason(int code)
+void Little(std::string& out, int value)
 {
-    const char* text = GifErrorString(code);
-    return text != nullptr ? text : "unknown error";
-}
-
-int Collect(GifFileType* gif, const GifByteType* bytes, int length)
-{
-    static_cast<std::string*>(gif->UserData)
-        ->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-    return length;
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>(value >> 8 & 0xFF);
 }
 
 }  // namespace
@@ -36,14 +32,19 @@ void FrameColours(const ScreenFrame& frame, std::vector<uint32_t>& colours)
     for (size_t i = 0; i < frame.pixels.size(); ++i) colours[i] = packed[frame.pixels[i]];
 }
 
+uint64_t GifSizeBound(uint64_t frames, int width, int height)
+{
+    constexpr uint64_t Header = 6 + 7 + 19 + 1;             // signature, screen, loop, trailer
+    constexpr uint64_t FrameHeader = 8 + 10 + 3 * 256 + 2;  // control, place, table, ends
+    // 9.1 bits a pixel: 9 and the sub-blocks' lengths and the clear codes.
+    const uint64_t data =
+        (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 91 + 79) / 80;
+    return Header + frames * (FrameHeader + data);
+}
+
 GifRecording::GifRecording(FILE* file, int width, int height, uint64_t start, uint64_t end)
     : file_(file), width_(width), height_(height), start_(start), end_(end)
 {
-}
-
-GifRecording::~GifRecording()
-{
-    if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
 }
 
 int GifRecording::Centiseconds(uint64_t moment) const
@@ -53,47 +54,29 @@ int GifRecording::Centiseconds(uint64_t moment) const
     return static_cast<int>(std::min<uint64_t>((moment - start_ + 5) / 10, INT32_MAX));
 }
 
-bool GifRecording::Failed(const char* what)
-{
-    if (error_.empty()) {
-        error_ = std::string(what) + ": " + Reason(gif_ != nullptr ? gif_->Error : 0);
-    }
-    return false;
-}
-
 bool GifRecording::Flush()
 {
-    if (std::fwrite(bytes_.data(), 1, bytes_.size(), file_) != bytes_.size()) {
+    if (std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size()) {
         error_ = std::strerror(errno != 0 ? errno : EIO);
         return false;
     }
-    bytes_.clear();
+    bytes_ += pending_.size();
+    pending_.clear();
     return true;
 }
 
 bool GifRecording::Begin()
 {
     begun_ = true;
-    int status = 0;
-    gif_ = EGifOpen(&bytes_, Collect, &status);
-    if (gif_ == nullptr) {
-        error_ = std::string("cannot start the GIF: ") + Reason(status);
-        return false;
-    }
-    EGifSetGifVersion(gif_, true);
-    // No global colour table: every frame brings the screen's own.
-    if (EGifPutScreenDesc(gif_, width_, height_, 8, 0, nullptr) == GIF_ERROR) {
-        return Failed("GIF screen");
-    }
+    pending_ = "GIF89a";
+    Little(pending_, width_);
+    Little(pending_, height_);
+    // No global colour table (every frame brings the screen's own), 8 bits of
+    // colour resolution, no background or aspect ratio.
+    pending_ += {'\x70', '\0', '\0'};
     // Loop for ever.
-    static const GifByteType application[] = "NETSCAPE2.0";
-    static const GifByteType loop[3] = {1, 0, 0};
-    if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-        EGifPutExtensionBlock(gif_, 11, application) == GIF_ERROR ||
-        EGifPutExtensionBlock(gif_, 3, loop) == GIF_ERROR ||
-        EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
-        return Failed("GIF loop");
-    }
+    pending_ += "\x21\xFF\x0BNETSCAPE2.0";
+    pending_ += {'\x03', '\x01', '\0', '\0', '\0'};
     return Flush();
 }
 
@@ -127,13 +110,7 @@ bool GifRecording::Finish(uint64_t end)
     if (!begun_ && !Begin()) return false;
     if (held_ && !WriteHeld(std::max(end, picture_.moment))) return false;
     held_ = false;
-    int status = 0;
-    const int closed = EGifCloseFile(gif_, &status);
-    gif_ = nullptr;
-    if (closed == GIF_ERROR) {
-        error_ = std::string("GIF end: ") + Reason(status);
-        return false;
-    }
+    pending_ += '\x3B';  // the trailer
     return Flush();
 }
 
@@ -147,10 +124,12 @@ bool GifRecording::WriteHeld(uint64_t until)
         return left - most > 0 && left - most < ShortestDelay ? most - ShortestDelay : most;
     };
     int delay = Centiseconds(until) - Centiseconds(picture_.moment);
-    if (!WriteChange(part(delay))) return false;
+    WriteChange(part(delay));
+    ++frames_;
     for (delay -= part(delay); delay > 0; delay -= part(delay)) {
         rect_.assign(1, picture_.pixels[0]);
-        if (!WriteFrame(0, 0, 1, 1, rect_, NO_TRANSPARENT_COLOR, part(delay))) return false;
+        WriteFrame(0, 0, 1, 1, rect_, NoTransparency, part(delay));
+        ++frames_;
     }
     shown_ = picture_.colours;
     return Flush();
@@ -158,10 +137,11 @@ bool GifRecording::WriteHeld(uint64_t until)
 
 // The held picture over what the frames so far show, as the smaller of the
 // changed rectangle as it is and with its unchanged pixels transparent.
-bool GifRecording::WriteChange(int delay)
+void GifRecording::WriteChange(int delay)
 {
     if (shown_.empty()) {
-        return WriteFrame(0, 0, width_, height_, picture_.pixels, NO_TRANSPARENT_COLOR, delay);
+        WriteFrame(0, 0, width_, height_, picture_.pixels, NoTransparency, delay);
+        return;
     }
 
     int left = width_, right = -1, top = height_, bottom = -1;
@@ -197,13 +177,13 @@ bool GifRecording::WriteChange(int delay)
             }
         }
     }
-    const size_t begin = bytes_.size();
-    if (!WriteFrame(left, top, width, height, rect_, NO_TRANSPARENT_COLOR, delay)) return false;
+    const size_t begin = pending_.size();
+    WriteFrame(left, top, width, height, rect_, NoTransparency, delay);
     const auto spare = std::find(used.begin(), used.end(), false);
-    if (unchanged == 0 || spare == used.end()) return true;
+    if (unchanged == 0 || spare == used.end()) return;
 
-    const std::string opaque = bytes_.substr(begin);
-    bytes_.resize(begin);
+    const std::string opaque = pending_.substr(begin);
+    pending_.resize(begin);
     const int transparent = static_cast<int>(spare - used.begin());
     for (int y = 0; y < height; ++y) {
         const size_t from = static_cast<size_t>(top + y) * width_ + left;
@@ -213,88 +193,52 @@ bool GifRecording::WriteChange(int delay)
             }
         }
     }
-    if (!WriteFrame(left, top, width, height, rect_, transparent, delay)) return false;
-    if (bytes_.size() - begin > opaque.size()) {
-        bytes_.resize(begin);
-        bytes_ += opaque;
+    WriteFrame(left, top, width, height, rect_, transparent, delay);
+    if (pending_.size() - begin > opaque.size()) {
+        pending_.resize(begin);
+        pending_ += opaque;
     }
-    return true;
 }
 
-bool GifRecording::WriteFrame(int left, int top, int width, int height,
+// A frame: its graphics control (drawn over what is there, for `delay`
+// centiseconds), its place, the screen's colours as its local table, and the
+// first width x height of `pixels`.
+void GifRecording::WriteFrame(int left, int top, int width, int height,
                               const std::vector<uint8_t>& pixels, int transparent, int delay)
 {
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.UserInputFlag = false;
-    control.DelayTime = delay;
-    control.TransparentColor = transparent;
-    GifByteType extension[4];
-    EGifGCBToExtension(&control, extension);
-
-    std::array<GifColorType, display::SystemPaletteSize> colours;
-    for (int i = 0; i < display::SystemPaletteSize; ++i) {
-        colours[i] = GifColorType{picture_.palette[i].red, picture_.palette[i].green,
-                                  picture_.palette[i].blue};
+    constexpr int DrawOver = 1;  // disposal: leave the frame in place
+    pending_ += {'\x21', '\xF9', '\x04'};
+    pending_ += static_cast<char>(DrawOver << 2 | (transparent != NoTransparency ? 1 : 0));
+    Little(pending_, delay);
+    pending_ += static_cast<char>(transparent != NoTransparency ? transparent : 0);
+    pending_ += '\0';
+    pending_ += '\x2C';
+    Little(pending_, left);
+    Little(pending_, top);
+    Little(pending_, width);
+    Little(pending_, height);
+    pending_ += '\x87';  // a local colour table of 2^(7+1) entries, not interlaced
+    for (const display::Rgb& colour : picture_.palette) {
+        pending_ += {static_cast<char>(colour.red), static_cast<char>(colour.green),
+                     static_cast<char>(colour.blue)};
     }
-    if (Reuse(left, top, width, height, pixels, extension, colours)) return true;
-
-    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR) {
-        return Failed("GIF frame");
-    }
-    ColorMapObject map{display::SystemPaletteSize, 8, false, colours.data()};
-    const size_t descriptor = bytes_.size();
-    if (EGifPutImageDesc(gif_, left, top, width, height, false, &map) == GIF_ERROR) {
-        return Failed("GIF frame");
-    }
-    std::vector<GifPixelType> row(static_cast<size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(y) * width, width, row.begin());
-        if (EGifPutLine(gif_, row.data(), width) == GIF_ERROR) return Failed("GIF frame");
-    }
-    // Kept only when laid out as Reuse writes it: the descriptor, the table, then the data.
-    const size_t data = descriptor + 10 + 3 * display::SystemPaletteSize;
-    if (bytes_.size() <= data || bytes_[descriptor] != '\x2C' || bytes_[descriptor + 9] != '\x87') {
-        return true;
-    }
-    Encoded& kept = encoded_[nextEncoded_];
-    nextEncoded_ = (nextEncoded_ + 1) % encoded_.size();
-    kept.pixels.assign(pixels.begin(), pixels.begin() + static_cast<ptrdiff_t>(width) * height);
-    kept.data.assign(bytes_, data);
-    return true;
+    pending_ += ImageData(pixels, static_cast<size_t>(width) * static_cast<size_t>(height));
 }
 
-// Writes the frame with the compressed data of the same pixels encoded before,
-// if there is such: the blocks around it are laid out as giflib lays them out.
-bool GifRecording::Reuse(int left, int top, int width, int height,
-                         const std::vector<uint8_t>& pixels, const GifByteType* control,
-                         const std::array<GifColorType, display::SystemPaletteSize>& colours)
+// The compressed data of the first `count` pixels, from the pixels encoded
+// last where they are the same.
+const std::string& GifRecording::ImageData(const std::vector<uint8_t>& pixels, size_t count)
 {
-    const size_t count = static_cast<size_t>(width) * height;
     const auto same = [&](const Encoded& e) {
         return e.pixels.size() == count &&
                std::equal(e.pixels.begin(), e.pixels.end(), pixels.begin());
     };
     const auto found = std::find_if(encoded_.begin(), encoded_.end(), same);
-    if (found == encoded_.end()) return false;
-
-    const auto little = [this](int value) {
-        bytes_ += static_cast<char>(value & 0xFF);
-        bytes_ += static_cast<char>(value >> 8 & 0xFF);
-    };
-    bytes_ += {'\x21', static_cast<char>(GRAPHICS_EXT_FUNC_CODE), 4};
-    bytes_.append(reinterpret_cast<const char*>(control), 4);
-    bytes_ += '\0';
-    bytes_ += '\x2C';  // image descriptor
-    little(left);
-    little(top);
-    little(width);
-    little(height);
-    bytes_ += '\x87';  // a local colour table of 2^(7+1) entries, not interlaced
-    for (const GifColorType& colour : colours) {
-        bytes_ += {static_cast<char>(colour.Red), static_cast<char>(colour.Green),
-                   static_cast<char>(colour.Blue)};
-    }
-    bytes_ += found->data;
-    return true;
+    if (found != encoded_.end()) return found->data;
+    Encoded& kept = encoded_[nextEncoded_];
+    nextEncoded_ = (nextEncoded_ + 1) % encoded_.size();
+    kept.pixels.assign(pixels.begin(), pixels.begin() + static_cast<ptrdiff_t>(count));
+    kept.data.clear();
+    AppendGifImageData(kept.pixels.data(), count, kept.data);
+    return kept.data;
 }

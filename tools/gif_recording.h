@@ -1,12 +1,12 @@
-// An animated GIF of the screen, written with giflib: a frame whenever the
-// picture changed, each with a local colour table of the screen's 256 system
-// entries so that every pixel keeps its exact colour, delays in centiseconds
-// rounded from the start so that their error never adds up, looping forever.
-// A frame stores only the rectangle that changed since the one before, and
-// marks unchanged pixels in it transparent when that encodes smaller.
+// An animated GIF of the screen: a frame whenever the picture changed, each
+// with a local colour table of the screen's 256 system entries so that every
+// pixel keeps its exact colour, delays in centiseconds rounded from the start
+// so that their error never adds up, looping forever. A frame stores only the
+// rectangle that changed since the one before, and marks unchanged pixels in
+// it transparent when that encodes smaller; its pixels are compressed as
+// tools/gif_lzw.h says, and the data of pixels encoded before is used again
+// (a palette step leaves the pixels as they were and changes the table alone).
 #pragma once
-
-#include <gif_lib.h>
 
 #include <array>
 #include <cstdio>
@@ -20,7 +20,6 @@ public:
     // Writes to `file` (kept open); `start` is the moment of the first frame,
     // `end` the one Finish will be given.
     GifRecording(FILE* file, int width, int height, uint64_t start, uint64_t end);
-    ~GifRecording() override;
 
     bool Add(const ScreenFrame& frame) override;
     bool Finish(uint64_t end) override;
@@ -36,14 +35,11 @@ private:
 
     bool Begin();
     bool WriteHeld(uint64_t until);
-    bool WriteFrame(int left, int top, int width, int height, const std::vector<uint8_t>& pixels,
+    void WriteFrame(int left, int top, int width, int height, const std::vector<uint8_t>& pixels,
                     int transparent, int delay);
-    bool WriteChange(int delay);
-    bool Reuse(int left, int top, int width, int height, const std::vector<uint8_t>& pixels,
-               const GifByteType* control,
-               const std::array<GifColorType, display::SystemPaletteSize>& colours);
+    void WriteChange(int delay);
+    const std::string& ImageData(const std::vector<uint8_t>& pixels, size_t count);
     bool Flush();
-    bool Failed(const char* what);
     int Centiseconds(uint64_t moment) const;
 
     FILE* file_;
@@ -51,8 +47,7 @@ private:
     int height_;
     uint64_t start_;
     uint64_t end_;
-    GifFileType* gif_ = nullptr;
-    std::string bytes_;  // encoded, not yet in the file
+    std::string pending_;  // written, not yet in the file
     bool begun_ = false;
     bool held_ = false;            // a picture waits for its delay
     Picture picture_;              // the last picture added
@@ -68,3 +63,8 @@ private:
     size_t nextEncoded_ = 0;
     std::string error_;
 };
+
+// About the most bytes a GIF of `frames` frames of width x height takes: each
+// frame about 9 bits a pixel, what the encoder gives a picture with nothing
+// that repeats, and its colour table. A picture that repeats itself takes less.
+uint64_t GifSizeBound(uint64_t frames, int width, int height);

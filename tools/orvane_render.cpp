@@ -81,7 +81,7 @@ std::string WritePictures(const RenderOptions& options, const RenderSetup& setup
 size_t BytesPerPixel(const RenderOptions& options)
 {
     switch (options.record.kind) {
-    case RecordOptions::Kind::Gif: return 24;
+    case RecordOptions::Kind::Gif: return 30;
     case RecordOptions::Kind::Y4m: return 5;
     case RecordOptions::Kind::None: break;
     }

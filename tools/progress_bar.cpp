@@ -89,6 +89,11 @@ void ProgressBar::Clear()
     drawn_ = false;
 }
 
+double ProgressBar::Seconds() const
+{
+    return std::chrono::duration<double>(Clock::now() - begin_).count();
+}
+
 std::vector<uint64_t> ProgressMoments(uint64_t last)
 {
     constexpr uint64_t Steps = 100;

@@ -21,6 +21,8 @@ public:
     void Show(double share);
     // Removes the bar from the terminal.
     void Clear();
+    // Seconds since the bar was made.
+    double Seconds() const;
 
 private:
     using Clock = std::chrono::steady_clock;

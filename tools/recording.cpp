@@ -1,10 +1,12 @@
 #include "tools/recording.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "engine/settings.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/drawing/display.h"
 #include "tools/gif_recording.h"
@@ -45,6 +47,46 @@ private:
     std::unique_ptr<TemporaryFile> temporary_;  // none for standard output
     std::string error_;
 };
+
+// A size as people read it: 820 kB, 4.2 MB, 55 MB, 1.3 GB.
+std::string Readable(uint64_t bytes)
+{
+    char text[32];
+    const double size = static_cast<double>(bytes);
+    if (bytes < 1'000'000) {
+        std::snprintf(text, sizeof text, "%.0f kB", size / 1e3);
+    } else if (bytes < 10'000'000) {
+        std::snprintf(text, sizeof text, "%.1f MB", size / 1e6);
+    } else if (bytes < 1'000'000'000) {
+        std::snprintf(text, sizeof text, "%.0f MB", size / 1e6);
+    } else {
+        std::snprintf(text, sizeof text, "%.1f GB", size / 1e9);
+    }
+    return text;
+}
+
+// The frames a GIF of the span has at most, about: one for each sample at
+// which the screen changed. On a palette display the colours move at every
+// palette step, one each time more than 101 - Rate ms have passed; on the
+// others they stand still after the first step and only painting changes the
+// screen, which any sample may show.
+uint64_t GifFramesAtMost(size_t samples, uint64_t span)
+{
+    if (display::Kind() != display::DeviceKind::Palette) return samples;
+    const int rate = std::clamp<int>(SaverSettings.Rate, 1, 100);
+    return std::min<uint64_t>(samples, span / static_cast<uint64_t>(102 - rate) + 1);
+}
+
+void SayGifSize(const RecordOptions& record, size_t samples)
+{
+    const uint64_t frames = GifFramesAtMost(samples, *record.to - record.from);
+    std::fprintf(stderr,
+                 "orvane-render: writing '%s': up to about %s (%llu frames of %dx%d at about 9 "
+                 "bits a pixel; a picture that repeats itself takes less)\n",
+                 record.file.c_str(),
+                 Readable(GifSizeBound(frames, display::Width(), display::Height())).c_str(),
+                 static_cast<unsigned long long>(frames), display::Width(), display::Height());
+}
 
 }  // namespace
 
@@ -87,6 +129,7 @@ int RecordSpan(const RenderSetup& setup, const RecordOptions& record, ProgressBa
         // neither moved the screen is the one the last frame saw.
         const bool moved = first || display::PixelVersion() != pixelVersion ||
                            display::PaletteVersion() != paletteVersion;
+        if (first && record.kind == RecordOptions::Kind::Gif) SayGifSize(record, moments.size());
         first = false;
         if (moved) display::Compose();
         pixelVersion = display::PixelVersion();
@@ -112,6 +155,12 @@ int RecordSpan(const RenderSetup& setup, const RecordOptions& record, ProgressBa
     if (!output.Commit()) {
         error = output.Error();
         return 2;
+    }
+    if (progress.Enabled()) {
+        std::fprintf(stderr, "orvane-render: wrote %s: %llu frames, %llu bytes (%s) in %.1f s\n",
+                     output.Name().c_str(), static_cast<unsigned long long>(sink->FramesWritten()),
+                     static_cast<unsigned long long>(sink->BytesWritten()),
+                     Readable(sink->BytesWritten()).c_str(), progress.Seconds());
     }
     return 0;
 }

@@ -31,4 +31,12 @@ public:
     // The recording ends at `end` (milliseconds after the start, not before the last frame).
     virtual bool Finish(uint64_t end) = 0;
     virtual std::string Error() const = 0;
+
+    // What the writer has put into its file so far.
+    uint64_t FramesWritten() const { return frames_; }
+    uint64_t BytesWritten() const { return bytes_; }
+
+protected:
+    uint64_t frames_ = 0;
+    uint64_t bytes_ = 0;
 };

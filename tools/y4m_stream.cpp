@@ -24,7 +24,10 @@ Y4mStream::Y4mStream(FILE* file, int width, int height, int fps)
 
 bool Y4mStream::Write(const void* bytes, size_t size)
 {
-    if (std::fwrite(bytes, 1, size, file_) == size) return true;
+    if (std::fwrite(bytes, 1, size, file_) == size) {
+        bytes_ += size;
+        return true;
+    }
     error_ = std::strerror(errno != 0 ? errno : EIO);
     return false;
 }
@@ -56,7 +59,9 @@ bool Y4mStream::Add(const ScreenFrame& frame)
             cr[i] = colour.cr;
         }
     }
-    return Write("FRAME\n", 6) && Write(planes_.data(), planes_.size());
+    if (!Write("FRAME\n", 6) || !Write(planes_.data(), planes_.size())) return false;
+    ++frames_;
+    return true;
 }
 
 bool Y4mStream::Finish(uint64_t)
