@@ -63,6 +63,10 @@ struct InputEvent {
         WindowMoved,
         // The desktop gave the window `window` the keyboard focus.
         WindowFocused,
+        // The monitors changed (one came, went or moved): the layer reads
+        // them again. The pointer may be somewhere else after it without the
+        // user having moved it.
+        DisplayChanged,
     };
     Kind kind;
     WPARAM key = 0;
@@ -145,6 +149,4 @@ void SaverMode(bool on);
 // The events a backend reports for typed UTF-8 text: a Char for each character
 // the layer's set has, an Untypable for each other (code_page::FromUtf8).
 std::vector<InputEvent> TypedEvents(std::string_view utf8);
-// Saver mode on the backend in use, when it has one.
-void SaverMode(bool on);
 }  // namespace backend

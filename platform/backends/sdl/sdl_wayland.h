@@ -21,6 +21,8 @@ namespace sdl_backend::detail {
 
 // SDL's video driver is Wayland's.
 bool OnWayland();
+// Whether the connection to the compositor has failed (it went away).
+bool WaylandConnectionLost();
 
 // Makes a fullscreen window on every output; returns the first, or null
 // (with the reason reported) when none could be made.

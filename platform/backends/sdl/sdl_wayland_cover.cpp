@@ -244,6 +244,18 @@ bool OnWayland()
     return driver && std::strcmp(driver, "wayland") == 0;
 }
 
+bool WaylandConnectionLost()
+{
+    if (!OnWayland()) return false;
+    wl_display* display = covers.display;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* any = AnyWindow();
+    if (!display && any && SDL_GetWindowWMInfo(any, &info) && info.subsystem == SDL_SYSWM_WAYLAND)
+        display = info.info.wl.display;
+    return display && wl_display_get_error(display) != 0;
+}
+
 SDL_Window* OpenOutputCovers(const char* title)
 {
     const State& s = Get();
