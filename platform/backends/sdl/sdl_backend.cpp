@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_wayland.h"
@@ -54,7 +55,7 @@ bool HasDisplayVariable()
 
 }  // namespace
 
-const BackendOps* Open(std::string& error)
+const BackendOps* Open(std::string& error, WindowIcon icon)
 {
     detail::State& s = Get();
     if (s.open) return &Ops;
@@ -111,6 +112,7 @@ const BackendOps* Open(std::string& error)
     s.displayCount = count;
     s.monitors = detail::ReadMonitors(box);
     s.refreshHz = hz > 0 ? hz : 60.0;
+    s.icon = std::move(icon);
     s.open = true;
     tick_count::UseRealClock();
     // A timer whose owner says it has nothing to do before a moment is not
