@@ -58,12 +58,12 @@ fuzz() {
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
         -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF > /dev/null
     cmake --build build-fuzz -j "$jobs" --target "$target"
-    local work
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    cp "fuzz/corpus/$corpus"/* "$work"/ 2>/dev/null || true
+    # Not local: the stage's subshell removes it as it exits, after the function has returned.
+    fuzz_work=$(mktemp -d)
+    trap 'rm -rf "$fuzz_work"' EXIT
+    cp "fuzz/corpus/$corpus"/* "$fuzz_work"/ 2>/dev/null || true
     "build-fuzz/$target" -max_total_time="$fuzz_seconds" -max_len="$max_len" -print_final_stats=1 \
-        "$work" 2>&1 | tail -n "$lines"
+        "$fuzz_work" 2>&1 | tail -n "$lines"
 }
 
 stage "packages (scripts/install-deps.sh test)" scripts/install-deps.sh test

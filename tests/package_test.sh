@@ -105,6 +105,9 @@ $errors}" test -z "$errors"
     else
         echo "  skip  appstreamcli is not installed (scripts/install-deps.sh test installs it)"
     fi
+    released=$(grep -o -m 1 '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)
+    check "its latest release is the package's version ($released)" \
+        test "$released" = "$(dpkg-deb -f "$deb" Version)"
     check "its id is the desktop entry's, which it launches" eval \
         "grep -qF '<id>${desktop%.desktop}</id>' '$metainfo' && grep -qF '<launchable type=\"desktop-id\">$desktop</launchable>' '$metainfo'"
 
