@@ -134,7 +134,9 @@ if start; then
     else xh_fail "screenshot of the window"; fi
     if [ -n "$ICON_PNG" ]; then
         window_icon >"$XH_DIR/icon.window" && png_icon "$ICON_PNG" >"$XH_DIR/icon.png"
-        xh_check "its window icon is the program's icon ($(head -n 2 "$XH_DIR/icon.window" | tr '\n' ' ')px, $(basename "$ICON_PNG") pixel for pixel)" \
+        size=$(head -n 2 "$XH_DIR/icon.window" | paste -sd x)
+        [[ $size =~ ^[0-9]+x[0-9]+$ ]] || size=none
+        xh_check "its window icon is the program's icon ($size, $(basename "$ICON_PNG") pixel for pixel)" \
             cmp -s "$XH_DIR/icon.window" "$XH_DIR/icon.png"
     else xh_skip "the window icon: no picture of it given"; fi
     xh_tool focus
