@@ -114,6 +114,17 @@ struct DisplayFrame {
     bool cursorShown = true;
 };
 
+// The picture a desktop shows for the program's windows (in a task bar, a
+// window switcher): width x height pixels as red, green and blue bytes, rows
+// from the top. The executable hands it to a backend that makes desktop
+// windows when it opens it, as data: the backend never looks up the layer's
+// resources. Empty: the desktop's own.
+struct WindowIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
 struct BackendOps {
     // The screen size in pixels (for a real display: the bounding box of
     // every monitor).

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_wayland.h"
@@ -86,7 +87,7 @@ std::string DisplayName()
 
 }  // namespace
 
-const BackendOps* Open(std::string& error)
+const BackendOps* Open(std::string& error, WindowIcon icon)
 {
     detail::State& s = Get();
     if (s.open) return &Ops;
@@ -150,6 +151,7 @@ const BackendOps* Open(std::string& error)
     s.displayCount = count;
     s.monitors = detail::ReadMonitors(box);
     s.refreshHz = hz > 0 ? hz : 60.0;
+    s.icon = std::move(icon);
     s.open = true;
     tick_count::UseRealClock();
     // A timer whose owner says it has nothing to do before a moment is not

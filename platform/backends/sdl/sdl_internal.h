@@ -50,6 +50,7 @@ struct State {
     bool saverMode = false;
     EventTranslator translator;
     std::deque<InputEvent> queue;  // one SDL event can stand for several InputEvents
+    WindowIcon icon;               // the desktop windows' icon, as Open was given it
 };
 State& Get();
 
@@ -116,6 +117,10 @@ void DesktopWindowEvent(const SDL_WindowEvent& event, std::deque<InputEvent>& ou
 // whether its button is still held (NowMicros), and looking.
 std::optional<uint64_t> DesktopWorkAt();
 void DoDesktopWork();
+
+// sdl_window_icon.cpp
+// Gives a desktop window the icon Open was given, when there is one.
+void SetWindowIcon(SDL_Window* window);
 
 // sdl_desktop_x11.cpp (X11; elsewhere nothing, or false)
 // Whether a window manager runs (it moves windows dragged by their caption).
