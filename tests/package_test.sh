@@ -49,7 +49,7 @@ else
     for file in "${wanted[@]}"; do grep -qxF "$file" "$tmp/listing" || missing="$missing $file"; done
     check "it holds the programs, the hack and its description, the desktop entry, icons and manuals$missing" \
         test -z "$missing"
-    hack=$(sed -nE 's/.*<screensaver name="([^"]*)".*/\1/p' "$SOURCE/hack/orvane-hack.xml")
+    hack=$(sed -nE 's/.*<screensaver name="([^"]*)".*/\1/p' "$BUILD/orvane-hack.xml")
     check "the hack is under the name its description gives" \
         grep -qxF "/usr/libexec/xscreensaver/$hack" "$tmp/listing"
     icon=$(sed -n 's/^Icon=//p' "$SOURCE/docs/orvane-setup.desktop")

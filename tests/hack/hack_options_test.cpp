@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <vector>
 
+#include "hack/hack_description.h"
 #include "hack/hack_run.h"
 #include "platform/system/profile.h"
 #include "tests/test_support.h"
@@ -14,6 +18,43 @@ namespace {
 bool Parse(std::vector<const char*> args, HackOptions& options, std::string& error)
 {
     return ParseHackOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+struct Element {
+    std::string tag;
+    std::map<std::string, std::string> attributes;
+};
+
+// The description's elements that carry attributes, in their order.
+std::vector<Element> Elements(const std::string& xml)
+{
+    static const std::regex element(R"re(<([a-z_]+)((\s+[a-z_-]+="[^"]*")+)\s*/?>)re");
+    static const std::regex attribute(R"re(([a-z_-]+)="([^"]*)")re");
+    std::vector<Element> elements;
+    for (auto e = std::sregex_iterator(xml.begin(), xml.end(), element);
+         e != std::sregex_iterator(); ++e) {
+        Element found{(*e)[1].str(), {}};
+        const std::string text = (*e)[2].str();
+        for (auto a = std::sregex_iterator(text.begin(), text.end(), attribute);
+             a != std::sregex_iterator(); ++a)
+            found.attributes[(*a)[1].str()] = (*a)[2].str();
+        elements.push_back(found);
+    }
+    return elements;
+}
+
+// The one setting that the words (an option and its value) give, or nothing.
+std::optional<std::pair<uint16_t SaverSettingsRecord::*, uint16_t>> Given(const std::string& words)
+{
+    std::istringstream in(words);
+    std::vector<std::string> args;
+    for (std::string word; in >> word;) args.push_back(word);
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    HackOptions options;
+    std::string error;
+    if (!Parse(argv, options, error) || options.settings.size() != 1) return std::nullopt;
+    return options.settings[0];
 }
 
 TEST(HackOptions, SettingsOverrideInTheOrderGiven)
@@ -120,6 +161,62 @@ TEST(HackSettings, ControlIniWithTheCommandLineOnTopAndNoPassword)
               "[Screen Saver.Orvane]\nWaves=2\nRate=5\nType=20\nDelay=30\nTweak=9\nEffect=4\n"
               "PWProtected=0\nShifted=0\n");
     unsetenv("ORVANE_CONFIG_DIR");
+}
+
+// Each slider, list entry and check box of the generated description is an
+// option the hack takes, at both ends of the slider and not beyond, and what
+// the description calls the default is what the saver reads from an empty
+// control.ini.
+TEST(HackDescription, OffersWhatTheHackTakesWithTheSaversDefaults)
+{
+    test_support::ScratchFolder folder;
+    setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
+    profile::Bind(profile::Binding::ConfigFolder);
+    ModuleInstance = 1;
+    LoadSaverSettings();
+    const SaverSettingsRecord defaults = SaverSettings;
+    unsetenv("ORVANE_CONFIG_DIR");
+
+    int sliders = 0, entries = 0, boxes = 0, unset = 0;
+    for (const Element& e : Elements(HackDescription())) {
+        std::map<std::string, std::string> at = e.attributes;
+        if (e.tag == "number") {
+            ++sliders;
+            const std::string option = std::regex_replace(at["arg"], std::regex(" %$"), "");
+            const int low = std::stoi(at["low"]), high = std::stoi(at["high"]);
+            const auto atLow = Given(option + " " + at["low"]);
+            ASSERT_TRUE(atLow) << option;
+            EXPECT_EQ(atLow->second, low) << option;
+            EXPECT_TRUE(Given(option + " " + at["high"])) << option;
+            EXPECT_FALSE(Given(option + " " + std::to_string(high + 1))) << option;
+            if (low > 0) {
+                EXPECT_FALSE(Given(option + " " + std::to_string(low - 1))) << option;
+            }
+            EXPECT_EQ(std::to_string(defaults.*atLow->first), at["default"]) << option;
+        } else if (e.tag == "option") {
+            ++entries;
+            if (!at.contains("arg-set")) {
+                EXPECT_EQ(entries, 1) << "the entry without an argument leads the list";
+                ++unset;
+                continue;
+            }
+            const auto given = Given(at["arg-set"]);
+            ASSERT_TRUE(given) << at["arg-set"];
+            EXPECT_NE(defaults.*given->first, given->second)
+                << at["arg-set"] << ": the default is the entry without an argument";
+        } else if (e.tag == "boolean") {
+            ++boxes;
+            const bool ticked = at.contains("arg-unset");
+            const auto given = Given(ticked ? at["arg-unset"] : at["arg-set"]);
+            ASSERT_TRUE(given) << at["id"];
+            EXPECT_EQ(given->second, ticked ? 0 : 1) << at["id"];
+            EXPECT_EQ(defaults.*given->first != 0, ticked) << at["id"];
+        }
+    }
+    EXPECT_EQ(sliders, 5);
+    EXPECT_EQ(entries, 5);
+    EXPECT_EQ(unset, 1);
+    EXPECT_EQ(boxes, 1);
 }
 
 }  // namespace
