@@ -1,10 +1,10 @@
 #include "engine/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "engine/setting_table.h"
-
 #include "platform/system/profile.h"
 #include "platform/system/resources.h"
 
@@ -58,7 +58,16 @@ constexpr const SettingInfo* WriteOrder[] = {
     &SettingOf(&SaverSettingsRecord::Effect),      &SettingOf(&SaverSettingsRecord::Tweak),
     &SettingOf(&SaverSettingsRecord::PWProtected), &SettingOf(&SaverSettingsRecord::Shifted),
 };
-static_assert(std::size(WriteOrder) == std::size(SettingTable));
+
+// Every entry of the table, each once.
+consteval bool WritesEachSettingOnce()
+{
+    for (const SettingInfo& setting : SettingTable) {
+        if (std::count(std::begin(WriteOrder), std::end(WriteOrder), &setting) != 1) return false;
+    }
+    return std::size(WriteOrder) == std::size(SettingTable);
+}
+static_assert(WritesEachSettingOnce());
 
 }  // namespace
 

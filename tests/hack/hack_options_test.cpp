@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -25,20 +24,23 @@ struct Element {
     std::map<std::string, std::string> attributes;
 };
 
-// The description's elements that carry attributes, in their order.
+// The description's elements and their attributes, in their order.
 std::vector<Element> Elements(const std::string& xml)
 {
-    static const std::regex element(R"re(<([a-z_]+)((\s+[a-z_-]+="[^"]*")+)\s*/?>)re");
-    static const std::regex attribute(R"re(([a-z_-]+)="([^"]*)")re");
     std::vector<Element> elements;
-    for (auto e = std::sregex_iterator(xml.begin(), xml.end(), element);
-         e != std::sregex_iterator(); ++e) {
-        Element found{(*e)[1].str(), {}};
-        const std::string text = (*e)[2].str();
-        for (auto a = std::sregex_iterator(text.begin(), text.end(), attribute);
-             a != std::sregex_iterator(); ++a)
-            found.attributes[(*a)[1].str()] = (*a)[2].str();
-        elements.push_back(found);
+    for (size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+        const size_t end = xml.find('>', at);
+        const std::string text = xml.substr(at + 1, end - at - 1);
+        Element element{text.substr(0, text.find_first_of(" \n/")), {}};
+        for (size_t equals = text.find("=\""); equals != std::string::npos;
+             equals = text.find("=\"", equals + 1)) {
+            const size_t name = text.find_last_of(" \n", equals) + 1;
+            const size_t close = text.find('"', equals + 2);
+            element.attributes[text.substr(name, equals - name)] =
+                text.substr(equals + 2, close - equals - 2);
+            equals = close;
+        }
+        elements.push_back(element);
     }
     return elements;
 }
@@ -182,7 +184,7 @@ TEST(HackDescription, OffersWhatTheHackTakesWithTheSaversDefaults)
         std::map<std::string, std::string> at = e.attributes;
         if (e.tag == "number") {
             ++sliders;
-            const std::string option = std::regex_replace(at["arg"], std::regex(" %$"), "");
+            const std::string option = at["arg"].substr(0, at["arg"].find(" %"));
             const int low = std::stoi(at["low"]), high = std::stoi(at["high"]);
             const auto atLow = Given(option + " " + at["low"]);
             ASSERT_TRUE(atLow) << option;
