@@ -59,7 +59,7 @@ else
     for file in "${wanted[@]}"; do grep -qxF "$file" "$tmp/listing" || missing="$missing $file"; done
     check "it holds the programs, the hack and its description, the desktop entry and its metainfo, the desktop entry's icon at ${sizes[*]} px, the manuals, the copyright and the changelog$missing" \
         test -z "$missing"
-    hack=$(sed -nE 's/.*<screensaver name="([^"]*)".*/\1/p' "$SOURCE/hack/orvane-hack.xml")
+    hack=$(sed -nE 's/.*<screensaver name="([^"]*)".*/\1/p' "$BUILD/orvane-hack.xml")
     check "the hack is under the name its description gives" \
         grep -qxF "/usr/libexec/xscreensaver/$hack" "$tmp/listing"
     depends=$(dpkg-deb -f "$deb" Depends)
