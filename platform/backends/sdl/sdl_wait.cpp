@@ -31,6 +31,11 @@ void Handle(const SDL_Event& event)
     State& s = Get();
     // SDL's Wayland driver quits when the compositor's connection fails.
     if (event.type == SDL_QUIT && WaylandConnectionLost()) DisplayGone();
+    // Outputs that came or went, under the cover of one window per output.
+    if (event.type == SDL_DISPLAYEVENT && FollowOutputs()) {
+        s.queue.push_back(InputEvent{InputEvent::Kind::DisplayChanged});
+        CoverLost();
+    }
     CoverEvent(event);
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
