@@ -2,9 +2,12 @@
 # include path holds only the folder and the folders below it, as links in the
 # build tree; so an include that runs up the layers does not compile.
 # orvane_layer(TARGET FOLDER) gives TARGET the include path of FOLDER, for
-# its own sources only: what links TARGET brings its own.
-file(STRINGS ${CMAKE_SOURCE_DIR}/layers.txt ORVANE_LAYER_LINES REGEX "^[a-z]")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/layers.txt)
+# its own sources only: what links TARGET brings its own. The folders are those
+# of the checkout this file is in, for the native build as for the web page's,
+# whose project starts in web/.
+get_filename_component(ORVANE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+file(STRINGS ${ORVANE_ROOT}/layers.txt ORVANE_LAYER_LINES REGEX "^[a-z]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ORVANE_ROOT}/layers.txt)
 function(orvane_layer target folder)
   set(visible "")
   set(placed FALSE)
@@ -33,7 +36,7 @@ function(orvane_layer target folder)
   endif()
   file(MAKE_DIRECTORY ${view})
   foreach(shown IN LISTS visible)
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${shown} ${view}/${shown} SYMBOLIC)
+    file(CREATE_LINK ${ORVANE_ROOT}/${shown} ${view}/${shown} SYMBOLIC)
   endforeach()
   target_include_directories(${target} PRIVATE ${view})
 endfunction()

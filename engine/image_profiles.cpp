@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/cycle_palette.h"
+#include "engine/pattern_type_table.h"
 #include "engine/picture.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -19,9 +20,6 @@ const float FinePeriodBase = 0.1f;
 const float CoarsePeriodBase = 0.4f;
 const float DecayBase = 0.84f;
 const float DecaySpan = 0.15f;
-
-constexpr uint16_t LastFixedType = 19;
-constexpr uint16_t RandomTypeCount = 19;
 
 float RandomFraction(RandomState& random, float base, float span)
 {
@@ -70,8 +68,6 @@ int16_t WaveSample(const WaveTableArray& WaveTable, double q)
     return WaveTable[static_cast<uint32_t>(static_cast<int64_t>(q)) & (WaveTableSize - 1)];
 }
 
-bool UsesSignedProfiles(uint16_t patternType) { return patternType >= 3 && patternType <= 8; }
-
 void StartNewImage(Picture& picture, DWORD now)
 {
     ImageStateRecord& ImageState = picture.ImageState;
@@ -90,9 +86,9 @@ void StartNewImage(Picture& picture, DWORD now)
     ImageState.tickIntervalMs = static_cast<int16_t>(101 - settings.Rate);
     ImageState.patternType = settings.Type;
     ImageState.holdTimeMs = int32_t{static_cast<int16_t>(settings.Delay)} * 1000;
-    if (ImageState.patternType > LastFixedType) {
+    if (ImageState.patternType >= RandomPatternSetting) {
         ImageState.waveCount = static_cast<uint16_t>(Rand15(random) % waves + 1);
-        ImageState.patternType = static_cast<uint16_t>(Rand15(random) % RandomTypeCount);
+        ImageState.patternType = static_cast<uint16_t>(Rand15(random) % RandomChoiceTypes);
     }
     palette->holdWaveTable = 0;
     SetFreqRange(*palette, static_cast<int16_t>(Rand15(random) % 8 + 4));

@@ -51,6 +51,3 @@ void StartNewImage(Picture& picture, DWORD now);
 
 // The WaveTable entry at the integer part of q (q >= 0), modulo 2048.
 int16_t WaveSample(const WaveTableArray& WaveTable, double q);
-
-// Whether the pattern type builds its profiles from signed samples.
-bool UsesSignedProfiles(uint16_t patternType);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/image_profiles.h"
+#include "engine/pattern_type_table.h"
 #include "engine/picture.h"
 #include "engine/quick_divide.h"
 #include "engine/settings.h"
@@ -31,8 +32,7 @@ ImageTables& TablesOfImage(Picture& picture, int count)
 {
     const ImageStateRecord& ImageState = picture.ImageState;
     ImageTables& t = picture.tables;
-    const uint16_t type = ImageState.patternType;
-    const bool wavesNeeded = (type >= 6 && type <= 8) || type == 16;
+    const bool wavesNeeded = ReadsColumnWaves(ImageState.patternType);
     const int waves = wavesNeeded ? std::max<int>(ImageState.waveCount, 2) : 0;
     if (t.imageNumber == ImageState.imageNumber && t.tableVersion == picture.waveTableVersion &&
         t.count == count && t.waves >= waves) {
@@ -221,12 +221,14 @@ void ComposeScanline(Picture& picture)
     if (count <= 0) return;
     ImageTables& t = TablesOfImage(picture, count);
     const uint16_t type = ImageState.patternType;
-    if (type >= 6 && type <= 8) WaveAverages(picture, ImageState.currentRow, count, t);
+    if (ReadsWaveAverages(type)) WaveAverages(picture, ImageState.currentRow, count, t);
 
     Scan c = ScanOf(ImageState, t);
     const int y = c.y, my = c.my, s = c.s;
     uint8_t* out = ImageState.scanline;
 
+    // A case for each row of PatternTypes, the last type as the default.
+    static_assert(FixedPatternTypes == 20);
     switch (type) {
     case 0: Compose(ImageState, out, count, [&](int x, bool&) { return c.Sum(y, x) >> s; }); break;
     case 1:

@@ -1,8 +1,10 @@
 #include "engine/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "engine/setting_table.h"
 #include "platform/system/profile.h"
 #include "platform/system/resources.h"
 
@@ -21,11 +23,11 @@ void Load(UINT id, char (&buffer)[Capacity])
 // Whether a read of this load found the file unreadable.
 bool unreadable = false;
 
-UINT Read(const char* key, int defaultValue)
+uint16_t Read(const SettingInfo& setting)
 {
     UINT value = 0;
-    if (profile::ReadInt(SaverStrings.SectionName, key, defaultValue, SaverStrings.IniFileName,
-                         value) == profile::ReadStatus::Unreadable) {
+    if (profile::ReadInt(SaverStrings.SectionName, SettingKey(setting), setting.defaultValue,
+                         SaverStrings.IniFileName, value) == profile::ReadStatus::Unreadable) {
         unreadable = true;
     }
     return value;
@@ -41,14 +43,38 @@ void ReportUnreadable()
                  reason.c_str());
 }
 
-BOOL Write(const char* key, uint16_t value)
+BOOL Write(const SettingInfo& setting)
 {
     char text[8];
-    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
-    return WritePrivateProfileString(SaverStrings.SectionName, key, text, SaverStrings.IniFileName);
+    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(SaverSettings.*setting.value));
+    return WritePrivateProfileString(SaverStrings.SectionName, SettingKey(setting), text,
+                                     SaverStrings.IniFileName);
 }
 
+// Effect is written before Tweak, although it is read after it.
+constexpr const SettingInfo* WriteOrder[] = {
+    &SettingOf(&SaverSettingsRecord::Waves),       &SettingOf(&SaverSettingsRecord::Rate),
+    &SettingOf(&SaverSettingsRecord::Type),        &SettingOf(&SaverSettingsRecord::Delay),
+    &SettingOf(&SaverSettingsRecord::Effect),      &SettingOf(&SaverSettingsRecord::Tweak),
+    &SettingOf(&SaverSettingsRecord::PWProtected), &SettingOf(&SaverSettingsRecord::Shifted),
+};
+
+// Every entry of the table, each once.
+consteval bool WritesEachSettingOnce()
+{
+    for (const SettingInfo& setting : SettingTable) {
+        if (std::count(std::begin(WriteOrder), std::end(WriteOrder), &setting) != 1) return false;
+    }
+    return std::size(WriteOrder) == std::size(SettingTable);
+}
+static_assert(WritesEachSettingOnce());
+
 }  // namespace
+
+const char* SettingKey(const SettingInfo& setting)
+{
+    return setting.key != nullptr ? setting.key : SaverStrings.ProtectKeyName;
+}
 
 void LoadSaverStrings()
 {
@@ -68,33 +94,18 @@ void LoadSaverSettings()
 {
     LoadSaverStrings();
     unreadable = false;
-    SaverSettings.Waves = Read("Waves", 2);
-    SaverSettings.Rate = Read("Rate", 38);
-    SaverSettings.Type = Read("Type", 20);
-    SaverSettings.Delay = Read("Delay", 30);
-    SaverSettings.Tweak = Read("Tweak", 20);
-    SaverSettings.Effect = Read("Effect", 4);
-    SaverSettings.PWProtected = Read(SaverStrings.ProtectKeyName, 0);
-    SaverSettings.Shifted = Read("Shifted", 1);
+    for (const SettingInfo& setting : SettingTable) SaverSettings.*setting.value = Read(setting);
     if (unreadable) ReportUnreadable();
 }
 
 BOOL SaveSaverSettings()
 {
-    // Effect is written before Tweak, although it is read after it. The eight
-    // reach the file as one replacement: a second setup saving at the same
-    // time, or a password stored meanwhile, can neither mix with them nor be
-    // lost, and a failure leaves the file as it was.
+    // The eight reach the file as one replacement: a second setup saving at
+    // the same time, or a password stored meanwhile, can neither mix with them
+    // nor be lost, and a failure leaves the file as it was.
     profile::BeginBatch(SaverStrings.IniFileName);
     BOOL written = TRUE;
-    written &= Write("Waves", SaverSettings.Waves);
-    written &= Write("Rate", SaverSettings.Rate);
-    written &= Write("Type", SaverSettings.Type);
-    written &= Write("Delay", SaverSettings.Delay);
-    written &= Write("Effect", SaverSettings.Effect);
-    written &= Write("Tweak", SaverSettings.Tweak);
-    written &= Write(SaverStrings.ProtectKeyName, SaverSettings.PWProtected);
-    written &= Write("Shifted", SaverSettings.Shifted);
+    for (const SettingInfo* setting : WriteOrder) written &= Write(*setting);
     written &= profile::CommitBatch();
     return written;
 }

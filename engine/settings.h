@@ -2,8 +2,9 @@
 // of the string table that are loaded with them.
 //
 // The settings live as unsigned decimal text in the saver's own section of
-// "control.ini". They are read as stored: nothing is clamped here; the image
-// side guards itself against values the setup dialog never writes.
+// "control.ini"; their keys, defaults and ranges are the settings' table
+// (setting_table.h). They are read as stored: nothing is clamped here; the
+// image side guards itself against values the setup dialog never writes.
 #pragma once
 
 #include <cstdint>

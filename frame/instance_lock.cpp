@@ -40,9 +40,19 @@ Claim ClaimIn(const std::string& folder, const std::string& name)
 {
     if (folder.empty()) return Claim::Unusable;
     const std::string path = folder + "/" + name;
-    // Kept open (and locked) until the process ends.
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    // Kept open (and locked) until the process ends. Not a FIFO or a device:
+    // opening those could block or do something else.
+    const int fd =
+        open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
     if (fd < 0) return Claim::Unusable;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid()) {
+        std::fprintf(stderr,
+                     "orvane: %s is not a file of this user's; the lock is kept elsewhere\n",
+                     path.c_str());
+        close(fd);
+        return Claim::Unusable;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Claim::Only;
     const bool held = errno == EWOULDBLOCK;
     close(fd);

@@ -10,6 +10,21 @@
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/drawing/display.h"
 #include "platform/windows/user.h"
+#include "resources/program_icon.h"
+
+namespace {
+
+// The program's icon on its desktop windows: large enough for a window
+// switcher, which scales it down for a task bar.
+constexpr int WindowIconSize = 64;
+
+const BackendOps* OpenDisplay(std::string& error)
+{
+    return sdl_backend::Open(error, {WindowIconSize, WindowIconSize,
+                                     resources::IconRgb(resources::DrawIcon(WindowIconSize))});
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,7 +36,7 @@ int main(int argc, char** argv)
 
     // The real display unless ORVANE_BACKEND names another.
     static const backend::Entry backends[] = {
-        {"sdl", sdl_backend::Open, sdl_backend::Close},
+        {"sdl", OpenDisplay, sdl_backend::Close},
         {"headless", headless::OpenForRun, nullptr},
     };
     std::string error;

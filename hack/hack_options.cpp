@@ -1,24 +1,9 @@
 #include "hack/hack_options.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace {
-
-struct NumberOption {
-    const char* name;
-    uint16_t SaverSettingsRecord::*value;
-    uint16_t minimum;  // the setup dialog's ranges
-    uint16_t maximum;
-};
-
-constexpr NumberOption Numbers[] = {
-    {"--waves", &SaverSettingsRecord::Waves, 2, 30},
-    {"--rate", &SaverSettingsRecord::Rate, 1, 100},
-    {"--type", &SaverSettingsRecord::Type, 0, 20},
-    {"--delay", &SaverSettingsRecord::Delay, 0, 1000},
-    {"--tweak", &SaverSettingsRecord::Tweak, 1, 1000},
-    {"--effect", &SaverSettingsRecord::Effect, 0, 4},
-};
 
 // A plain decimal within the range; digits only, so "+3", " 3" and "3x" fail.
 std::optional<uint16_t> ParseNumber(const char* text, uint16_t minimum, uint16_t maximum)
@@ -33,24 +18,73 @@ std::optional<uint16_t> ParseNumber(const char* text, uint16_t minimum, uint16_t
     return static_cast<uint16_t>(value);
 }
 
+// The setting that "--NAME N" sets: a Number or a Choice the hack offers.
+const SettingInfo* ValuedOption(const std::string& option)
+{
+    for (const SettingInfo& setting : SettingTable) {
+        if (setting.hackOption && setting.kind != SettingKind::Switch &&
+            option == "--" + HackName(setting.key))
+            return &setting;
+    }
+    return nullptr;
+}
+
+// The switch that "--NAME" turns on and "--no-NAME" off, with that value.
+std::optional<std::pair<const SettingInfo*, uint16_t>> SwitchOption(const std::string& option)
+{
+    for (const SettingInfo& setting : SettingTable) {
+        if (!setting.hackOption || setting.kind != SettingKind::Switch) continue;
+        if (option == "--" + HackName(setting.key)) return std::pair{&setting, uint16_t{1}};
+        if (option == "--no-" + HackName(setting.key)) return std::pair{&setting, uint16_t{0}};
+    }
+    return std::nullopt;
+}
+
+std::string Usage()
+{
+    std::string text =
+        "Usage: orvane-hack (--root | --window-id ID) [SETTINGS]\n"
+        "Draws the Orvane picture into a window that a screen-saver daemon or its\n"
+        "settings program gives, until that window goes or the program is ended.\n"
+        "\n"
+        "  --root            the window named by XSCREENSAVER_WINDOW, else the root window\n"
+        "  --window-id ID    the window ID (decimal or 0x hexadecimal)\n";
+    for (const SettingInfo& setting : SettingTable) {
+        if (!setting.hackOption) continue;
+        const std::string name = "--" + HackName(setting.key);
+        if (setting.kind == SettingKind::Switch) {
+            text += "  " + name + ", --no-" + HackName(setting.key) + "\n";
+            continue;
+        }
+        text += "  " + (name + " N").append(16 - name.size(), ' ');
+        if (setting.kind == SettingKind::Number) {
+            text += std::to_string(setting.minimum) + " to " + std::to_string(setting.maximum);
+        } else {
+            for (unsigned value = setting.minimum; value <= setting.maximum; ++value) {
+                if (value > setting.minimum) text += ", ";
+                text += std::to_string(value) + " " + setting.choices[value].name;
+            }
+        }
+        text += "\n";
+    }
+    text +=
+        "  --help, --version\n"
+        "Settings not given are read from control.ini, as the setup writes them.\n";
+    return text;
+}
+
+const std::string usage = Usage();
+
 }  // namespace
 
-const char* const HackUsage =
-    "Usage: orvane-hack (--root | --window-id ID) [SETTINGS]\n"
-    "Draws the Orvane picture into a window that a screen-saver daemon or its\n"
-    "settings program gives, until that window goes or the program is ended.\n"
-    "\n"
-    "  --root            the window named by XSCREENSAVER_WINDOW, else the root window\n"
-    "  --window-id ID    the window ID (decimal or 0x hexadecimal)\n"
-    "  --waves N         2 to 30\n"
-    "  --rate N          1 to 100\n"
-    "  --type N          0 to 20\n"
-    "  --delay N         0 to 1000\n"
-    "  --tweak N         1 to 1000\n"
-    "  --effect N        0 Bugify, 1 Striped, 2 Smooth, 3 Course, 4 Random\n"
-    "  --shifted, --no-shifted\n"
-    "  --help, --version\n"
-    "Settings not given are read from control.ini, as the setup writes them.\n";
+const char* const HackUsage = usage.c_str();
+
+std::string HackName(const char* text)
+{
+    std::string name = text;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
 
 std::optional<unsigned long> ParseWindowId(const std::string& text, bool hexOnly)
 {
@@ -87,9 +121,8 @@ bool ParseHackOptions(int argc, const char* const* argv, HackOptions& options, s
             options.version = true;
         } else if (option == "--root") {
             options.root = true;
-        } else if (option == "--shifted" || option == "--no-shifted") {
-            options.settings.emplace_back(&SaverSettingsRecord::Shifted,
-                                          option == "--shifted" ? 1 : 0);
+        } else if (const auto toggle = SwitchOption(option)) {
+            options.settings.emplace_back(toggle->first->value, toggle->second);
         } else if (option == "--window-id") {
             if (value == nullptr) {
                 error = "--window-id needs a window id";
@@ -103,10 +136,7 @@ bool ParseHackOptions(int argc, const char* const* argv, HackOptions& options, s
             }
             ++i;
         } else {
-            const NumberOption* number = nullptr;
-            for (const NumberOption& candidate : Numbers) {
-                if (option == candidate.name) number = &candidate;
-            }
+            const SettingInfo* number = ValuedOption(option);
             if (number == nullptr) {
                 error = "unknown option \"" + option + "\" (see --help)";
                 return false;

@@ -1,5 +1,6 @@
 // The screen hack's command line: where to draw, and the settings that
-// override control.ini's for this run.
+// override control.ini's for this run: those of the settings' table that the
+// hack offers, within the setup's ranges.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/setting_table.h"
 #include "engine/settings.h"
 
 struct HackOptions {
@@ -37,3 +39,7 @@ void ApplyHackSettings(const HackOptions& options, SaverSettingsRecord& settings
 
 // The text --help prints.
 extern const char* const HackUsage;
+
+// A setting's key, or a choice's name, as the hack's options and its settings
+// description give it: in lower case ("--waves", "--no-shifted", id="bugify").
+std::string HackName(const char* text);

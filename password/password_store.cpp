@@ -16,6 +16,7 @@ void Encoded(const char* typed, char (&encoded)[PasswordCapacity])
     std::strncpy(encoded, typed, PasswordCapacity - 1);
     encoded[PasswordCapacity - 1] = '\0';
     EncodePassword(encoded);
+    wipe::Registers();  // the copy went through them
 }
 
 // The protection as last read from the file.

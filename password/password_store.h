@@ -16,8 +16,9 @@ bool EncodedPasswordsEqual(const char* a, const char* b);
 
 // The saver's protection: the switch and the stored password, read again at
 // every use so that a change made in the setup takes effect, but kept as last
-// read whenever the file cannot be read. The saver never becomes less
-// protected because its settings file could not be read.
+// read whenever the file cannot be read or holds no such key (it vanished, or
+// was emptied). The saver never becomes less protected because its settings
+// file could not be read; a file that says the switch is off turns it off.
 //
 // Reads both at the saver's start (the defaults, off and no password, when the
 // file cannot be read then).

@@ -63,6 +63,10 @@ struct InputEvent {
         WindowMoved,
         // The desktop gave the window `window` the keyboard focus.
         WindowFocused,
+        // The monitors changed (one came, went or moved): the layer reads
+        // them again. The pointer may be somewhere else after it without the
+        // user having moved it.
+        DisplayChanged,
     };
     Kind kind;
     WPARAM key = 0;
@@ -110,6 +114,17 @@ struct DisplayFrame {
     bool cursorShown = true;
 };
 
+// The picture a desktop shows for the program's windows (in a task bar, a
+// window switcher): width x height pixels as red, green and blue bytes, rows
+// from the top. The executable hands it to a backend that makes desktop
+// windows when it opens it, as data: the backend never looks up the layer's
+// resources. Empty: the desktop's own.
+struct WindowIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
 struct BackendOps {
     // The screen size in pixels (for a real display: the bounding box of
     // every monitor).
@@ -145,6 +160,4 @@ void SaverMode(bool on);
 // The events a backend reports for typed UTF-8 text: a Char for each character
 // the layer's set has, an Untypable for each other (code_page::FromUtf8).
 std::vector<InputEvent> TypedEvents(std::string_view utf8);
-// Saver mode on the backend in use, when it has one.
-void SaverMode(bool on);
 }  // namespace backend

@@ -45,6 +45,23 @@ RECT CornerSquare(const MonitorLayout& layout, int16_t screenWidth, int16_t scre
                 static_cast<int16_t>(chosen.bottom - CornerSize), chosen.right, chosen.bottom};
 }
 
+POINT KeptOnMonitor(const RECT& window, const MonitorLayout& layout, POINT cursor,
+                    int16_t screenWidth, int16_t screenHeight)
+{
+    const POINT corner{window.left, window.top};
+    if (window.left <= 0 && window.top <= 0 && window.right >= screenWidth &&
+        window.bottom >= screenHeight)
+        return corner;
+    const POINT centre{static_cast<int16_t>((window.left + window.right) / 2),
+                       static_cast<int16_t>((window.top + window.bottom) / 2)};
+    for (const RECT& rect : Rects(layout, screenWidth, screenHeight))
+        if (Holds(rect, centre)) return corner;
+    const RECT on = ForCentring(layout, cursor, screenWidth, screenHeight);
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    return POINT{static_cast<int16_t>(on.left + (on.right - on.left - width) / 2),
+                 static_cast<int16_t>(on.top + (on.bottom - on.top - height) / 2)};
+}
+
 RECT ForCentring()
 {
     const BackendOps& ops = backend::Current();

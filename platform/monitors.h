@@ -18,6 +18,11 @@ constexpr int16_t CornerSize = 30;
 RECT ForCentring(const MonitorLayout& layout, POINT cursor, int16_t screenWidth,
                  int16_t screenHeight);
 RECT CornerSquare(const MonitorLayout& layout, int16_t screenWidth, int16_t screenHeight);
+// Where a window at `window` goes when the monitors change: where it is while
+// its centre is on one of them (or it covers the whole screen, as the saver's
+// does), else centred on the monitor for centring. Returns its top-left corner.
+POINT KeptOnMonitor(const RECT& window, const MonitorLayout& layout, POINT cursor,
+                    int16_t screenWidth, int16_t screenHeight);
 
 // The same for the backend's monitors, the cursor and the screen now.
 RECT ForCentring();

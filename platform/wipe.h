@@ -5,6 +5,13 @@
 // The string calls keep every copy inside the string's one buffer: a buffer
 // that is given up is wiped first, and characters that move or go leave zeros
 // behind them.
+//
+// Copying text moves it through the processor's vector registers, which keep
+// it until something else is written there; the registers upper than the
+// sixteen that clearing their upper halves reaches may keep it for good. A
+// lazily bound library call or a signal saves every register on the stack,
+// so each wipe, and each change of a string here, clears the vector
+// registers as well.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +21,8 @@
 namespace wipe {
 
 void Bytes(void* data, size_t size);
+// The vector registers (Bytes and String clear them too).
+void Registers();
 
 // The whole of the string's buffer, not only its text; the string is left
 // empty with its buffer kept.

@@ -61,4 +61,15 @@ std::vector<IconImage> ProgramIcon()
     return {Draw(32, 32, 16), Draw(32, 32, 2), Draw(32, 16, 2), Draw(16, 16, 16)};
 }
 
+IconImage DrawIcon(int size) { return Draw(size, size, 16); }
+
+std::vector<uint8_t> IconRgb(const IconImage& image)
+{
+    std::vector<uint8_t> rgb;
+    rgb.reserve(image.pixels.size() * 3);
+    for (const uint8_t index : image.pixels)
+        rgb.insert(rgb.end(), IconColours[index].begin(), IconColours[index].end());
+    return rgb;
+}
+
 }  // namespace resources

@@ -109,6 +109,11 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         if (wParam == SC_SCREENSAVE || wParam == SC_CLOSE) return 0;
         break;
     case WM_MOUSEMOVE: return MouseRule(window, message, wParam, lParam);
+    case WM_DISPLAYCHANGE:
+        // A monitor came or went: where the pointer is next may have moved
+        // without the user, so the next move sets a new anchor.
+        AnchorSet = 0;
+        break;
     case WM_DISPLAYCLOSE:
         // The display's close is input like a key: the close request, through
         // the password gate; never a close of the window behind the gate's back.

@@ -1,19 +1,45 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
-# Safe to run again: it installs only what is missing.
+# Installs the Debian packages Orvane needs, with apt-get (through sudo when
+# not root). Safe to run again: it installs only what is missing.
+#
+#   scripts/install-deps.sh run    what building, packaging and running the programs need
+#   scripts/install-deps.sh test   that, and what the tests, the benchmarks and the web
+#                                  page need (the default)
 set -euo pipefail
 
-packages=(
-    build-essential cmake pkg-config clang clang-format libclang-rt-14-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libgif-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
-    libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxss-dev ffmpeg
+# Compilers and CMake, the libraries the programs link, the dialogs' fonts, and
+# `file`, which cpack -G DEB reads the programs with.
+run_packages=(
+    build-essential cmake pkg-config file
+    libsdl2-dev libx11-dev libxext-dev libxrandr-dev libwayland-dev
+    libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
+)
+# The test and benchmark libraries (giflib reads the recordings back), clang for
+# the fuzzers and the format check, the real-display tools, the window managers,
+# compositors and idle launchers the tests run, groff for the manual pages, the
+# package checkers, Emscripten and Chromium for the web page.
+test_packages=(
+    clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
+    libxfixes-dev libxss-dev ffmpeg
     xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox weston xwayland
-    sway swayidle libwayland-dev
+    sway swayidle
     xscreensaver xscreensaver-data-extra xautolock xss-lock groff-base
+    lintian appstream
     emscripten chromium
 )
-# npm installs the browser tests' Playwright, unless a Node.js install brought its own.
-command -v npm > /dev/null || packages+=(npm)
+
+case ${1:-test} in
+    run) packages=("${run_packages[@]}") ;;
+    test)
+        packages=("${run_packages[@]}" "${test_packages[@]}")
+        # npm installs the browser tests' Playwright, unless a Node.js install brought its own.
+        command -v npm > /dev/null || packages+=(npm)
+        ;;
+    *)
+        echo "install-deps.sh: unknown set '$1' (run or test)" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

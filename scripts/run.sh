@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds Orvane and runs it: the saver (or, with arguments, their run mode) on
-# the display; without a display, renders a few moments of the saver into
-# pictures/ instead.
+# Installs what building and running need, builds the programs (not the tests
+# or the benchmarks) and runs Orvane: the saver (or, with arguments, their run
+# mode) on the display; without a display, renders a few moments of the saver
+# into pictures/ instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh
+scripts/install-deps.sh run
+scripts/build.sh --programs
 if [ -n "${DISPLAY:-}" ] && [ -x build/orvane ]; then
     [ $# -eq 0 ] && set -- /s
     exec build/orvane "$@"

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 for tool in emcmake chromium npm node; do
     if ! command -v "$tool" > /dev/null; then
-        echo "test-web.sh: skipped: $tool is not installed (scripts/install-deps.sh installs it)"
+        echo "test-web.sh: skipped: $tool is not installed (scripts/install-deps.sh test installs it)"
         exit 0
     fi
 done

@@ -5,58 +5,75 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/), and
 # short runs of the fuzzers of the settings-file reader, of the saver's input
 # and of the decoding of typed text (build-fuzz/).
+#
+# Every stage runs, whatever the ones before it did; each builds what it needs,
+# so a stage that cannot build fails on its own. At the end one line per stage
+# (name, passed or failed, seconds); the exit status is 1 if any stage failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/stages.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 fuzz_seconds=${ORVANE_FUZZ_SECONDS:-30}
 
-scripts/install-deps.sh
-scripts/build.sh
+release_tests() {
+    scripts/build.sh
+    ctest --test-dir build --output-on-failure -j "$jobs" -LE xvfb
+}
 
-echo "== tests (Release)"
-ctest --test-dir build --output-on-failure -j "$jobs" -LE xvfb
 # The real display's tests time input and frames: one at a time, on a quiet machine.
-echo "== tests on a real display (Xvfb)"
-ctest --test-dir build --output-on-failure -L xvfb -LE wayland
-echo "== tests under Wayland compositors (weston, sway on Xvfb)"
-ctest --test-dir build --output-on-failure -L wayland
+display_tests() {
+    scripts/build.sh
+    ctest --test-dir build --output-on-failure -L xvfb -LE wayland
+}
 
-echo "== the web page in a browser (Emscripten, Chromium)"
-scripts/test-web.sh
+compositor_tests() {
+    scripts/build.sh
+    ctest --test-dir build --output-on-failure -L wayland
+}
 
-echo "== tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF > /dev/null
-cmake --build build-sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE xvfb
-echo "== tests on a real display (Xvfb; AddressSanitizer, UndefinedBehaviorSanitizer)"
-# The figures are not what this run is for: a short CPU measurement.
-CPU_SECS=2 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    LSAN_OPTIONS=suppressions=$PWD/tests/xvfb/lsan.supp:print_suppressions=0 \
-    ctest --test-dir build-sanitize --output-on-failure -L xvfb -LE wayland
+sanitizer_build() {
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON \
+        -DORVANE_BENCH=OFF > /dev/null
+    cmake --build build-sanitize -j "$jobs"
+}
 
-echo "== fuzzing the settings-file reader for ${fuzz_seconds} s"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
-    -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF > /dev/null
-cmake --build build-fuzz -j "$jobs" --target ini_reader_fuzzer
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-cp fuzz/corpus/ini/* "$corpus"/ 2>/dev/null || true
-build-fuzz/ini_reader_fuzzer -max_total_time="$fuzz_seconds" -max_len=65536 -print_final_stats=1 \
-    "$corpus" 2>&1 | tail -n 12
+sanitizer_tests() {
+    sanitizer_build
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE xvfb
+}
 
-echo "== fuzzing the saver's input for ${fuzz_seconds} s"
-cmake --build build-fuzz -j "$jobs" --target saver_input_fuzzer
-rm -rf "${corpus:?}"/*
-cp fuzz/corpus/saver_input/* "$corpus"/
-build-fuzz/saver_input_fuzzer -max_total_time="$fuzz_seconds" -max_len=256 -print_final_stats=1 \
-    "$corpus" 2>&1 | tail -n 8
+sanitizer_display_tests() {
+    sanitizer_build
+    # The figures are not what this run is for: a short CPU measurement.
+    CPU_SECS=2 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        LSAN_OPTIONS=suppressions=$PWD/tests/xvfb/lsan.supp:print_suppressions=0 \
+        ctest --test-dir build-sanitize --output-on-failure -L xvfb -LE wayland
+}
 
-echo "== fuzzing the decoding of typed text for ${fuzz_seconds} s"
-cmake --build build-fuzz -j "$jobs" --target typed_text_fuzzer
-typed_corpus=$(mktemp -d)
-trap 'rm -rf "$corpus" "$typed_corpus"' EXIT
-cp fuzz/corpus/typed_text/* "$typed_corpus"/
-build-fuzz/typed_text_fuzzer -max_total_time="$fuzz_seconds" -max_len=256 -print_final_stats=1 \
-    "$typed_corpus" 2>&1 | tail -n 6
-echo "All tests passed."
+# fuzz TARGET CORPUS MAX_LEN SUMMARY_LINES: a run of fuzz_seconds from the
+# corpus (copied, so that what the run adds stays out of the checkout).
+fuzz() {
+    local target=$1 corpus=$2 max_len=$3 lines=$4
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
+        -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF > /dev/null
+    cmake --build build-fuzz -j "$jobs" --target "$target"
+    # Not local: the stage's subshell removes it as it exits, after the function has returned.
+    fuzz_work=$(mktemp -d)
+    trap 'rm -rf "$fuzz_work"' EXIT
+    cp "fuzz/corpus/$corpus"/* "$fuzz_work"/ 2>/dev/null || true
+    "build-fuzz/$target" -max_total_time="$fuzz_seconds" -max_len="$max_len" -print_final_stats=1 \
+        "$fuzz_work" 2>&1 | tail -n "$lines"
+}
+
+stage "packages (scripts/install-deps.sh test)" scripts/install-deps.sh test
+stage "tests (Release)" release_tests
+stage "tests on a real display (Xvfb)" display_tests
+stage "tests under Wayland compositors (weston, sway on Xvfb)" compositor_tests
+stage "the web page in a browser (Emscripten, Chromium)" scripts/test-web.sh
+stage "tests (AddressSanitizer, UndefinedBehaviorSanitizer)" sanitizer_tests
+stage "tests on a real display (Xvfb; ASan, UBSan)" sanitizer_display_tests
+stage "fuzzing the settings-file reader for ${fuzz_seconds} s" fuzz ini_reader_fuzzer ini 65536 12
+stage "fuzzing the saver's input for ${fuzz_seconds} s" fuzz saver_input_fuzzer saver_input 256 8
+stage "fuzzing the decoding of typed text for ${fuzz_seconds} s" fuzz typed_text_fuzzer typed_text 256 6
+stages_summary

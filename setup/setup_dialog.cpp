@@ -1,5 +1,8 @@
 #include "setup/setup_dialog.h"
 
+#include <iterator>
+
+#include "engine/setting_table.h"
 #include "engine/settings.h"
 #include "password/change_password_dialog.h"
 #include "password/write_failure.h"
@@ -7,27 +10,28 @@
 
 namespace {
 
-// A numeric setting, its scroll bar, its range and the box that shows it.
+// A numeric setting (its field and range), its scroll bar and the box that
+// shows it.
 struct NumericControl {
-    uint16_t SaverSettingsRecord::*value;
+    const SettingInfo& setting;
     int bar;
-    int16_t minimum;
-    int16_t maximum;
     int box;
 };
 
 // In the order the dialog fills and reads them.
 constexpr NumericControl Numbers[] = {
-    {&SaverSettingsRecord::Waves, IDC_WAVES_BAR, 2, 30, IDC_WAVES_BOX},
-    {&SaverSettingsRecord::Rate, IDC_RATE_BAR, 1, 100, IDC_RATE_BOX},
-    {&SaverSettingsRecord::Type, IDC_TYPE_BAR, 0, 20, IDC_TYPE_BOX},
-    {&SaverSettingsRecord::Delay, IDC_DELAY_BAR, 0, 1000, IDC_DELAY_BOX},
-    {&SaverSettingsRecord::Tweak, IDC_TWEAK_BAR, 1, 1000, IDC_TWEAK_BOX},
+    {SettingOf(&SaverSettingsRecord::Waves), IDC_WAVES_BAR, IDC_WAVES_BOX},
+    {SettingOf(&SaverSettingsRecord::Rate), IDC_RATE_BAR, IDC_RATE_BOX},
+    {SettingOf(&SaverSettingsRecord::Type), IDC_TYPE_BAR, IDC_TYPE_BOX},
+    {SettingOf(&SaverSettingsRecord::Delay), IDC_DELAY_BAR, IDC_DELAY_BOX},
+    {SettingOf(&SaverSettingsRecord::Tweak), IDC_TWEAK_BAR, IDC_TWEAK_BOX},
 };
 
-// The effect buttons in the order of their effect numbers 0 to 4.
+// The effect buttons in the order of their effect numbers; with none of them
+// selected, OK writes the default (Random).
+constexpr const SettingInfo& EffectSetting = SettingOf(&SaverSettingsRecord::Effect);
 constexpr int EffectButtons[] = {IDC_BUGIFY, IDC_STRIPED, IDC_SMOOTH, IDC_COURSE, IDC_RANDOM};
-constexpr uint16_t RandomEffect = 4;
+static_assert(std::size(EffectButtons) == EffectSetting.maximum + 1u);
 
 HWND setPasswordButton = 0;
 HWND okButton = 0;
@@ -37,11 +41,12 @@ void Initialise(HWND dialog)
     LoadSaverSettings();
     for (const NumericControl& number : Numbers) {
         const HWND bar = GetDlgItem(dialog, number.bar);
-        SetScrollRange(bar, SB_CTL, number.minimum, number.maximum, FALSE);
-        SetScrollPos(bar, SB_CTL, SaverSettings.*number.value, TRUE);
-        SetDlgItemInt(dialog, number.box, SaverSettings.*number.value, FALSE);
+        const uint16_t value = SaverSettings.*number.setting.value;
+        SetScrollRange(bar, SB_CTL, number.setting.minimum, number.setting.maximum, FALSE);
+        SetScrollPos(bar, SB_CTL, value, TRUE);
+        SetDlgItemInt(dialog, number.box, value, FALSE);
     }
-    for (uint16_t effect = 0; effect < 5; ++effect) {
+    for (uint16_t effect = 0; effect < std::size(EffectButtons); ++effect) {
         SendDlgItemMessage(dialog, EffectButtons[effect], BM_SETCHECK,
                            SaverSettings.Effect == effect ? 1 : 0, 0);
     }
@@ -57,13 +62,13 @@ void Initialise(HWND dialog)
 void Accept(HWND dialog)
 {
     for (const NumericControl& number : Numbers) {
-        SaverSettings.*number.value =
+        SaverSettings.*number.setting.value =
             static_cast<uint16_t>(GetScrollPos(GetDlgItem(dialog, number.bar), SB_CTL));
     }
     SaverSettings.PWProtected = static_cast<uint16_t>(IsDlgButtonChecked(dialog, IDC_PROTECTED));
     SaverSettings.Shifted = static_cast<uint16_t>(IsDlgButtonChecked(dialog, IDC_SHIFTED));
-    SaverSettings.Effect = RandomEffect;
-    for (uint16_t effect = 0; effect < 5; ++effect) {
+    SaverSettings.Effect = EffectSetting.defaultValue;
+    for (uint16_t effect = 0; effect < std::size(EffectButtons); ++effect) {
         if (IsDlgButtonChecked(dialog, EffectButtons[effect])) SaverSettings.Effect = effect;
     }
     if (!SaveSaverSettings()) {

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 tool=$(command -v clang-format || command -v clang-format-14 || true)
 if [ -z "$tool" ]; then
-    echo "format_test: clang-format is not installed (scripts/install-deps.sh installs it)" >&2
+    echo "format_test: clang-format is not installed (scripts/install-deps.sh test installs it)" >&2
     exit 1
 fi
 mapfile -t files < <(git ls-files -- '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h')

@@ -3,7 +3,9 @@
 // of its own, as a saver does.
 #include "frame/instance_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +92,29 @@ TEST(InstanceLock, KeyedOnTheDisplay)
         EXPECT_EQ(InstanceLockKey(c.display, c.wayland), c.key)
             << (c.display ? c.display : "(unset)") << " / " << (c.wayland ? c.wayland : "(unset)");
     }
+}
+
+// Another user's file where the lock goes, in a runtime folder both may
+// write to, held by them: the saver runs all the same, its lock kept in the
+// configuration folder.
+TEST(InstanceLock, AnotherUsersFileHeldInThePlaceOfTheLock)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "making a file of another user's needs root";
+    ScratchFolder folder;
+    const std::string runtime = folder.File("shared");
+    const std::string config = folder.File("config");
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::all);
+    const std::string planted = runtime + "/orvane-" + std::to_string(getuid()) + "-x:0.lock";
+    const int fd = open(planted.c_str(), O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fchown(fd, 65534, 65534), 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const Claimer first({runtime, ":0", {}}, config);
+    EXPECT_TRUE(first.claimed) << "the planted file keeps no saver from starting";
+    const Claimer second({runtime, ":0", {}}, config);
+    EXPECT_FALSE(second.claimed) << "the lock in the configuration folder still holds";
+    close(fd);
 }
 
 TEST(InstanceLock, OneSaverPerUserAndDisplay)

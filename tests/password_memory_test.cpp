@@ -39,6 +39,7 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"
+#include "platform/wipe.h"
 #include "setup/setup_dialog.h"
 #include "test_support.h"
 
@@ -218,9 +219,12 @@ std::vector<std::string> FindPieces(Scratch& scratch, const Sought& sought)
 }
 
 // The search on a thread of its own, so that its calls leave the stack of the
-// test's thread as it was.
+// test's thread as it was. The test's own copies of the texts went through
+// the vector registers, and starting a thread may save them all on this
+// stack (the first start binds a library call): they are cleared first.
 std::vector<std::string> Search(Scratch& scratch, const Sought& sought)
 {
+    wipe::Registers();
     std::vector<std::string> found;
     std::thread([&] { found = FindPieces(scratch, sought); }).join();
     return found;

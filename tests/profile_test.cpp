@@ -669,10 +669,10 @@ TEST_F(ProfileTest, ReadStatusTellsAnUnreadableFileFromAMissingKey)
     };
     const Case cases[] = {
         {"key present", text("[S]\nk=5\nname=abc\n"), profile::ReadStatus::Read, 5},
-        {"key set to 0", text("[S]\nk=0\n"), profile::ReadStatus::Read, 0},
-        {"key absent", text("[S]\nother=5\n"), profile::ReadStatus::Read, 9},
-        {"empty file", text(""), profile::ReadStatus::Read, 9},
-        {"no file", [](const std::string&) {}, profile::ReadStatus::Read, 9},
+        {"key set to 0", text("[S]\nk=0\nname=\n"), profile::ReadStatus::Read, 0},
+        {"key absent", text("[S]\nother=5\n"), profile::ReadStatus::Absent, 9},
+        {"empty file", text(""), profile::ReadStatus::Absent, 9},
+        {"no file", [](const std::string&) {}, profile::ReadStatus::Absent, 9},
         {"a folder in its place", [](const std::string& path) { fs::create_directory(path); },
          profile::ReadStatus::Unreadable, 9},
         {"a FIFO in its place", [](const std::string& path) { mkfifo(path.c_str(), 0600); },
@@ -685,7 +685,7 @@ TEST_F(ProfileTest, ReadStatusTellsAnUnreadableFileFromAMissingKey)
          profile::ReadStatus::Unreadable, 9},
         {"mode 000",
          [](const std::string& path) {
-             Put(path, "[S]\nk=5\n");
+             Put(path, "[S]\nk=5\nname=abc\n");
              chmod(path.c_str(), 0);
          },
          geteuid() == 0 ? profile::ReadStatus::Read : profile::ReadStatus::Unreadable,
@@ -711,9 +711,9 @@ TEST_F(ProfileTest, ReadStatusTellsAnUnreadableFileFromAMissingKey)
     UINT value = 0;
     EXPECT_EQ(profile::ReadInt("S", "k", 9, kFile, value), profile::ReadStatus::Unreadable);
     UseFolder(root_ + "/no-such-folder");
-    EXPECT_EQ(profile::ReadInt("S", "k", 9, kFile, value), profile::ReadStatus::Read);
+    EXPECT_EQ(profile::ReadInt("S", "k", 9, kFile, value), profile::ReadStatus::Absent);
     profile::Bind(profile::Binding::NoFile);
-    EXPECT_EQ(profile::ReadInt("S", "k", 9, kFile, value), profile::ReadStatus::Read);
+    EXPECT_EQ(profile::ReadInt("S", "k", 9, kFile, value), profile::ReadStatus::Absent);
     EXPECT_EQ(value, 9u);
 }
 

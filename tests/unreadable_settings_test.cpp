@@ -1,6 +1,7 @@
-// A protected saver whose settings file cannot be read any more: it stays as
-// protected as it was when the file was last read, and only the password
-// ends it. At start-up an unreadable file gives the defaults and says so.
+// A protected saver whose settings file cannot be read any more, or has
+// vanished or been emptied: it stays as protected as it was when the file was
+// last read, and only the password ends it. At start-up an unreadable file gives the defaults and
+// says so.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +69,9 @@ TEST_F(UnreadableSettings, TheSaverStaysProtectedAndTheLastReadPasswordEndsIt)
         std::function<void(const std::string&)> change;
     };
     const Case cases[] = {
+        {"deleted", [](const std::string& path) { fs::remove(path); }},
+        {"emptied", [](const std::string& path) { std::ofstream{path}; }},
+        {"its section gone", [](const std::string& path) { std::ofstream(path) << "[Other]\n"; }},
         {"a folder in its place",
          [](const std::string& path) {
              fs::remove(path);

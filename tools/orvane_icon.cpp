@@ -1,52 +1,42 @@
-// orvane-icon: writes the program's icon images as PNG files, for desktops
-// that want pictures rather than the program's own icon resource.
+// orvane-icon: writes the program's icon as PNG files, for desktops that want
+// pictures rather than the program's own icon resource, each size drawn at
+// its own detail (resources/program_icon.h).
 //
-//     orvane-icon DIR      writes DIR/orvane-32.png, DIR/orvane-16.png and a
-//                          DIR/orvane-128.png scaled up from the 32 x 32 image
+//     orvane-icon DIR SIZE...     writes DIR/orvane-SIZE.png for each SIZE
+//                                 (1 to 1024 pixels a side)
 #include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "resources/program_icon.h"
 #include "tools/picture_files.h"
 
 namespace {
 
-std::vector<uint8_t> Rgb(const resources::IconImage& image, int scale)
-{
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < image.height * scale; ++y) {
-        for (int x = 0; x < image.width * scale; ++x) {
-            const auto& colour =
-                resources::IconColours[image.pixels[(y / scale) * image.width + x / scale]];
-            rgb.insert(rgb.end(), colour.begin(), colour.end());
-        }
-    }
-    return rgb;
-}
+constexpr long LargestSize = 1024;
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: orvane-icon DIR\n", stderr);
+    if (argc < 3) {
+        std::fputs("usage: orvane-icon DIR SIZE...\n", stderr);
         return 2;
     }
     const std::string dir = argv[1];
-    const std::vector<resources::IconImage> images = resources::ProgramIcon();
-    const struct {
-        const resources::IconImage& image;
-        int scale;
-        const char* name;
-    } outputs[] = {{images[0], 1, "orvane-32.png"},
-                   {images[3], 1, "orvane-16.png"},
-                   {images[0], 4, "orvane-128.png"}};
-    for (const auto& output : outputs) {
+    for (int i = 2; i < argc; ++i) {
+        char* end = nullptr;
+        const long size = std::strtol(argv[i], &end, 10);
+        if (end == argv[i] || *end != '\0' || size < 1 || size > LargestSize) {
+            std::fprintf(stderr, "orvane-icon: size '%s' is not a number from 1 to %ld\n", argv[i],
+                         LargestSize);
+            return 2;
+        }
+        const int side = static_cast<int>(size);
+        const std::string path = dir + "/orvane-" + std::to_string(side) + ".png";
         std::string error;
-        if (!WritePicture(dir + "/" + output.name, PictureFormat::Png,
-                          output.image.width * output.scale, output.image.height * output.scale,
-                          Rgb(output.image, output.scale), error)) {
+        if (!WritePicture(path, PictureFormat::Png, side, side,
+                          resources::IconRgb(resources::DrawIcon(side)), error)) {
             std::fprintf(stderr, "orvane-icon: %s\n", error.c_str());
             return 2;
         }

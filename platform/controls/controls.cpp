@@ -238,6 +238,7 @@ bool HandleCommon(Control& control, UINT message, WPARAM wParam, LPARAM lParam, 
         const size_t length = std::min<size_t>(control.text.size(), wParam - 1u);
         control.text.copy(buffer, length);
         buffer[length] = '\0';
+        wipe::Registers();  // the text may be a password, copied through them
         *result = static_cast<LRESULT>(length);
         return true;
     }

@@ -254,7 +254,9 @@ profile::ReadStatus Lookup(const char* section, const char* key, const char* fil
     std::string text;
     if (section == nullptr || key == nullptr) return profile::ReadStatus::Read;
     const profile::ReadStatus status = LoadForRead(fileName, text);
-    if (const auto value = ini::FindValue(text, section, key)) found(*value);
+    const auto value = ini::FindValue(text, section, key);
+    if (!value) return status == profile::ReadStatus::Read ? profile::ReadStatus::Absent : status;
+    found(*value);
     return status;
 }
 

@@ -59,14 +59,15 @@ std::string ConfigFolder();
 // Creates the folder and the folders above it as needed, for the owner only.
 bool MakeFolders(const std::string& path);
 
-// Whether a read found the file usable. A missing file counts as read: its
-// keys are simply absent. Unreadable is a file that exists but cannot be used
-// (no permission, not a regular file, larger than the reader takes).
-enum class ReadStatus { Read, Unreadable };
+// What a read found. Read: the key's value. Absent: a file (or none: a
+// missing file counts as one that is empty) without the key. Unreadable: a
+// file that exists but cannot be used (no permission, not a regular file,
+// larger than the reader takes).
+enum class ReadStatus { Read, Absent, Unreadable };
 
-// GetPrivateProfileInt and GetPrivateProfileString that also tell a missing or
-// default value from a file that could not be read; the value is the default
-// in both cases.
+// GetPrivateProfileInt and GetPrivateProfileString that also tell a missing
+// value from a file that could not be read; the value is the default in both
+// cases.
 ReadStatus ReadInt(const char* section, const char* key, int defaultValue, const char* fileName,
                    UINT& value);
 ReadStatus ReadString(const char* section, const char* key, const char* defaultValue, char* buffer,

@@ -15,7 +15,9 @@
 // window: the program's window that the active one belongs to (a saver's
 // window while its prompt is open). With nothing active it goes nowhere. A
 // request that names a window is that window's close box (SC_CLOSE). The
-// desktop moving or focusing a window moves or activates it here too.
+// desktop moving or focusing a window moves or activates it here too. When
+// the monitors change, a window left on none is moved to the one for
+// centring, and every top-level window gets WM_DISPLAYCHANGE.
 //
 // When the backend reports Quit (the display or the session is going away),
 // every top-level window is destroyed and WM_QUIT (0) is posted unless the
@@ -26,6 +28,7 @@
 
 #include "platform/drawing/gdi.h"
 #include "platform/frame_out.h"
+#include "platform/monitors.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/window_internal.h"
@@ -289,6 +292,28 @@ void WindowFocused(uint32_t serial)
     if (wanted != 0 && wanted != S().active) Activate(wanted, false);
 }
 
+// The monitors changed: a window left on none goes to the one for centring,
+// and every top-level window hears of it.
+void DisplayChanged()
+{
+    const std::vector<HWND> stacking = S().stacking;
+    const MonitorLayout layout = Backend().monitors();
+    for (HWND window : stacking) {
+        const WindowRecord* record = FindAlive(window);
+        if (record == nullptr || !record->visible) continue;
+        const RECT& r = record->rect;
+        const POINT corner = monitors::KeptOnMonitor(r, layout, Backend().cursorPos(),
+                                                     display::Width(), display::Height());
+        if (corner.x != r.left || corner.y != r.top)
+            MoveWindow(window, corner.x, corner.y, r.right - r.left, r.bottom - r.top, TRUE);
+    }
+    for (HWND window : stacking)
+        if (FindAlive(window) != nullptr)
+            SendMessage(window, WM_DISPLAYCHANGE, 8,
+                        MAKELPARAM(static_cast<WORD>(display::Width()),
+                                   static_cast<WORD>(display::Height())));
+}
+
 bool CloseRequestMessage(const InputEvent& event, MSG* msg)
 {
     if (event.window != 0) return WindowCloseMessage(event.window, msg);
@@ -319,6 +344,7 @@ bool TakeInput(const InputEvent& event, MSG* msg)
     case Kind::CloseRequest: return CloseRequestMessage(event, msg);
     case Kind::WindowMoved: WindowMoved(event); return false;
     case Kind::WindowFocused: WindowFocused(event.window); return false;
+    case Kind::DisplayChanged: DisplayChanged(); return false;
     default: return MouseMessage(event, msg);
     }
 }

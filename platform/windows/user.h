@@ -31,6 +31,8 @@ constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_ACTIVATEAPP = 0x001C;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_NEXTDLGCTL = 0x0028;
+// The display's monitors changed; sent to every top-level window.
+constexpr UINT WM_DISPLAYCHANGE = 0x007E;
 constexpr UINT WM_NCACTIVATE = 0x0086;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;

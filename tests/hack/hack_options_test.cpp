@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <vector>
 
+#include "hack/hack_description.h"
 #include "hack/hack_run.h"
 #include "platform/system/profile.h"
 #include "tests/test_support.h"
@@ -14,6 +17,46 @@ namespace {
 bool Parse(std::vector<const char*> args, HackOptions& options, std::string& error)
 {
     return ParseHackOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+struct Element {
+    std::string tag;
+    std::map<std::string, std::string> attributes;
+};
+
+// The description's elements and their attributes, in their order.
+std::vector<Element> Elements(const std::string& xml)
+{
+    std::vector<Element> elements;
+    for (size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+        const size_t end = xml.find('>', at);
+        const std::string text = xml.substr(at + 1, end - at - 1);
+        Element element{text.substr(0, text.find_first_of(" \n/")), {}};
+        for (size_t equals = text.find("=\""); equals != std::string::npos;
+             equals = text.find("=\"", equals + 1)) {
+            const size_t name = text.find_last_of(" \n", equals) + 1;
+            const size_t close = text.find('"', equals + 2);
+            element.attributes[text.substr(name, equals - name)] =
+                text.substr(equals + 2, close - equals - 2);
+            equals = close;
+        }
+        elements.push_back(element);
+    }
+    return elements;
+}
+
+// The one setting that the words (an option and its value) give, or nothing.
+std::optional<std::pair<uint16_t SaverSettingsRecord::*, uint16_t>> Given(const std::string& words)
+{
+    std::istringstream in(words);
+    std::vector<std::string> args;
+    for (std::string word; in >> word;) args.push_back(word);
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    HackOptions options;
+    std::string error;
+    if (!Parse(argv, options, error) || options.settings.size() != 1) return std::nullopt;
+    return options.settings[0];
 }
 
 TEST(HackOptions, SettingsOverrideInTheOrderGiven)
@@ -120,6 +163,62 @@ TEST(HackSettings, ControlIniWithTheCommandLineOnTopAndNoPassword)
               "[Screen Saver.Orvane]\nWaves=2\nRate=5\nType=20\nDelay=30\nTweak=9\nEffect=4\n"
               "PWProtected=0\nShifted=0\n");
     unsetenv("ORVANE_CONFIG_DIR");
+}
+
+// Each slider, list entry and check box of the generated description is an
+// option the hack takes, at both ends of the slider and not beyond, and what
+// the description calls the default is what the saver reads from an empty
+// control.ini.
+TEST(HackDescription, OffersWhatTheHackTakesWithTheSaversDefaults)
+{
+    test_support::ScratchFolder folder;
+    setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
+    profile::Bind(profile::Binding::ConfigFolder);
+    ModuleInstance = 1;
+    LoadSaverSettings();
+    const SaverSettingsRecord defaults = SaverSettings;
+    unsetenv("ORVANE_CONFIG_DIR");
+
+    int sliders = 0, entries = 0, boxes = 0, unset = 0;
+    for (const Element& e : Elements(HackDescription())) {
+        std::map<std::string, std::string> at = e.attributes;
+        if (e.tag == "number") {
+            ++sliders;
+            const std::string option = at["arg"].substr(0, at["arg"].find(" %"));
+            const int low = std::stoi(at["low"]), high = std::stoi(at["high"]);
+            const auto atLow = Given(option + " " + at["low"]);
+            ASSERT_TRUE(atLow) << option;
+            EXPECT_EQ(atLow->second, low) << option;
+            EXPECT_TRUE(Given(option + " " + at["high"])) << option;
+            EXPECT_FALSE(Given(option + " " + std::to_string(high + 1))) << option;
+            if (low > 0) {
+                EXPECT_FALSE(Given(option + " " + std::to_string(low - 1))) << option;
+            }
+            EXPECT_EQ(std::to_string(defaults.*atLow->first), at["default"]) << option;
+        } else if (e.tag == "option") {
+            ++entries;
+            if (!at.contains("arg-set")) {
+                EXPECT_EQ(entries, 1) << "the entry without an argument leads the list";
+                ++unset;
+                continue;
+            }
+            const auto given = Given(at["arg-set"]);
+            ASSERT_TRUE(given) << at["arg-set"];
+            EXPECT_NE(defaults.*given->first, given->second)
+                << at["arg-set"] << ": the default is the entry without an argument";
+        } else if (e.tag == "boolean") {
+            ++boxes;
+            const bool ticked = at.contains("arg-unset");
+            const auto given = Given(ticked ? at["arg-unset"] : at["arg-set"]);
+            ASSERT_TRUE(given) << at["id"];
+            EXPECT_EQ(given->second, ticked ? 0 : 1) << at["id"];
+            EXPECT_EQ(defaults.*given->first != 0, ticked) << at["id"];
+        }
+    }
+    EXPECT_EQ(sliders, 5);
+    EXPECT_EQ(entries, 5);
+    EXPECT_EQ(unset, 1);
+    EXPECT_EQ(boxes, 1);
 }
 
 }  // namespace

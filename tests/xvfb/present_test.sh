@@ -181,10 +181,9 @@ if start --rotate-ms 0; then
         sleep 0.2
     done
     xh_check "pointer and keyboard grabbed ($XH_TOOL_OUT)" test -n "$got"
-    if command -v xprop >/dev/null; then
-        state=$(DISPLAY=$XH_DISPLAY timeout 5 xprop -id "$XH_WID" _NET_WM_STATE 2>/dev/null)
-        xh_check "above other windows ($state)" eval '[[ $state == *_NET_WM_STATE_ABOVE* ]]'
-    fi
+    redirect=$(DISPLAY=$XH_DISPLAY timeout 5 xwininfo -id "$XH_WID" -all 2>/dev/null |
+        sed -n 's/^ *Override Redirect State: *//p')
+    xh_check "no window manager may take it: override-redirect ($redirect)" test "$redirect" = yes
     xh_key a
     xh_check "keys reach the grabbing window: exits 0" exits_with 0 2
     xh_tool grab
@@ -260,9 +259,13 @@ xh_group "CPU seconds per wall second at 1920x1080, palette at 20 Hz, ${CPU_SECS
 xh_stop_x
 if xh_start_x 1920 1080; then
     CX=960 CY=540
-    for path in surface texture; do
+    # The cover is drawn through shared memory; a window of the layer's
+    # (saver mode off) takes the way ORVANE_PRESENT names.
+    for path in x11-shm surface texture; do
         PRE=(env ORVANE_PRESENT=$path)
-        if start --rotate-ms 50; then
+        options=(--rotate-ms 50)
+        [ $path = x11-shm ] || options+=(--no-saver)
+        if start "${options[@]}"; then
             sleep 1
             r=$(xh_cpu "$CPU_SECS" p xvfb | tr '\n' ' ')
             xh_key Escape; xh_wait_exit p 3

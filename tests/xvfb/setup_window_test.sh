@@ -2,13 +2,16 @@
 # `orvane` (the setup run) on a private Xvfb with no window manager, as a user
 # meets it: the setup dialog in an ordinary window of its own size and title,
 # clicks and keys reaching the dialog through that window, the dialogs it opens
-# in windows of their own, each window's close button closing that window; and
-# `orvane /s` still covering the screen above everything.
-# Usage: setup_window_test.sh ORVANE
+# in windows of their own, each window's close button closing that window, the
+# program's icon as its window icon; and `orvane /s` still covering the screen
+# above everything.
+# Usage: setup_window_test.sh ORVANE [ICON_PNG]
+#   ICON_PNG: the icon the window should carry (the build's orvane-64.png)
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed, and
 # skips (exit 0) when Xvfb, xdotool, xprop or ImageMagick is missing.
 
-ORVANE=${1:?usage: setup_window_test.sh ORVANE}
+ORVANE=${1:?usage: setup_window_test.sh ORVANE [ICON_PNG]}
+ICON_PNG=${2:-}
 . "$(dirname "${BASH_SOURCE[0]}")/begin.sh" convert xprop xwininfo
 W=1280 H=720
 xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
@@ -80,6 +83,13 @@ grey_frac() {
     timeout 30 convert "$1" -fill black +opaque 'rgb(192,192,192)' -fill white -opaque 'rgb(192,192,192)' \
         -colorspace Gray -format '%[fx:mean]' info:
 }
+# window_icon: the window's _NET_WM_ICON, one number a line (its width, its
+# height, then each pixel as 0xAARRGGBB); png_icon FILE: the same of a picture.
+window_icon() { prop -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON | sed 's/^[^=]*=//' | tr -d ' ' | tr ',' '\n'; }
+png_icon() {
+    identify -format '%w\n%h\n' "$1"
+    convert "$1" -depth 8 rgb:- | od -An -v -tu1 -w3 | awk '{ printf "%.0f\n", 4278190080 + $1 * 65536 + $2 * 256 + $3 }'
+}
 grey_box() { timeout 30 convert "$1" -fill black +opaque 'rgb(192,192,192)' -format '%@' info:; }
 
 # The setup dialog: 287x134 dialog units at 6x13 px base units (a unit is a
@@ -122,6 +132,13 @@ if start; then
                 eval '((gx <= 6 && gy <= 6 && XH_WIN_W - gx - gw <= 6 && XH_WIN_H - gy - gh <= 6))'
         else xh_fail "grey area of the window ($box)"; fi
     else xh_fail "screenshot of the window"; fi
+    if [ -n "$ICON_PNG" ]; then
+        window_icon >"$XH_DIR/icon.window" && png_icon "$ICON_PNG" >"$XH_DIR/icon.png"
+        size=$(head -n 2 "$XH_DIR/icon.window" | paste -sd x)
+        [[ $size =~ ^[0-9]+x[0-9]+$ ]] || size=none
+        xh_check "its window icon is the program's icon ($size, $(basename "$ICON_PNG") pixel for pixel)" \
+            cmp -s "$XH_DIR/icon.window" "$XH_DIR/icon.png"
+    else xh_skip "the window icon: no picture of it given"; fi
     xh_tool focus
     xh_check "the window has the keyboard focus ($XH_TOOL_OUT, window $XH_WID)" \
         test "${XH_TOOL_OUT%% *}" = "$(printf 'focus=0x%x' "$XH_WID")"

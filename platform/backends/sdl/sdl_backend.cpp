@@ -1,11 +1,16 @@
 #include "platform/backends/sdl/sdl_backend.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_wayland.h"
+#include "platform/backends/sdl/sdl_x11.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/timers.h"
 
@@ -24,6 +29,13 @@ uint64_t NowMicros()
     using namespace std::chrono;
     return static_cast<uint64_t>(
         duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void DisplayGone()
+{
+    constexpr char Line[] = "orvane: the display went away\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, Line, sizeof Line - 1);
+    _exit(2);
 }
 
 }  // namespace detail
@@ -52,9 +64,30 @@ bool HasDisplayVariable()
     return false;
 }
 
+// A display a user sees: SDL falls back to drivers that show nothing (an
+// off-screen one) when no display server answers, and a program on them
+// would run unseen for ever. Those are taken only when SDL_VIDEODRIVER names
+// them.
+bool ShowsOnScreen(const char* driver)
+{
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (named && *named) return true;
+    return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+// Where the display was looked for, for the one line that says it is not there.
+std::string DisplayName()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (display && *display) return std::string(" ") + display;
+    if (wayland && *wayland) return std::string(" ") + wayland;
+    return "";
+}
+
 }  // namespace
 
-const BackendOps* Open(std::string& error)
+const BackendOps* Open(std::string& error, WindowIcon icon)
 {
     detail::State& s = Get();
     if (s.open) return &Ops;
@@ -72,11 +105,18 @@ const BackendOps* Open(std::string& error)
     // idle launcher driven by it still fires; saver mode holds it off.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        const char* display = std::getenv("DISPLAY");
-        error = std::string("cannot open the display") +
-                (display ? std::string(" ") + display : "") + ": " + SDL_GetError();
+        error = "cannot open the display" + DisplayName() + ": " + SDL_GetError();
         return nullptr;
     }
+    if (!ShowsOnScreen(SDL_GetCurrentVideoDriver())) {
+        error = "cannot open the display" + DisplayName() + ": no display server answers there";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // Any X error (another client's message naming a window that is gone, a
+    // resource of ours freed by another) is survived; the display's loss ends
+    // the run as DisplayGone says.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) detail::InstallErrorHandlers();
     // The window surface without GL: under a software GL the GL framebuffer
     // costs close to a whole core at 1080p; shared-memory images cost little.
     // SDL's Wayland driver has no surface without GL: there the cover
@@ -111,6 +151,7 @@ const BackendOps* Open(std::string& error)
     s.displayCount = count;
     s.monitors = detail::ReadMonitors(box);
     s.refreshHz = hz > 0 ? hz : 60.0;
+    s.icon = std::move(icon);
     s.open = true;
     tick_count::UseRealClock();
     // A timer whose owner says it has nothing to do before a moment is not

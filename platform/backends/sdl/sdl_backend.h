@@ -35,8 +35,9 @@ namespace sdl_backend {
 // Connects to the display. Returns nullptr and a one-line reason (no display,
 // server unreachable, no monitor) on failure. The window itself is created on
 // the first present or when saver mode is turned on, so cursorPos works before
-// any window exists.
-const BackendOps* Open(std::string& error);
+// any window exists. Each desktop window shows `icon` as its window icon (none
+// when it is empty or its pixels do not fill its size).
+const BackendOps* Open(std::string& error, WindowIcon icon = {});
 // Destroys the window and disconnects; grabs and cursor are released.
 void Close();
 

@@ -14,6 +14,12 @@
 // The cover's connection to a Wayland compositor is watched the same way: it
 // brings SDL's input and the compositor's calls for our frames, and SDL's
 // pump reads and dispatches everything that came (its queue is empty after).
+//
+// The cover on X11 has a connection of its own (sdl_x11_cover.h), which
+// brings all of the saver's input: the wait is on it, and SDL, with no window
+// then, looks only when a signal cut the wait short (SDL's handler turns one
+// into its quit), when its own socket is readable, where it is known, and
+// once a second.
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <wayland-client.h>
@@ -22,6 +28,7 @@
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/backends/sdl/sdl_x11.h"
+#include "platform/backends/sdl/sdl_x11_cover.h"
 
 namespace sdl_backend::detail {
 
@@ -29,6 +36,8 @@ namespace {
 
 // SDL looks at least this often, whatever the connection says.
 constexpr uint64_t LongestQuietMicros = 50000;
+// And while the cover on X11 has all the input.
+constexpr uint64_t LongestCoverQuietMicros = 1000000;
 // A look without waiting, this soon after a wait found the socket quiet,
 // takes that answer instead of asking the kernel again.
 constexpr uint64_t TrustQuietMicros = 1000;
@@ -90,10 +99,32 @@ ConnectionWait WaitOnCompositor(wl_display* display, int64_t timeoutMicros)
     return WaitOnSocket(wl_display_get_fd(display), timeoutMicros);
 }
 
+ConnectionWait WaitOnCover(int64_t timeoutMicros)
+{
+    if (X11CoverHasEvents()) return ConnectionWait::Cover;
+    const uint64_t now = NowMicros();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) ||
+        now - watch.lookedAt >= LongestCoverQuietMicros)
+        return ConnectionWait::Ready;
+    const uint64_t untilLook = watch.lookedAt + LongestCoverQuietMicros - now;
+    const bool whole = timeoutMicros >= 0 && static_cast<uint64_t>(timeoutMicros) <= untilLook;
+    const uint64_t wait = whole ? static_cast<uint64_t>(timeoutMicros) : untilLook;
+    const timespec span{static_cast<time_t>(wait / 1000000),
+                        static_cast<long>(wait % 1000000 * 1000)};
+    pollfd sockets[2] = {{X11CoverSocket(), POLLIN, 0}, {-1, POLLIN, 0}};
+    if (watch.display) sockets[1].fd = ConnectionNumber(watch.display);
+    const int ready = ppoll(sockets, watch.display ? 2 : 1, &span, nullptr);
+    if (ready < 0) return ConnectionWait::Ready;  // a signal
+    if (sockets[0].revents != 0) return ConnectionWait::Cover;
+    if (ready > 0 || !whole) return ConnectionWait::Ready;
+    return ConnectionWait::Quiet;
+}
+
 }  // namespace
 
 ConnectionWait WaitOnConnection(int64_t timeoutMicros)
 {
+    if (X11CoverOpen()) return WaitOnCover(timeoutMicros);
     Display* display = Connection();
     if (!display && HasOutputCovers())
         return WaitOnCompositor(OutputCoversDisplay(), timeoutMicros);
@@ -116,7 +147,10 @@ void ForgetConnection() { watch = Watch{}; }
 void Bell()
 {
     // Sent with the next flush, which the next wait makes.
-    if (Display* display = Connection()) XBell(display, 0);
+    if (X11CoverOpen())
+        X11CoverBell();
+    else if (Display* display = Connection())
+        XBell(display, 0);
 }
 
 void SdlLooked()

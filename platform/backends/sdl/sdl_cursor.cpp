@@ -1,10 +1,11 @@
 // The pointer and saver mode: cursor position in the layer's coordinates,
 // warping, hiding the cursor (but over a dialog on the cover); sdl_cover.cpp
-// keeps the cover and the grabs.
+// and sdl_x11_cover.cpp keep the cover and the grabs.
 #include <algorithm>
 
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_wayland.h"
+#include "platform/backends/sdl/sdl_x11_cover.h"
 
 namespace sdl_backend::detail {
 
@@ -50,6 +51,11 @@ void SetCursorPos(int16_t x, int16_t y)
     const int16_t cy = static_cast<int16_t>(std::clamp<int>(y, 0, s.bounds.h - 1));
     // Motion from before the warp must be reported before the warp's own move,
     // or the program would measure it from the new place.
+    if (X11CoverOpen()) {
+        X11CoverWarp(cx, cy, s.queue);
+        s.translator.Warped(cx, cy, s.queue);
+        return;
+    }
     TakePendingEvents();
     // Into the topmost desktop window holding the point, else the screen's.
     const DesktopWindow* into = nullptr;
@@ -70,22 +76,26 @@ void SetSaverMode(bool on)
     State& s = Get();
     s.saverMode = on;
     if (on) {
-        SDL_DisableScreenSaver();  // the server's own blanking must not cover the picture
+        // The X server's own blanking must not cover the picture. A
+        // compositor's idle timeouts go on (its later ones, say turning the
+        // outputs off), and a key that ends the saver is activity to it.
+        if (!OnWayland()) SDL_DisableScreenSaver();
         // Hidden until a frame says otherwise.
         SDL_ShowCursor(SDL_DISABLE);
         if (!EnsureWindow()) return;
-        SDL_RaiseWindow(s.window);
+        if (s.window) SDL_RaiseWindow(s.window);
         CoverOn();
     } else {
         CoverOff();
         SDL_ShowCursor(SDL_ENABLE);
-        SDL_EnableScreenSaver();
+        if (!OnWayland()) SDL_EnableScreenSaver();
     }
 }
 
 void FollowFrameCursor(const DisplayFrame& frame)
 {
     if (!Get().saverMode) return;
+    X11CoverCursor(frame.cursorShown);
     // SDL changes the window's cursor only when the state changes.
     SDL_ShowCursor(frame.cursorShown ? SDL_ENABLE : SDL_DISABLE);
 }

@@ -94,6 +94,7 @@ std::unique_ptr<DesktopWindow> Make(const FrameWindow& window, const DesktopWind
         return nullptr;
     }
     made->sdlId = SDL_GetWindowID(made->window);
+    SetWindowIcon(made->window);
     if (owner) SDL_SetWindowModalFor(made->window, owner->window);
     if (HasWindowManager(made->window)) SDL_SetWindowHitTest(made->window, HitTest, made.get());
     OpenPresenter(made->window);

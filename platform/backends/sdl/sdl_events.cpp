@@ -38,43 +38,55 @@ void EventTranslator::Move(int x, int y, std::deque<InputEvent>& out)
 
 void EventTranslator::Warped(int16_t x, int16_t y, std::deque<InputEvent>& out) { Move(x, y, out); }
 
+void EventTranslator::Key(bool down, WPARAM key, bool alt, std::deque<InputEvent>& out)
+{
+    InputEvent event{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
+    event.key = key;
+    event.alt = alt;
+    out.push_back(event);
+    // No text is typed for Backspace, but the layer's edits take its
+    // character, as they take every other typed one.
+    if (down && key == VK_BACK) {
+        InputEvent typed{InputEvent::Kind::Char};
+        typed.character = '\b';
+        typed.alt = alt;
+        out.push_back(typed);
+    }
+}
+
+void EventTranslator::Text(const char* utf8, std::deque<InputEvent>& out)
+{
+    for (const InputEvent& typed : backend::TypedEvents(utf8)) out.push_back(typed);
+}
+
+void EventTranslator::Button(bool down, int button, int x, int y, std::deque<InputEvent>& out)
+{
+    const int number = ButtonNumber(static_cast<Uint8>(button));
+    if (number == 0) return;
+    InputEvent press{down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp};
+    press.button = number;
+    press.x = Coordinate(x);
+    press.y = Coordinate(y);
+    out.push_back(press);
+}
+
 void EventTranslator::Translate(const SDL_Event& event, WindowOrigin origin,
                                 std::deque<InputEvent>& out)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        InputEvent key{event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown
-                                                 : InputEvent::Kind::KeyUp};
-        key.key = VirtualKeyFor(event.key.keysym.sym, event.key.keysym.scancode);
-        key.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-        out.push_back(key);
-        // SDL types no text for Backspace, but the layer's edits take its
-        // character, as they take every other typed one.
-        if (event.type == SDL_KEYDOWN && key.key == VK_BACK) {
-            InputEvent typed{InputEvent::Kind::Char};
-            typed.character = '\b';
-            typed.alt = key.alt;
-            out.push_back(typed);
-        }
+    case SDL_KEYUP:
+        Key(event.type == SDL_KEYDOWN,
+            VirtualKeyFor(event.key.keysym.sym, event.key.keysym.scancode),
+            (event.key.keysym.mod & KMOD_ALT) != 0, out);
         break;
-    }
-    case SDL_TEXTINPUT:
-        for (const InputEvent& typed : backend::TypedEvents(event.text.text)) out.push_back(typed);
-        break;
+    case SDL_TEXTINPUT: Text(event.text.text, out); break;
     case SDL_MOUSEMOTION: Move(origin.x + event.motion.x, origin.y + event.motion.y, out); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const int number = ButtonNumber(event.button.button);
-        if (number == 0) break;
-        InputEvent press{event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown
-                                                           : InputEvent::Kind::ButtonUp};
-        press.button = number;
-        press.x = Coordinate(origin.x + event.button.x);
-        press.y = Coordinate(origin.y + event.button.y);
-        out.push_back(press);
+    case SDL_MOUSEBUTTONUP:
+        Button(event.type == SDL_MOUSEBUTTONDOWN, event.button.button, origin.x + event.button.x,
+               origin.y + event.button.y, out);
         break;
-    }
     case SDL_QUIT: out.push_back(InputEvent{InputEvent::Kind::Quit}); break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {

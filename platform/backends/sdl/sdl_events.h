@@ -36,6 +36,13 @@ public:
     void Translate(const SDL_Event& event, WindowOrigin origin, std::deque<InputEvent>& out);
     // The backend moved the pointer to x, y (screen coordinates).
     void Warped(int16_t x, int16_t y, std::deque<InputEvent>& out);
+    // The same input from windows SDL does not know (the cover on X11),
+    // already decoded; positions in screen coordinates.
+    void Key(bool down, WPARAM key, bool alt, std::deque<InputEvent>& out);
+    void Text(const char* utf8, std::deque<InputEvent>& out);
+    void Motion(int x, int y, std::deque<InputEvent>& out) { Move(x, y, out); }
+    // `button`: SDL's number (1 left, 2 middle, 3 right, 4 and 5 the side ones).
+    void Button(bool down, int button, int x, int y, std::deque<InputEvent>& out);
     // Where the last reported MouseMove put the pointer, if any was.
     std::optional<POINT> LastPosition() const { return lastMove_; }
 

@@ -41,20 +41,28 @@ struct State {
     int displayCount = 0;
     MonitorLayout monitors;  // in the layer's screen pixels
     double refreshHz = 60.0;
-    // The cover (saver mode): borderless, above all, over every monitor.
+    // The cover (saver mode) where SDL makes it: borderless, above all, over
+    // every monitor (one of them under Wayland). On X11 the cover is ours
+    // (sdl_x11_cover.h) and this stays null.
     SDL_Window* window = nullptr;
     // Otherwise: the layer's visible top-level windows, bottom first.
     std::vector<std::unique_ptr<DesktopWindow>> desktop;
     bool saverMode = false;
     EventTranslator translator;
     std::deque<InputEvent> queue;  // one SDL event can stand for several InputEvents
+    WindowIcon icon;               // the desktop windows' icon, as Open was given it
 };
 State& Get();
 
 // Microseconds on a steady clock, for pacing presents.
 uint64_t NowMicros();
 
-// A window of ours, for asking SDL what is the same for all of them: the
+// The display went away while the program ran: one line, and the exit status
+// of a program that found no display (2), the same on every display system.
+// Nothing is left to show or to guard.
+[[noreturn]] void DisplayGone();
+
+// A window of SDL's, for asking SDL what is the same for all of them: the
 // cover, else the first desktop window; null when there is none.
 SDL_Window* AnyWindow();
 
@@ -66,6 +74,7 @@ void Present(const DisplayFrame& frame);
 std::optional<uint64_t> OwedPresentAt();  // NowMicros time an owed present may be done
 void PayOwedPresent();
 void Exposed(Uint32 sdlId);  // that window's contents were lost: show them again
+void CoverLost();            // the cover's contents were lost (or it was made again)
 uint64_t FrameNumber();      // how many frames the layer has handed over
 bool FramePresented();
 PresentStats VideoStats();
@@ -80,26 +89,15 @@ void SetSaverMode(bool on);
 void FollowFrameCursor(const DisplayFrame& frame);
 
 // sdl_cover.cpp
-// Saver mode with its window made: keep the screen covered and the input held.
+// Saver mode with its cover made: keep the screen covered and the input held.
 void CoverOn();
 void CoverOff();
 void CoverEvent(const SDL_Event& event);  // every event SDL gives, before it is translated
-// When a missing grab is to be tried again (NowMicros), if one is missing.
+// When the cover has work to do again (NowMicros: a missing grab, a failed
+// window), if it has; and doing what is due, reading what the cover's own
+// connection brought.
 std::optional<uint64_t> CoverWorkAt();
 void DoCoverWork();
-// Where the cover window's corner really is on the screen (a window manager
-// may have moved it); 0,0 while there is no cover or it is not on X11.
-WindowOrigin CoverOrigin();
-// Whether a pointer position over the cover is the user's. Under XWayland
-// the pointer is the compositor's: until it gives the window the focus, the
-// positions are XWayland's last guess, and the compositor's own place comes as
-// a jump from there, which must not count as the user's move.
-bool CoverCountsMotion();
-
-// sdl_cover_place.cpp (X11; elsewhere only SDL_ShowWindow)
-// Shows the cover window made hidden, asking a window manager for the
-// fullscreen state over every monitor.
-void ShowCoverWindow(SDL_Window* window);
 
 // sdl_desktop.cpp
 // Makes, places, retitles, restacks and drops the desktop windows so that each
@@ -119,6 +117,10 @@ void DesktopWindowEvent(const SDL_WindowEvent& event, std::deque<InputEvent>& ou
 // whether its button is still held (NowMicros), and looking.
 std::optional<uint64_t> DesktopWorkAt();
 void DoDesktopWork();
+
+// sdl_window_icon.cpp
+// Gives a desktop window the icon Open was given, when there is one.
+void SetWindowIcon(SDL_Window* window);
 
 // sdl_desktop_x11.cpp (X11; elsewhere nothing, or false)
 // Whether a window manager runs (it moves windows dragged by their caption).
@@ -145,10 +147,13 @@ enum class ConnectionWait {
     Unwatched,  // the connection cannot be watched (not X11, no window): SDL waits itself
     Quiet,      // the whole timeout passed with nothing for SDL
     Ready,      // SDL should look now: something may have come
+    Cover,      // the cover's own connection (sdl_x11_cover.h) has something
 };
 // Waits up to timeoutMicros (-1: no limit; 0: only looks) for something SDL
 // should look at.
 ConnectionWait WaitOnConnection(int64_t timeoutMicros);
+// (Ready is also what a signal that cut the wait short gives: SDL turns it
+// into its quit. Cover: the cover's own connection has something.)
 // SDL has just taken everything the connection had.
 void SdlLooked();
 void ForgetConnection();  // the video subsystem closes

@@ -1,10 +1,10 @@
 // The window and presenting: the frame's screen of system-palette indices
 // converted into the window once per change, at most once per refresh.
 //
-// Which windows: in saver mode one borderless window above all others covers
-// every monitor; otherwise each of the frame's visible top-level windows has a
-// desktop window of its own (sdl_desktop.cpp). Changing between the two makes
-// the windows again.
+// Which windows: in saver mode the cover (on X11 our own, sdl_x11_cover.h;
+// elsewhere SDL's, sdl_cover.cpp); otherwise each of the frame's visible
+// top-level windows has a desktop window of its own (sdl_desktop.cpp).
+// Changing between the two makes the windows again.
 //
 // The way to the screen is sdl_present.cpp's.
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_present.h"
 #include "platform/backends/sdl/sdl_wayland.h"
+#include "platform/backends/sdl/sdl_x11_cover.h"
 #include "platform/code_page.h"
 #include "platform/system/debug_output.h"
 
@@ -62,11 +63,14 @@ void SignalReady()
 
 Area Screen() { return Area{0, 0, Get().bounds.w, Get().bounds.h}; }
 
+bool HasCover() { return Get().window || X11CoverOpen(); }
+
 // The cover goes with what was made for it; the counts and the first-frame
 // state stay, so READY is still written once.
 void DropCover()
 {
     State& s = Get();
+    CloseX11Cover();
     if (!s.window) return;
     if (HasOutputCovers()) {
         CloseOutputCovers();
@@ -80,8 +84,10 @@ void DropCover()
 bool MakeCover()
 {
     State& s = Get();
-    if (s.window) return true;
+    if (HasCover()) return true;
     if (video.windowFailed || !s.open) return false;
+    video.fresh = true;
+    if (OpenX11Cover()) return true;
     // Shown once a window manager is told its state. Not FULLSCREEN_DESKTOP: a
     // borderless window at the bounds covers the screen as well, without SDL
     // waiting ~100 ms for a window manager that may not be there to confirm the
@@ -98,9 +104,8 @@ bool MakeCover()
         Report(std::string("cannot create the window: ") + SDL_GetError());
         return false;
     }
-    video.fresh = true;
     if (!HasOutputCovers()) {
-        ShowCoverWindow(s.window);
+        SDL_ShowWindow(s.window);
         OpenPresenter(s.window);
     }
     // A window made while the cursor is hidden must not show it either.
@@ -114,7 +119,7 @@ bool PlaceWindows()
     State& s = Get();
     video.interval = static_cast<uint64_t>(1e6 / s.refreshHz);
     if (s.saverMode) {
-        const bool had = s.window != nullptr;
+        const bool had = HasCover();
         DropDesktopWindows();
         return MakeCover() && !had;
     }
@@ -128,6 +133,7 @@ bool ShowCover(FrameChange change)
     change.convertAll = change.convertAll || video.fresh;
     change.sendAll = change.sendAll || change.convertAll || video.exposed;
     video.fresh = video.exposed = false;
+    if (X11CoverOpen()) return PresentX11Cover(video.frame, change, video.stats);
     if (HasOutputCovers()) return PresentOutputs(video.frame, change, video.stats);
     return PresentFrame(Get().window, Screen(), 1, video.frame, change, video.stats);
 }
@@ -160,13 +166,13 @@ void Show(uint64_t now)
     video.lastPresent = now;
     const bool reshaped = PlaceWindows();
     State& s = Get();
-    if (!s.window && s.desktop.empty()) return;
+    if (!HasCover() && s.desktop.empty()) return;
     FrameChange change;
     change.convertAll = video.paletteChanged || !video.presented;
     change.sendAll = change.convertAll;
     change.top = video.changedTop;
     change.bottom = video.changedBottom;
-    const bool shown = s.window ? ShowCover(change) : ShowDesktopWindows(change) || reshaped;
+    const bool shown = HasCover() ? ShowCover(change) : ShowDesktopWindows(change) || reshaped;
     video.changedTop = video.changedBottom = 0;
     video.paletteChanged = false;
     if (!shown) return;
@@ -180,8 +186,8 @@ void Show(uint64_t now)
 bool WindowsDiffer()
 {
     const State& s = Get();
-    if (s.saverMode) return !s.window;
-    return s.window || DesktopWindowsDiffer(video.frame, video.frameNumber);
+    if (s.saverMode) return !HasCover();
+    return HasCover() || DesktopWindowsDiffer(video.frame, video.frameNumber);
 }
 
 bool AnyExposed()
@@ -278,13 +284,24 @@ void Exposed(Uint32 sdlId)
     video.owedWait = video.interval;
 }
 
+void CoverLost()
+{
+    if (!video.presented) return;
+    video.exposed = true;
+    video.owed = true;
+    video.owedWait = video.interval;
+}
+
 bool FramePresented() { return video.presented; }
 
 PresentStats VideoStats()
 {
     PresentStats stats = video.stats;
     SDL_Window* window = AnyWindow();
-    stats.path = !window ? "none" : HasOutputCovers() ? "wayland-shm" : PresenterName(window);
+    stats.path = X11CoverOpen()      ? "x11-shm"
+                 : !window           ? "none"
+                 : HasOutputCovers() ? "wayland-shm"
+                                     : PresenterName(window);
     return stats;
 }
 

@@ -29,6 +29,13 @@ std::optional<Uint32> WindowIdOf(const SDL_Event& event)
 void Handle(const SDL_Event& event)
 {
     State& s = Get();
+    // SDL's Wayland driver quits when the compositor's connection fails.
+    if (event.type == SDL_QUIT && WaylandConnectionLost()) DisplayGone();
+    // Outputs that came or went, under the cover of one window per output.
+    if (event.type == SDL_DISPLAYEVENT && FollowOutputs()) {
+        s.queue.push_back(InputEvent{InputEvent::Kind::DisplayChanged});
+        CoverLost();
+    }
     CoverEvent(event);
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
@@ -39,8 +46,9 @@ void Handle(const SDL_Event& event)
         DesktopWindowEvent(event.window, s.queue);
     }
     // Event positions are in the window. A desktop window shows the layer's
-    // window from its corner on, wherever the desktop put it; the cover's are
-    // turned into the screen's from where the window really is.
+    // window from its corner on, wherever the desktop put it; an output's
+    // window its output's part of the screen; SDL's one cover window the
+    // whole screen from its corner.
     WindowOrigin origin;
     const std::optional<Uint32> from = WindowIdOf(event);
     const DesktopWindow* desktop = from ? DesktopWindowOf(*from) : nullptr;
@@ -48,8 +56,7 @@ void Handle(const SDL_Event& event)
         origin =
             WindowOrigin{desktop->shown.place.left, desktop->shown.place.top, desktop->shown.id};
     else if (s.window)
-        origin = HasOutputCovers() ? OutputOrigin(event) : CoverOrigin();
-    if (event.type == SDL_MOUSEMOTION && !CoverCountsMotion()) return;
+        origin = HasOutputCovers() ? OutputOrigin(event) : WindowOrigin{};
     SDL_Event seen = event;
     if (desktop)
         ScaleBack(seen, desktop->scale);
@@ -95,6 +102,7 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         SDL_Event event;
         int got = 0;
         const ConnectionWait waited = WaitOnConnection(timeout);
+        if (waited == ConnectionWait::Cover) continue;  // read at the loop's top
         if (waited == ConnectionWait::Ready ||
             (waited == ConnectionWait::Unwatched && timeout == 0))
             got = SDL_PollEvent(&event);

@@ -21,6 +21,8 @@ namespace sdl_backend::detail {
 
 // SDL's video driver is Wayland's.
 bool OnWayland();
+// Whether the connection to the compositor has failed (it went away).
+bool WaylandConnectionLost();
 
 // Makes a fullscreen window on every output; returns the first, or null
 // (with the reason reported) when none could be made.
@@ -28,6 +30,10 @@ SDL_Window* OpenOutputCovers(const char* title);
 bool HasOutputCovers();
 // Destroys every window OpenOutputCovers made, the first included.
 void CloseOutputCovers();
+// Outputs came or went: a window for each output there is now, and none for
+// one that went (the compositor would move it onto another); the backend's
+// monitors read again. Returns whether anything changed.
+bool FollowOutputs();
 
 // Shows the frame's screen in each window: at once where the compositor is
 // ready for a frame, else as soon as it asks for one (OutputCoversWork).

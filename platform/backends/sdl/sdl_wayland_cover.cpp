@@ -21,10 +21,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backends/sdl/sdl_convert.h"
+#include "platform/backends/sdl/sdl_cover_layout.h"
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/drawing/display.h"
@@ -86,7 +88,10 @@ struct Covers {
     wl_event_queue* queue = nullptr;
     wl_registry* registry = nullptr;
     wl_shm* shm = nullptr;
-    std::vector<Output> outputs;
+    // Each where the compositor's calls for it find it: made and dropped one
+    // by one as outputs come and go.
+    std::vector<std::unique_ptr<Output>> outputs;
+    const char* title = "";
     // The frame shown last, which stays valid until the next present.
     const uint8_t* pixels = nullptr;
     int width = 0;
@@ -244,60 +249,133 @@ bool OnWayland()
     return driver && std::strcmp(driver, "wayland") == 0;
 }
 
+bool WaylandConnectionLost()
+{
+    if (!OnWayland()) return false;
+    wl_display* display = covers.display;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* any = AnyWindow();
+    if (!display && any && SDL_GetWindowWMInfo(any, &info) && info.subsystem == SDL_SYSWM_WAYLAND)
+        display = info.info.wl.display;
+    return display && wl_display_get_error(display) != 0;
+}
+
+namespace {
+
+Area ShownPart(const SDL_Rect& bounds)
+{
+    const SDL_Rect& screen = Get().bounds;
+    return Area{bounds.x - screen.x, bounds.y - screen.y, bounds.w, bounds.h};
+}
+
+// A fullscreen window on SDL's display `index`, or nothing.
+std::unique_ptr<Output> MakeOutput(int index)
+{
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(index, &bounds) != 0) return nullptr;
+    const int at = static_cast<int>(SDL_WINDOWPOS_UNDEFINED_DISPLAY(index));
+    SDL_Window* window = SDL_CreateWindow(
+        covers.title, at, at, bounds.w, bounds.h,
+        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
+    if (!window) {
+        Report(std::string("cannot create a window on output ") + std::to_string(index) + ": " +
+               SDL_GetError());
+        return nullptr;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) {
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    if (!covers.display && !Connect(info.info.wl.display)) {
+        Report("the compositor offers no shared memory");
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    auto output = std::make_unique<Output>();
+    output->window = window;
+    output->id = SDL_GetWindowID(window);
+    output->shown = ShownPart(bounds);
+    output->surface = info.info.wl.surface;
+    output->queued = static_cast<wl_surface*>(wl_proxy_create_wrapper(output->surface));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(output->queued), covers.queue);
+    return output;
+}
+
+void DropOutput(Output& output)
+{
+    DropBuffers(output);
+    if (output.frame) wl_callback_destroy(output.frame);
+    wl_proxy_wrapper_destroy(output.queued);
+    SDL_DestroyWindow(output.window);
+}
+
+// SDL's cover window is the first output's.
+void NameCover()
+{
+    Get().window = covers.outputs.empty() ? nullptr : covers.outputs.front()->window;
+}
+
+}  // namespace
+
 SDL_Window* OpenOutputCovers(const char* title)
 {
     const State& s = Get();
     covers = Covers{};
-    covers.outputs.reserve(static_cast<size_t>(std::max(s.displayCount, 0)));
-    for (int i = 0; i < s.displayCount; ++i) {
-        SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
-        const int at = static_cast<int>(SDL_WINDOWPOS_UNDEFINED_DISPLAY(i));
-        SDL_Window* window = SDL_CreateWindow(
-            title, at, at, bounds.w, bounds.h,
-            SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
-        if (!window) {
-            Report(std::string("cannot create a window on output ") + std::to_string(i) + ": " +
-                   SDL_GetError());
-            continue;
-        }
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) {
-            SDL_DestroyWindow(window);
-            continue;
-        }
-        if (!covers.display && !Connect(info.info.wl.display)) {
-            Report("the compositor offers no shared memory");
-            SDL_DestroyWindow(window);
-            break;
-        }
-        Output output;
-        output.window = window;
-        output.id = SDL_GetWindowID(window);
-        output.shown = Area{bounds.x - s.bounds.x, bounds.y - s.bounds.y, bounds.w, bounds.h};
-        output.surface = info.info.wl.surface;
-        output.queued = static_cast<wl_surface*>(wl_proxy_create_wrapper(output.surface));
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(output.queued), covers.queue);
-        covers.outputs.push_back(output);
-    }
+    covers.title = title;
+    for (int i = 0; i < s.displayCount; ++i)
+        if (std::unique_ptr<Output> output = MakeOutput(i))
+            covers.outputs.push_back(std::move(output));
     if (covers.outputs.empty()) {
         CloseOutputCovers();
         return nullptr;
     }
-    return covers.outputs.front().window;
+    return covers.outputs.front()->window;
+}
+
+bool FollowOutputs()
+{
+    if (covers.outputs.empty()) return false;
+    std::vector<Area> now;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        now.push_back(SDL_GetDisplayBounds(i, &bounds) == 0 ? ShownPart(bounds) : Area{});
+    }
+    bool changed = false;
+    // A window whose output went (the compositor moves it to another) goes.
+    std::erase_if(covers.outputs, [&](const std::unique_ptr<Output>& output) {
+        if (std::find(now.begin(), now.end(), output->shown) != now.end()) return false;
+        DropOutput(*output);
+        changed = true;
+        return true;
+    });
+    for (size_t i = 0; i < now.size(); ++i) {
+        const bool covered =
+            std::any_of(covers.outputs.begin(), covers.outputs.end(),
+                        [&](const auto& output) { return output->shown == now[i]; });
+        if (covered || now[i].w <= 0) continue;
+        if (std::unique_ptr<Output> output = MakeOutput(static_cast<int>(i))) {
+            covers.outputs.push_back(std::move(output));
+            changed = true;
+        }
+    }
+    NameCover();
+    if (!changed) return false;
+    std::vector<Area> monitors;
+    for (const Area& shown : now)
+        if (shown.w > 0) monitors.push_back(shown);
+    // (In the layer's coordinates already: the screen's corner is at 0, 0.)
+    Get().monitors = LayerMonitors(monitors, 0, Origin{}, Get().bounds.w, Get().bounds.h);
+    return true;
 }
 
 bool HasOutputCovers() { return !covers.outputs.empty(); }
 
 void CloseOutputCovers()
 {
-    for (Output& output : covers.outputs) {
-        DropBuffers(output);
-        if (output.frame) wl_callback_destroy(output.frame);
-        wl_proxy_wrapper_destroy(output.queued);
-        SDL_DestroyWindow(output.window);
-    }
+    for (const std::unique_ptr<Output>& output : covers.outputs) DropOutput(*output);
     if (covers.shm) wl_shm_destroy(covers.shm);
     if (covers.registry) wl_registry_destroy(covers.registry);
     if (covers.display) wl_display_flush(covers.display);
@@ -320,10 +398,10 @@ bool PresentOutputs(const DisplayFrame& frame, const FrameChange& change, Presen
     }
     const Rows sent = change.sendAll ? Rows{} : changed;
     wl_display_dispatch_queue_pending(covers.display, covers.queue);
-    for (Output& output : covers.outputs) {
-        for (Buffer& buffer : output.buffers) buffer.stale.Add(OutputRows(output, changed));
-        output.damage.Add(OutputRows(output, sent));
-        Show(output);
+    for (const std::unique_ptr<Output>& output : covers.outputs) {
+        for (Buffer& buffer : output->buffers) buffer.stale.Add(OutputRows(*output, changed));
+        output->damage.Add(OutputRows(*output, sent));
+        Show(*output);
     }
     wl_display_flush(covers.display);
     return true;
@@ -334,9 +412,9 @@ void OutputCoversWork()
     if (!covers.display) return;
     if (wl_display_dispatch_queue_pending(covers.display, covers.queue) <= 0) return;
     bool shown = false;
-    for (Output& output : covers.outputs)
-        if (output.owed && !output.frame) {
-            Show(output);
+    for (const std::unique_ptr<Output>& output : covers.outputs)
+        if (output->owed && !output->frame) {
+            Show(*output);
             shown = true;
         }
     if (shown) wl_display_flush(covers.display);
@@ -353,8 +431,8 @@ WindowOrigin OutputOrigin(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP: id = event.button.windowID; break;
     default: break;
     }
-    for (const Output& output : covers.outputs)
-        if (output.id == id) return WindowOrigin{output.shown.x, output.shown.y};
+    for (const std::unique_ptr<Output>& output : covers.outputs)
+        if (output->id == id) return WindowOrigin{output->shown.x, output->shown.y};
     return WindowOrigin{};
 }
 

@@ -3,6 +3,13 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <cstdio>
+#include <set>
+#include <utility>
+
+#include "platform/backends/sdl/sdl_internal.h"
+#include "platform/system/debug_output.h"
+
 namespace sdl_backend::detail {
 
 X11Window X11Of(SDL_Window* window)
@@ -41,5 +48,39 @@ void SendToManager(const X11Window& x, Atom type, const std::vector<long>& data)
     XSendEvent(x.display, DefaultRootWindow(x.display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
+
+namespace {
+
+void (*errorWatcher)(const XErrorEvent&) = nullptr;
+
+int OnError(Display* display, XErrorEvent* error)
+{
+    // The kinds already reported: a handful at most.
+    static std::set<std::pair<int, int>> reported;
+    if (reported.insert({error->error_code, error->request_code}).second) {
+        char name[80] = "";
+        XGetErrorText(display, error->error_code, name, sizeof name);
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "orvane: the X server refused a request (%s, request %d.%d, resource "
+                      "0x%lx); carrying on",
+                      name, error->request_code, error->minor_code, error->resourceid);
+        OutputDebugString(line);
+    }
+    if (errorWatcher) errorWatcher(*error);
+    return 0;
+}
+
+int OnConnectionLost(Display*) { DisplayGone(); }
+
+}  // namespace
+
+void InstallErrorHandlers()
+{
+    XSetErrorHandler(OnError);
+    XSetIOErrorHandler(OnConnectionLost);
+}
+
+void WatchErrors(void (*watcher)(const XErrorEvent& error)) { errorWatcher = watcher; }
 
 }  // namespace sdl_backend::detail

@@ -25,4 +25,14 @@ bool ManagerRuns(Display* display);
 // 32-bit values of data.
 void SendToManager(const X11Window& x, Atom type, const std::vector<long>& data);
 
+// X errors are survived: any client can make one of ours fail (a message
+// naming a window that does not exist, a resource of ours freed), and Xlib's
+// own handler ends the program. Each kind (error, request) is reported once
+// on the debug output. The connection's loss ends the program as
+// DisplayGone (sdl_internal.h) does. Installed once the display is open, over SDL's.
+void InstallErrorHandlers();
+// The one who hears of every error as it comes (from within the handler:
+// it may make no request); null for none.
+void WatchErrors(void (*watcher)(const XErrorEvent& error));
+
 }  // namespace sdl_backend::detail
