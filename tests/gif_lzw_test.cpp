@@ -5,7 +5,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,7 +23,7 @@ int ReadBytes(GifFileType* gif, GifByteType* into, int length)
 {
     Reader& reader = *static_cast<Reader*>(gif->UserData);
     const size_t count = std::min(static_cast<size_t>(length), reader.bytes.size() - reader.at);
-    std::memcpy(into, reader.bytes.data() + reader.at, count);
+    std::copy_n(reader.bytes.data() + reader.at, count, into);
     reader.at += count;
     return static_cast<int>(count);
 }

@@ -179,7 +179,7 @@ void GifRecording::WriteChange(int delay)
     }
     const size_t begin = pending_.size();
     WriteFrame(left, top, width, height, rect_, NoTransparency, delay);
-    const auto spare = std::find(used.begin(), used.end(), false);
+    const auto* const spare = std::find(used.begin(), used.end(), false);
     if (unchanged == 0 || spare == used.end()) return;
 
     const std::string opaque = pending_.substr(begin);
@@ -229,12 +229,11 @@ void GifRecording::WriteFrame(int left, int top, int width, int height,
 // last where they are the same.
 const std::string& GifRecording::ImageData(const std::vector<uint8_t>& pixels, size_t count)
 {
-    const auto same = [&](const Encoded& e) {
-        return e.pixels.size() == count &&
-               std::equal(e.pixels.begin(), e.pixels.end(), pixels.begin());
-    };
-    const auto found = std::find_if(encoded_.begin(), encoded_.end(), same);
-    if (found != encoded_.end()) return found->data;
+    for (const Encoded& before : encoded_) {
+        if (before.pixels.size() == count &&
+            std::equal(before.pixels.begin(), before.pixels.end(), pixels.begin()))
+            return before.data;
+    }
     Encoded& kept = encoded_[nextEncoded_];
     nextEncoded_ = (nextEncoded_ + 1) % encoded_.size();
     kept.pixels.assign(pixels.begin(), pixels.begin() + static_cast<ptrdiff_t>(count));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "engine/settings.h"
 #include "platform/backends/headless/headless.h"
@@ -19,7 +20,7 @@ namespace {
 // standard output for "-".
 class Output {
 public:
-    explicit Output(const std::string& path) : path_(path)
+    explicit Output(std::string path) : path_(std::move(path))
     {
         if (path_ == "-") return;
         temporary_ = std::make_unique<TemporaryFile>(path_);
