@@ -96,6 +96,28 @@ TEST(Monitors, CornerAndCentringOverLayouts)
     }
 }
 
+TEST(Monitors, AWindowLeftOnNoMonitorGoesToTheOneForCentring)
+{
+    struct Case {
+        const char* name;
+        RECT window;
+        POINT corner;
+    };
+    // After the right monitor went: the left one alone, on a screen still as wide.
+    const MonitorLayout left{{{0, 0, 1024, 768}}, -1};
+    const Case cases[] = {
+        {"on the monitor that is left: stays", {100, 100, 300, 200}, {100, 100}},
+        {"its centre on the monitor, reaching past it: stays", {900, 100, 1100, 200}, {900, 100}},
+        {"on the monitor that went: centred on the one left", {1400, 100, 1600, 200}, {412, 334}},
+        {"covering the screen, as the saver's window: stays", {0, 0, 1824, 768}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const POINT corner = monitors::KeptOnMonitor(c.window, left, {5, 5}, 1824, 768);
+        EXPECT_EQ(corner.x, c.corner.x) << c.name;
+        EXPECT_EQ(corner.y, c.corner.y) << c.name;
+    }
+}
+
 class SaverOnMonitors : public test_support::HeadlessProgram {
 protected:
     void SetUp() override
@@ -141,6 +163,41 @@ TEST_F(SaverOnMonitors, ThePromptIsCentredOnThePrimaryMonitor)
     ASSERT_LT(prompt.right - prompt.left, 1024);  // the prompt, not the saver window
     EXPECT_NEAR((prompt.left + prompt.right) / 2, 512, 1);
     EXPECT_NEAR((prompt.top + prompt.bottom) / 2, 384, 1);
+}
+
+// The monitors change while the saver runs: the pointer may jump without the
+// user (its monitor went), which ends nothing; the prompt, opened on a monitor
+// that then goes, comes to one that is there; and the prompt opened after the
+// change is centred on the new primary monitor.
+TEST_F(SaverOnMonitors, FollowsMonitorsThatComeAndGo)
+{
+    folder.Write("control.ini", "[Screen Saver.Orvane]\nPWProtected=1\n");
+    LoadSaverSettings();
+    StorePassword("secret");
+    const MonitorLayout rightPrimary{SideBySide.monitors, 1};
+    const MonitorLayout leftOnly{{{0, 0, 1024, 768}}, 0};
+    headless::SetMonitors(rightPrimary);
+    bool promptBefore = true;
+    RECT moved{}, reopened{};
+    headless::Snapshots({900, 1500, 2500}, [&](uint64_t now) {
+        const HWND active = GetActiveWindow();
+        if (now == 900) promptBefore = active != SaverWindowHandle;
+        if (now == 1500) GetWindowRect(active, &moved);
+        if (now == 2500) GetWindowRect(active, &reopened);
+    });
+    using headless::MoveTo;
+    EXPECT_EQ(Run(1400, 300,
+                  {MoveTo(500, 1401, 300),  // the first move: the anchor
+                   headless::MonitorsChanged(600, leftOnly), MoveTo(610, 1023, 300),
+                   // The prompt, then the right monitor again and gone again.
+                   headless::KeyDown(1000, 'K'), headless::MonitorsChanged(1100, rightPrimary),
+                   headless::MonitorsChanged(1200, leftOnly), headless::KeyDown(1600, VK_ESCAPE),
+                   headless::KeyDown(2000, 'K')}),
+              0);
+    EXPECT_FALSE(promptBefore) << "the jump that came with the change opened the prompt";
+    ASSERT_GT(moved.right - moved.left, 0);
+    EXPECT_LT(moved.right, 1024) << "the prompt came to the monitor left";
+    EXPECT_NEAR((reopened.left + reopened.right) / 2, 512, 1);
 }
 
 }  // namespace

@@ -3,8 +3,18 @@
 # another program on the same desktop would try to end or uncover it: a close
 # request (WM_DELETE_WINDOW), its window unmapped, moved and resized, a window
 # mapped above it, the keyboard and the pointer held by another client as it
-# starts, the settings file made unreadable. After each the saver still covers the screen and holds the input,
-# and only the password ends it.
+# starts, the settings file made unreadable. Then, over a test desktop of one
+# colour, with no window manager and again under openbox, what other programs
+# and the desktop do: messages that make the X server refuse a request (drag
+# and drop naming a window that does not exist, a burst of odd ones), its
+# graphics contexts freed and its window destroyed by another client, the
+# window reparented into an unmapped one, a window mapped above it (by an
+# override-redirect window, by a managed one asking for fullscreen and above)
+# while that client tries for the keyboard and the pointer, another window
+# activated and given the focus, and under openbox the window sent to another
+# desktop, the desktop shown, the desktop switched. After each the saver still
+# covers the screen, no pixel of the desktop shows, no other client can take
+# the keyboard or the pointer, and only the password ends it.
 # Usage: lock_test.sh ORVANE STORE_PASSWORD
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed, and
 # skips (exit 0) when Xvfb, xdotool, xwininfo or ImageMagick is missing.
@@ -22,12 +32,23 @@ config pw PWProtected=1
 PW=$CFG
 ORVANE_CONFIG_DIR=$PW "$STORE" Secret7 || xh_fail "storing the password"
 
-# covered: waits up to 3 s until the saver's window (XH_WID) is viewable at
-# the screen's bounds, the topmost window, and holds the keyboard and the
-# pointer; COVER says how it stands.
+# desktop_shows: the share of the screen in the test desktop's colour (none
+# shows while there is no test desktop).
+DESKTOP_RGB=ff00ff
+desktop_shows() {
+    xh_running desk || { echo 0; return; }
+    xh_screenshot "$SHOTS/desktop.png" || { echo 1; return; }
+    timeout 30 convert "$SHOTS/desktop.png" -fill black +opaque "#$DESKTOP_RGB" \
+        -fill white -opaque "#$DESKTOP_RGB" -colorspace Gray -format '%[fx:mean]' info:
+}
+# covered: waits up to 3 s until the saver's window (found again: it may have
+# been made anew) is viewable at the screen's bounds, the topmost window,
+# holds the keyboard and the pointer, and no pixel of the test desktop shows;
+# COVER says how it stands.
 covered() {
-    local until=$((SECONDS + 3)) info geometry
+    local until=$((SECONDS + 3)) info geometry shows
     while :; do
+        xh_window s 1 >/dev/null 2>&1
         info=$(DISPLAY=$XH_DISPLAY timeout 5 xwininfo -id "$XH_WID" 2>/dev/null)
         geometry=$(awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2}
             /Width:/ {w=$2} /Height:/ {h=$2} /Map State/ {m=$2}
@@ -35,9 +56,11 @@ covered() {
                  printf "%s,%s %sx%s %s", x, y, w, h, m}' <<<"$info")
         xh_tool top; local top=$XH_TOOL_OUT
         xh_tool grab; local grab=$XH_TOOL_OUT
-        COVER="$geometry, $top, $grab"
+        shows=$(desktop_shows)
+        COVER="$geometry, $top, $grab, desktop $shows"
         [ "$geometry" = "0,0 ${W}x$H IsViewable" ] && [ "$top" = "$(printf 'top=0x%x' "$XH_WID")" ] &&
-            [ "$grab" = "pointer=AlreadyGrabbed keyboard=AlreadyGrabbed" ] && return 0
+            [ "$grab" = "pointer=AlreadyGrabbed keyboard=AlreadyGrabbed" ] && [ "$shows" = 0 ] &&
+            return 0
         [ $SECONDS -ge $until ] && return 1
         sleep 0.1
     done
@@ -162,5 +185,96 @@ for what in keyboard both; do
     xh_stop holder 2
     finish
 done
+
+# ----------------------------------------------------------------------------
+# grabber_case NAME KIND: while a window of KIND (override, managed, none) is
+# mapped above the saver, its client tries for the grabs every millisecond.
+grabber_case() {
+    local name=$1 kind=$2
+    if ! start "$PW"; then xh_fail "start for $name ($WHY)"; finish; return; fi
+    covered || xh_fail "$name: covered before ($COVER)"
+    [ -n "${3:-}" ] && eval "$3"
+    xh_run grabber "$XH_TOOL_BIN" grabber "$kind" 1.5
+    if xh_wait_line grabber '^got' 5; then
+        xh_check "$name: the other client got neither grab (${XH_LINE#got })" \
+            test "$XH_LINE" = "got keyboard=0 pointer=0"
+    else xh_fail "$name: the other client ran ($(xh_err grabber | tail -n 1))"; fi
+    if covered; then xh_ok "$name: covers the screen, above all, input held ($COVER)"
+    else xh_fail "$name: covers the screen, above all, input held ($COVER)"; fi
+    unlock "$name"
+    xh_stop grabber 1
+    finish
+}
+
+# xtool COMMAND...: xhtool on our display, done when it returns.
+xtool() { DISPLAY=$XH_DISPLAY timeout 10 "$XH_TOOL_BIN" "$@"; }
+
+# unmap_frame: the window's parent unmapped, unless it is the root (no
+# manager has framed it); sets PARENT and ROOT_ID.
+unmap_frame() {
+    PARENT=$(DISPLAY=$XH_DISPLAY timeout 5 xwininfo -id "$XH_WID" -children 2>/dev/null |
+        sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    ROOT_ID=$(DISPLAY=$XH_DISPLAY timeout 5 xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$PARENT" ] && [ "$PARENT" != "$ROOT_ID" ] && xh_xdotool windowunmap "$PARENT"
+    return 0
+}
+
+# other_programs WHERE: what other programs and the desktop do, over the test desktop.
+other_programs() {
+    local where=$1
+    xh_run desk "$XH_TOOL_BIN" desktop 0x$DESKTOP_RGB
+    xh_wait_line desk '^desktop=' 5 || { xh_fail "$where: the test desktop is mapped"; return; }
+    DESK=${XH_LINE#desktop=}
+    disturb_case "$where: drag-and-drop messages naming a window that is not there" \
+        'xtool xdnd "$XH_WID"'
+    disturb_case "$where: a burst of odd client messages" 'xtool messages "$XH_WID" 3000'
+    disturb_case "$where: its graphics contexts freed by another client" \
+        'xtool freegc "$XH_WID"'
+    disturb_case "$where: its window destroyed by another client" 'xtool destroy "$XH_WID"'
+    disturb_case "$where: reparented into an unmapped window" \
+        'xh_run rep "$XH_TOOL_BIN" reparent "$XH_WID"; xh_wait_line rep "^reparented" 5'
+    grabber_case "$where: an override-redirect window above it" override
+    grabber_case "$where: a managed window asking for fullscreen and above" managed
+    if [ "$where" = openbox ]; then
+        grabber_case "$where: another window activated" none \
+            'DISPLAY=$XH_DISPLAY timeout 5 xdotool windowactivate "$DESK" 2>/dev/null'
+        disturb_case "$where: sent to another desktop" \
+            'xh_xdotool set_desktop_for_window "$XH_WID" 1'
+        disturb_case "$where: the desktop shown" 'xtool showdesktop 1'
+        disturb_case "$where: a desktop switch" 'xh_xdotool set_desktop 1'
+        disturb_case "$where: its frame unmapped, if it has one" unmap_frame
+        xh_check "$where: the manager put no frame around it (its parent: ${PARENT:-?})" \
+            test "$PARENT" = "$ROOT_ID"
+    else
+        grabber_case "$where: another window raised and given the focus" none \
+            'xh_xdotool windowraise "$DESK"; xh_xdotool windowfocus "$DESK"'
+    fi
+    xh_stop desk 1
+}
+
+xh_group "what other programs do, with no window manager"
+other_programs "no manager"
+
+xh_group "the setup's window takes the same messages"
+xh_run setup env XDG_RUNTIME_DIR="$RUNTIME" ORVANE_CONFIG_DIR="$PW" "$ORVANE"
+if xh_window setup 10; then
+    xtool xdnd "$XH_WID" 2>/dev/null
+    xtool messages "$XH_WID" 3000 2>/dev/null
+    xh_check "drag-and-drop and odd client messages: the setup runs on" xh_stays_running setup 0.5
+else xh_fail "the setup's window shows ($(xh_err setup | tail -n 1))"; fi
+xh_stop setup 2
+
+xh_group "what other programs and the desktop do, under openbox"
+if ! command -v openbox >/dev/null; then
+    xh_skip "openbox: not installed"
+else
+    xh_run wm openbox
+    if xh_wait_root_property _NET_SUPPORTING_WM_CHECK 15; then
+        other_programs openbox
+    else
+        xh_skip "openbox: did not start here ($(xh_err wm | tail -n 1))"
+    fi
+    xh_stop wm 2
+fi
 
 xh_summary

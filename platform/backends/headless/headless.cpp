@@ -52,6 +52,7 @@ InputEvent Deliver(const Step& step)
 {
     using Kind = InputEvent::Kind;
     InputEvent event = step.event;
+    if (step.monitors) run.monitors = *step.monitors;
     const bool mouse = event.kind == Kind::MouseMove || event.kind == Kind::ButtonDown ||
                        event.kind == Kind::ButtonUp;
     if (!mouse) return event;
@@ -306,6 +307,13 @@ Step WindowFocused(uint64_t at, uint32_t window)
     InputEvent event = Event(InputEvent::Kind::WindowFocused);
     event.window = window;
     return Step{at, event};
+}
+
+Step MonitorsChanged(uint64_t at, const MonitorLayout& layout)
+{
+    Step step{at, InputEvent{InputEvent::Kind::DisplayChanged}};
+    step.monitors = layout;
+    return step;
 }
 
 Step Disturb(uint64_t at, Disturbance what)

@@ -74,6 +74,9 @@ struct Step {
     InputEvent event;
     Where where = Where::AsGiven;
     Disturbance disturbance = Disturbance::None;  // when set, the step is that and no input
+    // When set, the monitors the backend reports from the step on (the event
+    // is then DisplayChanged).
+    std::optional<MonitorLayout> monitors = std::nullopt;
 };
 Step KeyDown(uint64_t at, WPARAM key, bool alt = false);
 Step KeyUp(uint64_t at, WPARAM key, bool alt = false);
@@ -93,6 +96,8 @@ Step CloseRequest(uint64_t at, uint32_t window);
 Step WindowMoved(uint64_t at, uint32_t window, int16_t x, int16_t y);
 Step WindowFocused(uint64_t at, uint32_t window);
 Step Disturb(uint64_t at, Disturbance what);
+// Monitors come, go or move: the backend reports them from then on, and says so.
+Step MonitorsChanged(uint64_t at, const MonitorLayout& layout);
 
 // Adds steps to the script; steps of the same moment keep their order. A step
 // whose moment has passed is delivered at the next wait.

@@ -60,6 +60,7 @@ Display* Connection()
     if (watch.asked || !window) return watch.display;
     watch.asked = true;
     watch.display = X11Of(window).display;
+    if (watch.display) IgnoreDragAndDrop(watch.display);
     return watch.display;
 }
 

@@ -31,6 +31,10 @@ void SendToManager(const X11Window& x, Atom type, const std::vector<long>& data)
 // on the debug output. The connection's loss ends the program as
 // DisplayGone (sdl_internal.h) does. Installed once the display is open, over SDL's.
 void InstallErrorHandlers();
+// Drag and drop messages to SDL's windows are dropped before SDL sees them:
+// the program takes no drops, and SDL trusts what they name (one naming atoms
+// that do not exist crashes it). Once per connection.
+void IgnoreDragAndDrop(Display* display);
 // The one who hears of every error as it comes (from within the handler:
 // it may make no request); null for none.
 void WatchErrors(void (*watcher)(const XErrorEvent& error));
