@@ -15,13 +15,15 @@ run_packages=(
     libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
 )
 # The test and benchmark libraries (giflib reads the recordings back), clang for
-# the fuzzers and the format check, the real-display tools, the window managers,
+# the fuzzers and the format check, the real-display tools, an X server whose
+# screen follows its outputs (Xorg's dummy driver), the window managers,
 # compositors and idle launchers the tests run, groff for the manual pages, the
 # package checkers, Emscripten and Chromium for the web page.
 test_packages=(
     clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
     libxfixes-dev libxss-dev ffmpeg
-    xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox weston xwayland
+    xvfb xdotool imagemagick x11-utils x11-xserver-utils xserver-xorg-core
+    xserver-xorg-video-dummy openbox weston xwayland
     sway swayidle
     xscreensaver xscreensaver-data-extra xautolock xss-lock groff-base
     lintian appstream

@@ -82,3 +82,55 @@ box_diff_px() {
 }
 # type_text TEXT: typed as a user would, key by key.
 type_text() { xh_xdotool type --delay 40 -- "$1"; }
+
+# What the tests of a protected saver share (after xh_tool_build; a test
+# desktop is the program "desk", of DESKTOP_RGB).
+#
+# xtool COMMAND...: xhtool on our display, done when it returns.
+xtool() { DISPLAY=$XH_DISPLAY timeout 10 "$XH_TOOL_BIN" "$@"; }
+
+# desktop_shows: the share of the screen in the test desktop's colour (none
+# shows while there is no test desktop).
+DESKTOP_RGB=ff00ff
+desktop_shows() {
+    xh_running desk || { echo 0; return; }
+    xh_screenshot "$SHOTS/desktop.png" || { echo 1; return; }
+    timeout 30 convert "$SHOTS/desktop.png" -fill black +opaque "#$DESKTOP_RGB" \
+        -fill white -opaque "#$DESKTOP_RGB" -colorspace Gray -format '%[fx:mean]' info:
+}
+# covered: waits up to 3 s until the saver's window (found again: it may have
+# been made anew) is viewable at the screen's bounds (as they are now), the
+# topmost window, holds the keyboard and the pointer, and no pixel of the test
+# desktop shows; COVER says how it stands.
+covered() {
+    local until=$((SECONDS + 3)) info geometry shows screen
+    while :; do
+        xh_window s 1 >/dev/null 2>&1
+        screen=$(DISPLAY=$XH_DISPLAY timeout 5 xwininfo -root 2>/dev/null |
+            awk -F: '/Width:/ {w=$2} /Height:/ {h=$2} END {gsub(/ /, "", w); gsub(/ /, "", h); printf "%sx%s", w, h}')
+        info=$(DISPLAY=$XH_DISPLAY timeout 5 xwininfo -id "$XH_WID" 2>/dev/null)
+        geometry=$(awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2}
+            /Width:/ {w=$2} /Height:/ {h=$2} /Map State/ {m=$2}
+            END {gsub(/ /, "", x); gsub(/ /, "", y); gsub(/ /, "", w); gsub(/ /, "", h); gsub(/ /, "", m);
+                 printf "%s,%s %sx%s %s", x, y, w, h, m}' <<<"$info")
+        xh_tool top; local top=$XH_TOOL_OUT
+        xh_tool grab; local grab=$XH_TOOL_OUT
+        shows=$(desktop_shows)
+        COVER="$geometry, $top, $grab, desktop $shows"
+        [ "$geometry" = "0,0 $screen IsViewable" ] && [ "$top" = "$(printf 'top=0x%x' "$XH_WID")" ] &&
+            [ "$grab" = "pointer=AlreadyGrabbed keyboard=AlreadyGrabbed" ] && [ "$shows" = 0 ] &&
+            return 0
+        [ $SECONDS -ge $until ] && return 1
+        sleep 0.1
+    done
+}
+# unlock WHAT: a key (which opens the prompt if it is not open already), the
+# password and Return end the saver.
+unlock() {
+    xh_key Shift_L
+    prompt shown "$1" "$1: a key shows the prompt" || return
+    type_text Secret7
+    xh_key Return
+    xh_check "$1: the password ends it" exits_with 0 3
+}
+

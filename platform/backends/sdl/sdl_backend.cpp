@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/backends/sdl/sdl_cover_layout.h"
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/backends/sdl/sdl_x11.h"
@@ -124,18 +125,13 @@ const BackendOps* Open(std::string& error, WindowIcon icon)
     // SDL's own way.
     if (!detail::OnWayland()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int count = SDL_GetNumVideoDisplays();
-    SDL_Rect box{};
     int hz = 0;
     for (int i = 0; i < count; ++i) {
-        SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
-        if (box.w == 0)
-            box = bounds;
-        else
-            SDL_UnionRect(&box, &bounds, &box);
         SDL_DisplayMode mode{};
         if (SDL_GetCurrentDisplayMode(i, &mode) == 0) hz = std::max(hz, mode.refresh_rate);
     }
+    const detail::RootMonitors found = detail::ReadRootMonitors();
+    const SDL_Rect box = detail::BoundsOf(found);
     if (box.w <= 0 || box.h <= 0) {
         error = "the display reports no monitor";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -149,7 +145,7 @@ const BackendOps* Open(std::string& error, WindowIcon icon)
     }
     s.bounds = box;
     s.displayCount = count;
-    s.monitors = detail::ReadMonitors(box);
+    s.monitors = LayerMonitors(found.areas, found.primary, Origin{box.x, box.y}, box.w, box.h);
     s.refreshHz = hz > 0 ? hz : 60.0;
     s.icon = std::move(icon);
     s.open = true;

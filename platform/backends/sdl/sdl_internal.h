@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <cstdint>
 #include <deque>
@@ -160,7 +161,15 @@ void ForgetConnection();  // the video subsystem closes
 void Bell();              // the X server's bell at its own volume; nothing elsewhere
 
 // sdl_monitors.cpp
-MonitorLayout ReadMonitors(const SDL_Rect& bounds);  // bounds: every monitor's box
+// The monitors in the root's (or the compositor's) coordinates.
+struct RootMonitors {
+    std::vector<Area> areas;
+    int primary = -1;
+};
+RootMonitors ReadRootMonitors();
+// The server's RandR monitors (none when it has no RandR 1.5).
+RootMonitors RandrMonitors(Display* display);
+SDL_Rect BoundsOf(const RootMonitors& monitors);  // every monitor's box
 
 // sdl_wait.cpp
 std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline);

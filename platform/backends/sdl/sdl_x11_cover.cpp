@@ -146,25 +146,17 @@ bool IsXWayland(Display* display)
 
 struct Layout {
     Area root;
-    std::vector<Area> monitors;
-    int primary = -1;
+    RootMonitors monitors;
 };
 
 Layout ReadLayout()
 {
-    Layout layout;
     Display* d = cover.display;
-    layout.root = Area{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
-    if (cover.randrEvent < 0) return layout;
-    int count = 0;
-    XRRMonitorInfo* found = XRRGetMonitors(d, cover.root, True, &count);
-    for (int i = 0; i < count; ++i) {
-        if (found[i].primary) layout.primary = static_cast<int>(layout.monitors.size());
-        layout.monitors.push_back(Area{found[i].x, found[i].y, found[i].width, found[i].height});
-    }
-    if (found) XRRFreeMonitors(found);
+    Layout layout{Area{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))},
+                  RandrMonitors(d)};
     // Under a compositor the prompt goes on the primary output, else the first.
-    if (cover.xwayland && layout.primary < 0 && !layout.monitors.empty()) layout.primary = 0;
+    RootMonitors& m = layout.monitors;
+    if (cover.xwayland && m.primary < 0 && !m.areas.empty()) m.primary = 0;
     return layout;
 }
 
@@ -271,7 +263,7 @@ void DropWindows()
 void PlaceWindows(const Layout& layout)
 {
     const std::vector<CoverPlace> places =
-        CoverPlaces(cover.xwayland, layout.root, layout.monitors, cover.origin);
+        CoverPlaces(cover.xwayland, layout.root, layout.monitors.areas, cover.origin);
     while (cover.windows.size() > places.size()) {
         DropWindow(*cover.windows.back());
         cover.windows.pop_back();
@@ -292,8 +284,8 @@ void PlaceWindows(const Layout& layout)
         w.fresh = true;
     }
     const State& s = Get();
-    Get().monitors =
-        LayerMonitors(layout.monitors, layout.primary, cover.origin, s.bounds.w, s.bounds.h);
+    Get().monitors = LayerMonitors(layout.monitors.areas, layout.monitors.primary, cover.origin,
+                                   s.bounds.w, s.bounds.h);
     // An override-redirect window is on the screen as soon as the server has
     // the map: the grabs can be taken at once.
     if (!cover.xwayland) {
