@@ -5,14 +5,19 @@
 # out, and xdotool on the Xvfb drives the compositor's seat.
 # Usage (after begin.sh): . compositors.sh
 #   start_weston NAME W H COUNT / start_sway NAME W H COUNT: the compositor
-#   runs as xh program NAME with COUNT outputs of W x H; sets WL_SOCKET,
-#   WL_RUNTIME and WL_WHY (why it did not start).
+#   runs as xh program NAME with COUNT outputs of W x H, with XWayland; sets
+#   WL_SOCKET, WL_RUNTIME, XWAYLAND (its X display, started on its first
+#   client) and WL_WHY (why it did not start). start_sway returns 2 when sway
+#   rejects its configuration (a fault of the test's, not of the machine's).
 #   "${WL_AS[@]}" CMD...: CMD as the compositor's client (its user, socket
 #   and runtime folder; nothing else of the test's environment).
+#   client_copy FILE...: copies of the programs in a folder the client may
+#   read, whatever the folders above the checkout allow; sets CLIENT_BIN.
 
 WL_USER=
 WL_SOCKET=
 WL_RUNTIME=
+XWAYLAND=
 
 # Sway runs as this user when the test runs as root.
 SWAY_USER=orvane-wayland
@@ -21,6 +26,15 @@ SWAY_USER=orvane-wayland
 user_dir() {
     mkdir -p "$1" && chmod 700 "$1" || return 1
     [ -z "$WL_USER" ] || chown "$WL_USER:" "$1"
+}
+
+# client_copy FILE...: a home folder may be closed to other users (0700 on
+# Debian), and the client user runs what the test gives it from here.
+client_copy() {
+    CLIENT_BIN=$XH_DIR/bin
+    mkdir -p "$CLIENT_BIN" && chmod 755 "$CLIENT_BIN" && cp "$@" "$CLIENT_BIN"/ || return 1
+    local file
+    for file in "$@"; do chmod 755 "$CLIENT_BIN/$(basename "$file")"; done
 }
 
 # client_prefix: sets WL_AS, the command prefix that runs a program as the
@@ -68,8 +82,11 @@ start_weston() {
     client_prefix
     # Software rendering, no idle blanking of its own.
     xh_run "$name" env XDG_RUNTIME_DIR="$WL_RUNTIME" weston --backend=x11-backend.so --use-pixman \
-        --width="$w" --height="$h" --output-count="$count" --socket="$WL_SOCKET" --idle-time=0
+        --width="$w" --height="$h" --output-count="$count" --socket="$WL_SOCKET" --idle-time=0 \
+        --xwayland
     if ! wait_socket 15; then WL_WHY=$(xh_err "$name" | tail -n 1); return 1; fi
+    XWAYLAND=
+    xh_wait_line -e "$name" 'xserver listening on display :[0-9]+' 15 && XWAYLAND=:${XH_LINE##*:}
     place_outputs "$w" "$h" "$count" || { WL_WHY="its outputs did not show"; return 1; }
     # The shell's panel comes a moment after the socket.
     sleep 1
@@ -98,16 +115,21 @@ start_sway() {
     user_dir "$WL_RUNTIME" || { WL_WHY="no runtime folder"; return 1; }
     config=$XH_DIR/$name.config
     {
-        echo "xwayland disable"
+        # XWayland, started when its first X client comes.
+        echo "xwayland enable"
         for ((i = 0; i < count; i++)); do
             echo "output X11-$((i + 1)) resolution ${w}x$h position $((i * w)) 0 bg #204060 solid_color"
         done
         # A panel on every output, as a desktop has.
-        echo 'bar { position top; status_command while true; do date +%T; sleep 1; done }'
+        printf '%s\n' 'bar {' '    position top' \
+            '    status_command while true; do date +%T; sleep 1; done' '}'
     } >"$config"
     chmod 644 "$config"
     WL_SOCKET=
     client_prefix
+    # XWayland's display: the X socket sway makes (tests of this kind run one at a time).
+    local sockets
+    sockets=$(ls /tmp/.X11-unix 2>/dev/null)
     xh_run "$name" "${WL_AS[@]}" DISPLAY="$XH_DISPLAY" WLR_BACKENDS=x11 WLR_X11_OUTPUTS="$count" \
         WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$config"
     local until=$((SECONDS + 15))
@@ -119,5 +141,12 @@ start_sway() {
     if [ -z "$WL_SOCKET" ]; then WL_WHY=$(xh_err "$name" | grep -v '^\s*$' | tail -n 1); return 1; fi
     client_prefix
     place_outputs "$w" "$h" "$count" || { WL_WHY="its outputs did not show"; return 1; }
+    # The panel comes a moment after the outputs.
     sleep 1
+    if xh_err "$name" | grep -q 'Error on line'; then
+        WL_WHY="sway rejects its configuration: $(xh_err "$name" | grep 'Error on line' | head -n 1)"
+        return 2
+    fi
+    XWAYLAND=$(comm -13 <(sort <<<"$sockets") <(ls /tmp/.X11-unix 2>/dev/null | sort) | head -n 1)
+    XWAYLAND=${XWAYLAND:+:${XWAYLAND#X}}
 }

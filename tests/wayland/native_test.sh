@@ -6,9 +6,16 @@
 # the corner does not keep it from starting; the password prompt takes typed
 # keys; the setup run shows its dialog; the backend's probe shows the same
 # picture as on plain X11, and painted in bands leaves nothing of it behind in
-# either output's buffers; and under sway, swayidle with a 3 s timeout starts
-# it while no idle timeout fires as long as it runs. A compositor that cannot
-# start here is skipped with the reason.
+# either output's buffers. Outputs that come and go while it runs: one removed
+# under weston (its output window closed), one added and removed under sway
+# (create_output): every output there is stays covered and nothing ends it.
+# Through XWayland, under both: every output covered, panels included, nothing
+# ends it or opens the prompt without input, the prompt comes wholly on the
+# first output and the password ends it. Under sway, swayidle twice in a row:
+# its timeout starts the saver, its later one still comes while it runs (no
+# idle inhibitor), a key ends it, and the next idle period starts it again.
+# A compositor that cannot start here is skipped with the reason; a sway that
+# rejects the test's configuration fails.
 # Usage: native_test.sh ORVANE STORE_PASSWORD PROBE
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed.
 
@@ -18,6 +25,10 @@ PROBE=${3:?usage: native_test.sh ORVANE STORE_PASSWORD PROBE}
 XVFB_TESTS=$(dirname "${BASH_SOURCE[0]}")/../xvfb
 . "$XVFB_TESTS/begin.sh" xwininfo
 . "$(dirname "${BASH_SOURCE[0]}")/compositors.sh"
+# What the compositor's user runs, where it may read it.
+client_copy "$ORVANE" "$STORE" "$PROBE" || { xh_fail "the programs copied for the client"; xh_summary; exit 1; }
+ORVANE=$CLIENT_BIN/$(basename "$ORVANE") PROBE=$CLIENT_BIN/$(basename "$PROBE")
+xh_tool_build || { xh_fail "xhtool builds"; xh_summary; exit 1; }
 # Each output's size; the screen is both side by side.
 OW=640 OH=480 OUTPUTS=2
 W=$((OW * OUTPUTS)) H=$OH
@@ -34,22 +45,27 @@ settings() {
     [ -z "$WL_USER" ] || chown -R "$WL_USER:" "$dir"
     CLIENT_CFG=$dir
 }
+# Natively, or, with XWAYLAND_RUN set, through the compositor's XWayland.
+XWAYLAND_RUN=
 launch() {
     settings "$2" || return 1
-    xh_run "$1" "${WL_AS[@]}" SDL_VIDEODRIVER=wayland ORVANE_CONFIG_DIR="$CLIENT_CFG" \
+    local through=(SDL_VIDEODRIVER=wayland)
+    [ -n "$XWAYLAND_RUN" ] && through=(DISPLAY="$XWAYLAND")
+    xh_run "$1" "${WL_AS[@]}" "${through[@]}" ORVANE_CONFIG_DIR="$CLIENT_CFG" \
         ORVANE_READY_FD=1 "$ORVANE" "${3:-/s}"
 }
 # The compositor holds no window of ours on the Xvfb: the saver is settled
 # once its first frame is out.
 xh_window() { sleep 0.5; }
 
-# covered WHERE A B: every output's area changed between two shots taken
-# half a second apart, its top band (where a panel sits) included. A panel or
-# a desktop left showing changes almost nothing; the picture's colours change
+# outputs_covered WHERE A B [COUNT]: every output's area (of COUNT, by
+# default OUTPUTS, side by side) changed between two shots taken half a
+# second apart, its top band (where a panel sits) included. A panel or a
+# desktop left showing changes almost nothing; the picture's colours change
 # in 12 % to all of an output in that time, by the picture and its palette.
-covered() {
+outputs_covered() {
     local i top all
-    for ((i = 0; i < OUTPUTS; i++)); do
+    for ((i = 0; i < ${4:-$OUTPUTS}; i++)); do
         top=$(timeout 30 convert "$2" "$3" -crop "${OW}x40+$((i * OW))+0" +repage \
             -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info:)
         all=$(timeout 30 convert "$2" "$3" -crop "${OW}x$OH+$((i * OW))+0" +repage \
@@ -64,7 +80,7 @@ covers_and_ends() {
     if ! start; then xh_fail "$1: start ($WHY)"; finish; return; fi
     sleep 1
     xh_screenshot "$SHOTS/$1-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-2.png"
-    covered "$1" "$SHOTS/$1-1.png" "$SHOTS/$1-2.png"
+    outputs_covered "$1" "$SHOTS/$1-1.png" "$SHOTS/$1-2.png"
     xh_mouse_move_rel 2 0
     xh_check "$1: a 2 px move keeps it" xh_stays_running s 1.5
     xh_key a
@@ -128,10 +144,11 @@ setup_run() {
     xh_stop c 2
 }
 
-# idle_start WHERE: swayidle starts the saver after 3 s; neither that timeout
-# again nor the 6 s one, which would blank the screen, comes while it runs.
-idle_start() {
-    local log=$XH_DIR/idle-$1 wrapper=$XH_DIR/idle-$1.sh
+# idle_cycles WHERE: twice in a row, swayidle's 3 s timeout starts the saver,
+# its 6 s one (which would turn the outputs off) still comes while it runs,
+# and a key ends it; the next idle period starts it again.
+idle_cycles() {
+    local log=$XH_DIR/idle-$1 wrapper=$XH_DIR/idle-$1.sh round until
     user_dir "$log" || { xh_fail "$1: idle folder"; return; }
     settings "$PLAIN"
     cat >"$wrapper" <<EOS
@@ -142,25 +159,116 @@ echo "ended \$?" >>"$log/events"
 EOS
     chmod 755 "$wrapper"
     xh_mouse_move "$CX" "$CY"
-    xh_run idle "${WL_AS[@]}" swayidle timeout 3 "$wrapper" timeout 6 "echo blanked >>$log/events"
-    local until=$((SECONDS + 15))
-    until grep -q '^READY' "$log/events" 2>/dev/null || [ $SECONDS -gt $until ]; do sleep 0.1; done
-    if ! grep -q '^READY' "$log/events" 2>/dev/null; then
-        xh_fail "$1: swayidle starts the saver after 3 s ($(xh_err idle | tail -n 1))"
-        xh_stop idle 2; return
-    fi
-    xh_ok "$1: swayidle starts the saver after 3 s"
-    sleep 1
-    xh_screenshot "$SHOTS/$1-idle-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-idle-2.png"
-    covered "$1, started by swayidle" "$SHOTS/$1-idle-1.png" "$SHOTS/$1-idle-2.png"
-    sleep 5
-    xh_check "$1: no idle timeout fires while it runs, the 3 s one not again ($(tr '\n' ' ' <"$log/events"))" \
-        eval '! grep -q blanked "$log/events" && [ "$(grep -c started "$log/events")" = 1 ]'
-    xh_key a
-    until=$((SECONDS + 5))
-    until grep -q '^ended' "$log/events" 2>/dev/null || [ $SECONDS -gt $until ]; do sleep 0.1; done
-    xh_check "$1: a key ends it with status 0 ($(grep '^ended' "$log/events"))" grep -q '^ended 0$' "$log/events"
+    xh_run idle "${WL_AS[@]}" swayidle timeout 3 "$wrapper" timeout 6 "echo later >>$log/events"
+    for round in 1 2; do
+        until=$((SECONDS + 15))
+        until [ "$(grep -c '^READY' "$log/events" 2>/dev/null)" -ge $round ] || [ $SECONDS -gt $until ]; do
+            sleep 0.1
+        done
+        if [ "$(grep -c '^READY' "$log/events" 2>/dev/null)" -lt $round ]; then
+            xh_fail "$1, round $round: swayidle starts the saver ($(tr '\n' ' ' <"$log/events" 2>/dev/null))"
+            break
+        fi
+        xh_ok "$1, round $round: swayidle starts the saver after 3 s"
+        sleep 1
+        xh_screenshot "$SHOTS/$1-idle-$round-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-idle-$round-2.png"
+        outputs_covered "$1, round $round" "$SHOTS/$1-idle-$round-1.png" "$SHOTS/$1-idle-$round-2.png"
+        until=$((SECONDS + 10))
+        until [ "$(grep -c '^later' "$log/events" 2>/dev/null)" -ge $round ] || [ $SECONDS -gt $until ]; do
+            sleep 0.1
+        done
+        xh_check "$1, round $round: the later timeout comes while it runs ($(tr '\n' ' ' <"$log/events"))" \
+            eval '[ "$(grep -c "^later" "$log/events")" -ge $round ] && [ "$(grep -c "^ended" "$log/events")" -lt $round ]'
+        xh_key a
+        until=$((SECONDS + 5))
+        until [ "$(grep -c '^ended' "$log/events" 2>/dev/null)" -ge $round ] || [ $SECONDS -gt $until ]; do
+            sleep 0.1
+        done
+        xh_check "$1, round $round: a key ends it with status 0 ($(grep '^ended' "$log/events" | tail -n 1))" \
+            eval '[ "$(grep -c "^ended 0$" "$log/events")" -ge $round ]'
+    done
     xh_stop idle 2
+}
+
+# output_windows: the compositor's output windows on the Xvfb, in the order
+# they were made.
+output_windows() {
+    DISPLAY=$XH_DISPLAY timeout 5 xwininfo -root -children 2>/dev/null |
+        awk '$1 ~ /^0x/ && $0 ~ /[0-9]+x[0-9]+\+/ {print $1}' | sort
+}
+
+# output_removed WHERE WINDOW: the saver runs while the output shown in the
+# compositor's WINDOW on the Xvfb goes (the window closed): it runs on, the
+# output left is covered, panel included, and a key ends it.
+output_removed() {
+    if ! start; then xh_fail "$1: start ($WHY)"; finish; return; fi
+    xtool close "$2"
+    xh_check "$1: an output removed: the saver runs on" xh_stays_running s 1
+    sleep 0.5
+    xh_screenshot "$SHOTS/$1-gone-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-gone-2.png"
+    # The output left is the second; the first's window is gone, so its place shows nothing.
+    local left
+    left=$(timeout 30 convert "$SHOTS/$1-gone-1.png" "$SHOTS/$1-gone-2.png" -crop "${OW}x$OH+$OW+0" \
+        +repage -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info:)
+    xh_check "$1: an output removed: the one left is covered ($left of it changed)" xh_fcmp "$left" ">" 0.05
+    # The Xvfb's keyboard focus went with the window closed: to the one left.
+    xh_xdotool windowfocus "$(output_windows | tail -n 1)"
+    xh_key a
+    xh_check "$1: an output removed: a key ends it with status 0" exits_with 0 5
+    finish
+}
+
+# output_added WHERE: under sway, an output added while the saver runs
+# (create_output, laid out right of the others) is covered too, bar
+# included; removed again, the saver runs on; a key ends it.
+output_added() {
+    local sock new
+    sock=$(ls "$WL_RUNTIME"/sway-ipc.* 2>/dev/null | head -n 1)
+    if ! start; then xh_fail "$1: start ($WHY)"; finish; return; fi
+    "${WL_AS[@]}" SWAYSOCK="$sock" swaymsg -q create_output || xh_fail "$1: sway makes an output"
+    new=$(output_windows | tail -n 1)
+    "${WL_AS[@]}" SWAYSOCK="$sock" swaymsg -q output X11-3 resolution ${OW}x$OH position $W 0
+    xh_xdotool windowmove "$new" $W 0
+    xh_check "$1: an output added: the saver runs on" xh_stays_running s 1
+    xh_screenshot "$SHOTS/$1-added-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-added-2.png"
+    outputs_covered "$1, an output added" "$SHOTS/$1-added-1.png" "$SHOTS/$1-added-2.png"
+    # Beyond the screen the saver started with, its window there is black:
+    # nothing of the desktop, its bar or its background, shows.
+    local lit
+    lit=$(timeout 30 convert "$SHOTS/$1-added-2.png" -crop "${OW}x$OH+$W+0" +repage -colorspace Gray \
+        -threshold 0 -format '%[fx:mean]' info:)
+    xh_check "$1, an output added: nothing of the desktop shows on it ($lit of it lit)" test "$lit" = 0
+    xtool close "$new"
+    xh_check "$1: the added output removed: the saver runs on" xh_stays_running s 1
+    xh_key a
+    xh_check "$1: a key ends it with status 0" exits_with 0 5
+    finish
+}
+
+# through_xwayland WHERE: the saver as an X11 program of the compositor's
+# XWayland: every output covered, panels included; with protection, nothing
+# opens the prompt or ends it without input; a key opens the prompt, wholly
+# on the first output; the password ends it.
+through_xwayland() {
+    if [ -z "$XWAYLAND" ]; then xh_fail "$1: the compositor names its XWayland display"; return; fi
+    XWAYLAND_RUN=1
+    config xpw PWProtected=1
+    ORVANE_CONFIG_DIR=$CFG "$STORE" Secret7 || xh_fail "$1: storing the password"
+    if start "$CFG"; then
+        sleep 1
+        xh_screenshot "$SHOTS/$1-x-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-x-2.png"
+        outputs_covered "$1 through XWayland" "$SHOTS/$1-x-1.png" "$SHOTS/$1-x-2.png"
+        xh_check "$1 through XWayland: nothing ends it without input" xh_stays_running s 2
+        prompt gone "$1-x-noprompt" "$1 through XWayland: and no prompt opens without input"
+        echo "FIGURE cpu_xwayland_$1 $(xh_cpu 2 s | awk '{print $2}')"
+        xh_key Shift_L
+        prompt shown "$1-x-prompt" "$1 through XWayland: a key opens the prompt, wholly on the first output"
+        type_text Secret7
+        xh_key Return
+        xh_check "$1 through XWayland: the password ends it with status 0" exits_with 0 5
+    else xh_fail "$1 through XWayland: start ($WHY)"; fi
+    finish
+    XWAYLAND_RUN=
 }
 
 # probe NAME [OPTIONS...]: the backend's probe (a held gradient by default)
@@ -185,6 +293,8 @@ pictures() {
         sleep 1
         xh_screenshot "$SHOTS/$1-gradient.png"
         local differ
+        # (The Xvfb under sway is wider, for an output added later.)
+        convert "$SHOTS/$1-gradient.png" -crop "${W}x$H+0+0" +repage "$SHOTS/$1-gradient.png"
         differ=$(timeout 30 compare -metric AE "$X11_SHOT" "$SHOTS/$1-gradient.png" null: 2>&1)
         xh_check "$1: the probe's picture is the one plain X11 shows, each output its part ($differ pixels differ)" \
             test "$differ" = 0
@@ -196,6 +306,7 @@ pictures() {
     if probe p --paint-bands $bands && xh_wait_line p '^PAINTED' 15; then
         sleep 1
         xh_screenshot "$SHOTS/$1-bands.png"
+        convert "$SHOTS/$1-bands.png" -crop "${W}x$H+0+0" +repage "$SHOTS/$1-bands.png"
         colors=$(xh_img_colors "$SHOTS/$1-bands.png")
         xh_check "$1: painted in bands, row by row, nothing of the picture before is left ($colors colours for $bands bands)" \
             test "$colors" = $bands
@@ -230,6 +341,8 @@ else
         password weston
         setup_run weston
         pictures weston
+        through_xwayland weston
+        output_removed weston "$(output_windows | head -n 1)"
     else
         xh_skip "weston: did not start here ($WL_WHY)"
     fi
@@ -241,17 +354,22 @@ fi
 xh_group "sway, two outputs"
 if ! command -v sway >/dev/null || ! command -v swayidle >/dev/null; then
     xh_skip "sway/swayidle: not installed"
-elif ! xh_start_x $W $H; then
+elif ! xh_start_x $((W + OW)) $H; then
     xh_fail "Xvfb starts"
 else
-    if start_sway sway $OW $OH $OUTPUTS; then
+    start_sway sway $OW $OH $OUTPUTS
+    case $? in
+    0)
         covers_and_ends sway
         password sway
         pictures sway
-        idle_start sway
-    else
-        xh_skip "sway: did not start here ($WL_WHY)"
-    fi
+        through_xwayland sway
+        output_added sway
+        idle_cycles sway
+        ;;
+    2) xh_fail "sway: $WL_WHY" ;;
+    *) xh_skip "sway: did not start here ($WL_WHY)" ;;
+    esac
     xh_stop sway 3
     xh_stop_x
 fi

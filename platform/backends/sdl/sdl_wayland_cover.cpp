@@ -91,6 +91,7 @@ struct Covers {
     // Each where the compositor's calls for it find it: made and dropped one
     // by one as outputs come and go.
     std::vector<std::unique_ptr<Output>> outputs;
+    std::vector<Area> parts;  // the outputs' parts as they were made
     const char* title = "";
     // The frame shown last, which stays valid until the next present.
     const uint8_t* pixels = nullptr;
@@ -341,33 +342,55 @@ bool FollowOutputs()
     std::vector<Area> now;
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect bounds{};
-        now.push_back(SDL_GetDisplayBounds(i, &bounds) == 0 ? ShownPart(bounds) : Area{});
+        if (SDL_GetDisplayBounds(i, &bounds) == 0) now.push_back(ShownPart(bounds));
     }
-    bool changed = false;
-    // A window whose output went (the compositor moves it to another) goes.
-    std::erase_if(covers.outputs, [&](const std::unique_ptr<Output>& output) {
-        if (std::find(now.begin(), now.end(), output->shown) != now.end()) return false;
-        DropOutput(*output);
-        changed = true;
-        return true;
-    });
+    if (now == covers.parts || now.empty()) return false;
+    // Each output keeps the window that showed its part; the compositor has
+    // moved the window of an output that went onto another, and may have
+    // laid the rest out anew: such a window shows what an output without one
+    // now shows. The window that has the keyboard is kept whatever it
+    // showed, as a compositor may give the keyboard to none of the others. A
+    // window still without an output goes; an output without a window gets
+    // one.
+    std::vector<std::unique_ptr<Output>> old = std::move(covers.outputs);
+    covers.outputs.clear();
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    std::vector<std::unique_ptr<Output>> placed(now.size());
+    const auto take = [&](auto fits) {
+        for (size_t i = 0; i < now.size(); ++i)
+            for (std::unique_ptr<Output>& output : old)
+                if (!placed[i] && output && fits(*output, now[i])) placed[i] = std::move(output);
+    };
+    const auto same = [](const Output& output, const Area& part) { return output.shown == part; };
+    const auto isFocused = [focused](const Output& output, const Area&) {
+        return output.window == focused;
+    };
+    take([&](const Output& o, const Area& part) { return isFocused(o, part) && same(o, part); });
+    take(isFocused);
+    take(same);
+    take([](const Output&, const Area&) { return true; });
+    for (std::unique_ptr<Output>& output : old)
+        if (output) DropOutput(*output);
     for (size_t i = 0; i < now.size(); ++i) {
-        const bool covered =
-            std::any_of(covers.outputs.begin(), covers.outputs.end(),
-                        [&](const auto& output) { return output->shown == now[i]; });
-        if (covered || now[i].w <= 0) continue;
-        if (std::unique_ptr<Output> output = MakeOutput(static_cast<int>(i))) {
-            covers.outputs.push_back(std::move(output));
-            changed = true;
+        if (!placed[i]) {
+            placed[i] = MakeOutput(static_cast<int>(i));
+            if (!placed[i]) continue;
         }
+        Output& output = *placed[i];
+        if (output.shown != now[i] || output.frame) {
+            // A frame asked for on an output that went never comes.
+            if (output.frame) wl_callback_destroy(output.frame);
+            output.frame = nullptr;
+            output.shown = now[i];
+            for (Buffer& buffer : output.buffers) buffer.stale = Rows{};
+            output.damage = Rows{};
+        }
+        covers.outputs.push_back(std::move(placed[i]));
     }
+    covers.parts = now;
     NameCover();
-    if (!changed) return false;
-    std::vector<Area> monitors;
-    for (const Area& shown : now)
-        if (shown.w > 0) monitors.push_back(shown);
     // (In the layer's coordinates already: the screen's corner is at 0, 0.)
-    Get().monitors = LayerMonitors(monitors, 0, Origin{}, Get().bounds.w, Get().bounds.h);
+    Get().monitors = LayerMonitors(now, 0, Origin{}, Get().bounds.w, Get().bounds.h);
     return true;
 }
 

@@ -26,6 +26,7 @@ namespace sdl_backend::detail {
 namespace {
 
 constexpr uint64_t RetryMicros = 100000;
+constexpr uint64_t SettleMicros = 300000;
 constexpr long WindowEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                               PointerMotionMask | EnterWindowMask | LeaveWindowMask | ExposureMask |
                               StructureNotifyMask | VisibilityChangeMask | FocusChangeMask;
@@ -71,7 +72,13 @@ struct Cover {
     uint64_t rebuiltAt = 0;           // NowMicros of the last time it was
     bool layoutChanged = false;
     bool raise = false;
-    bool focused = false;  // under XWayland: the compositor gave a window the keyboard
+    // Under XWayland: a compositor that put two fullscreen windows on one
+    // output (it fullscreens a window where its focus is) has override-
+    // redirect windows instead, which it shows where they are.
+    bool overrideUnderCompositor = false;
+    // When to look where the compositor has put them: a while after they
+    // last moved, as it may move them more than once on the way.
+    std::optional<uint64_t> judgeAt;
 };
 
 Cover cover;
@@ -160,7 +167,7 @@ Layout ReadLayout()
     return layout;
 }
 
-void SetProperties(::Window window)
+void SetProperties(::Window window, const Area& place)
 {
     Display* d = cover.display;
     XStoreName(d, window, "Orvane");
@@ -174,11 +181,16 @@ void SetProperties(::Window window)
     XChangeProperty(d, window, AtomOf(d, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
     XSetWMProtocols(d, window, &cover.deleteWindow, 1);
-    if (!cover.xwayland) return;
+    if (!cover.xwayland || cover.overrideUnderCompositor) return;
     // What the compositor reads when the window is first mapped: the output
-    // it belongs to, fullscreen there, with no frame of its own.
+    // it belongs to (its place and size, fixed), fullscreen there, with no
+    // frame of its own.
     XSizeHints size{};
-    size.flags = USPosition | USSize;
+    size.flags = USPosition | USSize | PMinSize | PMaxSize;
+    size.x = place.x;
+    size.y = place.y;
+    size.width = size.min_width = size.max_width = place.w;
+    size.height = size.min_height = size.max_height = place.h;
     XSetWMNormalHints(d, window, &size);
     XWMHints wm{};
     wm.flags = InputHint;
@@ -221,7 +233,7 @@ std::unique_ptr<CoverWindow> MakeWindow(const CoverPlace& place)
     Display* d = cover.display;
     auto made = std::make_unique<CoverWindow>();
     XSetWindowAttributes attributes{};
-    attributes.override_redirect = cover.xwayland ? False : True;
+    attributes.override_redirect = cover.xwayland && !cover.overrideUnderCompositor ? False : True;
     attributes.background_pixel = BlackPixel(d, DefaultScreen(d));
     attributes.event_mask = WindowEvents;
     attributes.cursor = cover.cursorShown ? cover.arrow : cover.blank;
@@ -233,7 +245,7 @@ std::unique_ptr<CoverWindow> MakeWindow(const CoverPlace& place)
     if (made->id == 0) return nullptr;
     made->place = place;
     made->at = a;
-    SetProperties(made->id);
+    SetProperties(made->id, a);
     made->gc = XCreateGC(d, made->id, 0, nullptr);
     made->painter.SetMasks(cover.masks);
     if (cover.im)
@@ -385,11 +397,12 @@ void TakeInput(CoverWindow& w, XEvent& event, std::deque<InputEvent>& out)
     // is, before it moves: the place its first move is measured from.
     case EnterNotify:
     case MotionNotify: {
-        // Under XWayland the pointer is the compositor's: until it gives a
-        // window the focus the positions are XWayland's last guess, and the
-        // compositor's own place comes as a jump from there, which must not
-        // count as the user's move.
-        if (cover.xwayland && !cover.focused) break;
+        // Under XWayland the pointer is the compositor's: as a window comes
+        // XWayland says where it last knew the pointer, and the compositor's
+        // own place comes as a jump from there, each with the pointer
+        // entering. Neither is the user's move: there the moves are measured
+        // from the first motion.
+        if (cover.xwayland && event.type == EnterNotify) break;
         const bool enter = event.type == EnterNotify;
         const POINT at = LayerPoint(enter ? event.xcrossing.x_root : event.xmotion.x_root,
                                     enter ? event.xcrossing.y_root : event.xmotion.y_root);
@@ -449,6 +462,7 @@ bool TakeWindowEvent(CoverWindow& w, XEvent& event, std::deque<InputEvent>& out)
         if (at == w.at) break;
         // Where a compositor put it: it shows what lies under it.
         w.at = at;
+        if (!cover.overrideUnderCompositor) cover.judgeAt = NowMicros() + SettleMicros;
         w.place.shown = Area{at.x - cover.origin.x, at.y - cover.origin.y, at.w, at.h};
         w.fresh = true;
         return true;
@@ -457,11 +471,6 @@ bool TakeWindowEvent(CoverWindow& w, XEvent& event, std::deque<InputEvent>& out)
         if (own && event.xvisibility.state != VisibilityUnobscured) cover.raise = true;
         break;
     case DestroyNotify: cover.broken = true; break;
-    case FocusIn:
-        // The compositor's focus, not the one our own grab reports.
-        if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab)
-            cover.focused = true;
-        break;
     case FocusOut:
         if (event.xfocus.mode == NotifyUngrab) {
             cover.keyboard = false;
@@ -481,6 +490,15 @@ bool TakeWindowEvent(CoverWindow& w, XEvent& event, std::deque<InputEvent>& out)
         break;
     default: TakeInput(w, event, out); break;
     }
+    return false;
+}
+
+// Whether the compositor put two of the windows in one place.
+bool SharedPlaces()
+{
+    for (size_t i = 0; i < cover.windows.size(); ++i)
+        for (size_t j = i + 1; j < cover.windows.size(); ++j)
+            if (cover.windows[i]->at == cover.windows[j]->at) return true;
     return false;
 }
 
@@ -654,6 +672,14 @@ bool X11CoverWork(std::deque<InputEvent>& out)
         }
         if (event.xany.window == cover.root) TakeRootEvent(event);
     }
+    if (cover.judgeAt && NowMicros() >= *cover.judgeAt) {
+        cover.judgeAt.reset();
+        if (SharedPlaces()) {
+            cover.overrideUnderCompositor = true;
+            cover.broken = true;
+            cover.rebuiltAt = 0;
+        }
+    }
     if (cover.broken || (cover.retryAt && NowMicros() >= *cover.retryAt && cover.windows.empty())) {
         Rebuild();
         lost = true;
@@ -673,7 +699,11 @@ bool X11CoverWork(std::deque<InputEvent>& out)
     return lost;
 }
 
-std::optional<uint64_t> X11CoverWorkAt() { return cover.retryAt; }
+std::optional<uint64_t> X11CoverWorkAt()
+{
+    if (cover.retryAt && cover.judgeAt) return std::min(*cover.retryAt, *cover.judgeAt);
+    return cover.retryAt ? cover.retryAt : cover.judgeAt;
+}
 
 void X11CoverCursor(bool shown)
 {
