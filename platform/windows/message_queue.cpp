@@ -87,12 +87,24 @@ bool QuitPosted()
     return false;
 }
 
+bool Holds(const RECT& r, POINT point)
+{
+    return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+}
+
 HWND HitTestWithin(HWND window, POINT point)
 {
     const WindowRecord* record = Find(window);
     if (record == nullptr || !record->visible) return 0;
     const RECT r = ScreenRect(window);
-    if (point.x < r.left || point.x >= r.right || point.y < r.top || point.y >= r.bottom) return 0;
+    if (!Holds(r, point)) return 0;
+    // Children show only in a top-level window's child area.
+    if (record->childArea && !Holds(RECT{static_cast<int16_t>(r.left + record->childArea->left),
+                                         static_cast<int16_t>(r.top + record->childArea->top),
+                                         static_cast<int16_t>(r.left + record->childArea->right),
+                                         static_cast<int16_t>(r.top + record->childArea->bottom)},
+                                    point))
+        return window;
     for (auto it = record->children.rbegin(); it != record->children.rend(); ++it) {
         if (const HWND hit = HitTestWithin(*it, point)) return hit;
     }

@@ -700,6 +700,13 @@ HWND FromSerial(uint32_t serial)
     return 0;
 }
 
+void SetChildArea(HWND window, const RECT& area)
+{
+    WindowRecord* record = FindAlive(window);
+    if (record == nullptr || !IsTopLevel(*record) || window == DesktopHandle) return;
+    record->childArea = area;
+}
+
 bool SetClassState(HWND window, std::unique_ptr<ClassState> state)
 {
     WindowRecord* record = Find(window);
@@ -725,6 +732,13 @@ bool GetDrawTarget(HWND window, DrawTarget* target)
     const RECT screen = ScreenRect(window);
     const RECT topRect = topRecord->rect;
     int left = 0, top_ = 0, right = view.width, bottom = view.height;
+    if (window != top && topRecord->childArea) {
+        const RECT& area = *topRecord->childArea;
+        left = std::max<int>(left, area.left);
+        top_ = std::max<int>(top_, area.top);
+        right = std::min<int>(right, area.right);
+        bottom = std::min<int>(bottom, area.bottom);
+    }
     for (HWND w = window; w != top && w != 0;) {
         const RECT r = ScreenRect(w);
         left = std::max(left, r.left - topRect.left);

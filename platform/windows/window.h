@@ -60,9 +60,17 @@ HWND FromSerial(uint32_t serial);
 // again after a change, Reset included.
 uint64_t TopLevelVersion();
 
+// The part of a top-level window that its children show in, in the window's
+// own pixels: inside a frame that its class draws around them (a dialog's
+// modal frame and caption bar), which no child paints over and no click on a
+// child's part outside it reaches. Set as the window is made; the whole window
+// until then.
+void SetChildArea(HWND window, const RECT& area);
+
 // Where a device context of `window` draws: the surface of its top-level
 // window, the window's origin on that surface and the part of the surface the
-// window may draw in (the window clipped by its ancestors).
+// window may draw in (the window clipped by its ancestors, and a child by its
+// top-level window's child area).
 struct DrawTarget {
     BYTE* pixels;
     int stride;  // bytes per row

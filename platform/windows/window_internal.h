@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct WindowRecord {
     bool erase = false;
     std::vector<HWND> children;      // in the order they were made
     display::SurfaceId surface = 0;  // top-level windows only
+    // Top-level windows only: where its children may show, in its own pixels
+    // (inside the frame its class draws); none set: the whole window.
+    std::optional<RECT> childArea;
     std::unique_ptr<window_table::ClassState> classState;
 };
 
