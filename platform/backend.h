@@ -71,7 +71,10 @@ struct InputEvent {
     int16_t x = 0;
     int16_t y = 0;
     int button = 0;
-    uint32_t window = 0;  // a FrameWindow's id, for the window events
+    // A FrameWindow's id: for the window events the window, for the mouse
+    // events the one whose picture the pointer is over (0: the backend shows
+    // the screen as a whole, and the layer finds the window under x, y).
+    uint32_t window = 0;
 };
 
 // The monitors, in screen pixels, and which of them is the primary one (-1:
@@ -80,6 +83,12 @@ struct MonitorLayout {
     std::vector<RECT> monitors;
     int primary = -1;
 };
+
+// How the layer placed a top-level window, for a display that shows it larger
+// than the layer's pixels: by its place (from its owner's corner when it has
+// an owner, else from its monitor's), centred on its monitor, or beside
+// another window.
+enum class Placed : uint8_t { AtPlace, Centred, Beside };
 
 // A top-level window of the layer as the screen shows it.
 struct FrameWindow {
@@ -91,6 +100,14 @@ struct FrameWindow {
     RECT dragArea{};
     std::string title;  // the caption, in the layer's one-byte (Latin-1) characters
     bool active = false;
+    Placed placed = Placed::AtPlace;
+    uint32_t beside = 0;  // with Placed::Beside, the window it was placed beside
+    // Its own picture, its place's size (system-palette indices, rows from the
+    // top), whatever lies over it on the screen; and its rows top to bottom - 1
+    // drawn since the frame before (all of them in the first frame it is in).
+    const BYTE* pixels = nullptr;
+    int16_t changedTop = 0;
+    int16_t changedBottom = 0;
 };
 
 // What the layer shows. The pointers stay valid, and what they point at

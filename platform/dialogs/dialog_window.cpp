@@ -194,6 +194,7 @@ HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM 
         CreateWindowEx(0, DialogClass, layout.caption != nullptr ? layout.caption : "", style, x, y,
                        width, height, owner, 0, 0, nullptr);
     if (window == 0) return 0;
+    if (centre) window_table::SetPlacement(window, Placed::Centred);
     // The controls show inside the frame and below the caption, whatever their template says.
     window_table::SetChildArea(
         window, draw::Rect(FrameWidth, originY, width - FrameWidth, height - FrameWidth));

@@ -14,6 +14,7 @@
 #include "platform/dialogs/dialog_internal.h"
 #include "platform/drawing/gdi.h"
 #include "platform/drawing/text.h"
+#include "platform/monitors.h"
 
 namespace help {
 
@@ -172,7 +173,27 @@ void Paint(const State& state)
     }
 }
 
-void Show(State& state, const File& file, const Topic& topic)
+// Beside the window that asked (its top-level window), on its monitor, not
+// over it where there is room; centred when no window asked.
+void Place(HWND window, HWND caller, int16_t w, int16_t h)
+{
+    const HWND near = window_table::TopLevelOf(caller);
+    RECT nearRect{};
+    if (near == 0 || near == window || !IsWindowVisible(near) || !GetWindowRect(near, &nearRect)) {
+        const RECT monitor = monitors::ForCentring();
+        MoveWindow(window, monitor.left + (monitor.right - monitor.left - w) / 2,
+                   std::max<int>(monitor.top, monitor.top + (monitor.bottom - monitor.top - h) / 2),
+                   w, h, TRUE);
+        window_table::SetPlacement(window, Placed::Centred);
+        return;
+    }
+    const RECT beside =
+        monitors::Beside(nearRect, w, h, monitors::Holding(nearRect), monitors::Gap);
+    MoveWindow(window, beside.left, beside.top, w, h, TRUE);
+    window_table::SetPlacement(window, Placed::Beside, near);
+}
+
+void Show(State& state, const File& file, const Topic& topic, HWND caller)
 {
     state.file = &file;
     state.topic = &topic;
@@ -183,8 +204,7 @@ void Show(State& state, const File& file, const Topic& topic)
     SetWindowText(state.window, file.caption);
     const int w = WindowWidth();
     const int h = std::min<int>(WindowHeight(state), GetSystemMetrics(SM_CYSCREEN));
-    MoveWindow(state.window, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-               std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2), w, h, TRUE);
+    Place(state.window, caller, static_cast<int16_t>(w), static_cast<int16_t>(h));
 }
 
 void ScrollTo(State& state, int first)
@@ -310,7 +330,7 @@ RECT CloseButtonRect()
 
 }  // namespace help
 
-BOOL WinHelp(HWND, const char* file, UINT command, DWORD data)
+BOOL WinHelp(HWND caller, const char* file, UINT command, DWORD data)
 {
     using namespace help;
     if (command == HELP_QUIT) {
@@ -336,7 +356,7 @@ BOOL WinHelp(HWND, const char* file, UINT command, DWORD data)
         if (state == nullptr) return FALSE;
     }
     const HWND window = state->window;
-    Show(*state, *found, *topic);
+    Show(*state, *found, *topic, caller);
     ShowWindow(window, SW_SHOWNORMAL);
     SetActiveWindow(window);
     if ((state = window_table::ClassStateOf<State>(window)) != nullptr) Paint(*state);

@@ -8,7 +8,8 @@
 // text would have gone to. Keys go to the focus
 // window (or, with no focus, the active window); mouse input goes to the
 // capture window, else to the topmost shown window under the cursor, children
-// included. Input for a disabled window (or one inside a disabled window) is
+// included (where the backend names the window the pointer is over, within
+// that one). Input for a disabled window (or one inside a disabled window) is
 // dropped.
 //
 // The display's close request goes, as input, to the root owner of the active
@@ -111,8 +112,16 @@ HWND HitTestWithin(HWND window, POINT point)
     return window;
 }
 
-HWND HitTest(POINT point)
+// The window under the point: in the top-level window the backend says the
+// pointer is over (where the desktop shows each window apart, another may lie
+// over that point in the layer's screen without covering it there), else the
+// topmost holding it.
+HWND HitTest(POINT point, uint32_t over)
 {
+    const HWND shown = window_table::FromSerial(over);
+    if (const WindowRecord* record = FindAlive(shown); record != nullptr && IsTopLevel(*record)) {
+        if (const HWND hit = HitTestWithin(shown, point)) return hit;
+    }
     const std::vector<HWND>& stacking = S().stacking;
     for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
         if (const HWND hit = HitTestWithin(*it, point)) return hit;
@@ -229,7 +238,7 @@ bool MouseMessage(const InputEvent& event, MSG* msg)
     State& s = S();
     const POINT point{event.x, event.y};
     const bool captured = FindAlive(s.capture) != nullptr;
-    HWND target = captured ? s.capture : HitTest(point);
+    HWND target = captured ? s.capture : HitTest(point, event.window);
     if (target == 0) return false;
     if (event.kind == Kind::ButtonDown && !captured) {
         const HWND top = window_table::TopLevelOf(target);

@@ -500,6 +500,8 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
     const bool sized = rect.right - rect.left != old.right - old.left ||
                        rect.bottom - rect.top != old.bottom - old.top;
     if (moved || sized) TopLevelChanged();
+    record->placed = Placed::AtPlace;
+    record->beside = 0;
     if (record->surface != 0) {
         display::PlaceSurface(record->surface, rect.left, rect.top,
                               static_cast<int16_t>(rect.right - rect.left),
@@ -698,6 +700,22 @@ HWND FromSerial(uint32_t serial)
             return static_cast<HWND>(i);
     }
     return 0;
+}
+
+void SetPlacement(HWND window, Placed placed, HWND beside)
+{
+    WindowRecord* record = FindAlive(window);
+    if (record == nullptr || !IsTopLevel(*record) || window == DesktopHandle) return;
+    record->placed = placed;
+    record->beside = placed == Placed::Beside ? beside : 0;
+    TopLevelChanged();
+}
+
+Placed PlacementOf(HWND window, HWND* beside)
+{
+    const WindowRecord* record = Find(window);
+    if (beside != nullptr) *beside = record != nullptr ? record->beside : 0;
+    return record != nullptr ? record->placed : Placed::AtPlace;
 }
 
 void SetChildArea(HWND window, const RECT& area)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/drawing/display.h"
 #include "platform/types.h"
 
@@ -66,6 +67,12 @@ uint64_t TopLevelVersion();
 // child's part outside it reaches. Set as the window is made; the whole window
 // until then.
 void SetChildArea(HWND window, const RECT& area);
+
+// How a top-level window was placed (centred on its monitor, beside
+// `beside`), for a display that shows it larger than the layer's pixels and
+// places it likewise; moving it (MoveWindow) makes it placed by its place again.
+void SetPlacement(HWND window, Placed placed, HWND beside = 0);
+Placed PlacementOf(HWND window, HWND* beside);
 
 // Where a device context of `window` draws: the surface of its top-level
 // window, the window's origin on that surface and the part of the surface the

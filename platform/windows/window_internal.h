@@ -42,6 +42,8 @@ struct WindowRecord {
     // Top-level windows only: where its children may show, in its own pixels
     // (inside the frame its class draws); none set: the whole window.
     std::optional<RECT> childArea;
+    Placed placed = Placed::AtPlace;  // top-level windows only
+    HWND beside = 0;
     std::unique_ptr<window_table::ClassState> classState;
 };
 

@@ -27,20 +27,7 @@ fi
 prop() { DISPLAY=$XH_DISPLAY timeout 5 xprop -id "$1" "${@:2}" 2>/dev/null; }
 # window_titled TITLE: waits (<= 5 s) for a shown window of the run titled
 # TITLE; sets WID and WX, WY (its corner on the screen).
-window_titled() {
-    local i g
-    xh_pid o || return 1
-    for i in $(seq 100); do
-        WID=$(xh_xdotool search --all --onlyvisible --pid "$XH_PID" --name "^$1\$" 2>/dev/null | head -n 1)
-        if [ -n "$WID" ]; then
-            sleep 0.2
-            g=$(xh_geometry "$WID"); g=${g%% *}; WX=${g%,*} WY=${g#*,}
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
+window_titled() { xh_window_titled o "$1" 5 && WID=$XH_WID WX=$XH_WIN_X WY=$XH_WIN_Y; }
 ours_shown() { xh_pid o && xh_xdotool search --all --onlyvisible --pid "$XH_PID" 2>/dev/null | wc -l; }
 # undecorated WINDOW: the manager draws no frame around it (it says so as it
 # takes the window on; waits up to 2 s).

@@ -25,7 +25,7 @@ int ButtonNumber(Uint8 button)
 
 }  // namespace
 
-void EventTranslator::Move(int x, int y, std::deque<InputEvent>& out)
+void EventTranslator::Move(int x, int y, uint32_t over, std::deque<InputEvent>& out)
 {
     const POINT at{Coordinate(x), Coordinate(y)};
     if (lastMove_ && lastMove_->x == at.x && lastMove_->y == at.y) return;
@@ -33,10 +33,14 @@ void EventTranslator::Move(int x, int y, std::deque<InputEvent>& out)
     InputEvent move{InputEvent::Kind::MouseMove};
     move.x = at.x;
     move.y = at.y;
+    move.window = over;
     out.push_back(move);
 }
 
-void EventTranslator::Warped(int16_t x, int16_t y, std::deque<InputEvent>& out) { Move(x, y, out); }
+void EventTranslator::Warped(int16_t x, int16_t y, std::deque<InputEvent>& out)
+{
+    Move(x, y, 0, out);
+}
 
 void EventTranslator::Translate(const SDL_Event& event, WindowOrigin origin,
                                 std::deque<InputEvent>& out)
@@ -62,7 +66,9 @@ void EventTranslator::Translate(const SDL_Event& event, WindowOrigin origin,
     case SDL_TEXTINPUT:
         for (const InputEvent& typed : backend::TypedEvents(event.text.text)) out.push_back(typed);
         break;
-    case SDL_MOUSEMOTION: Move(origin.x + event.motion.x, origin.y + event.motion.y, out); break;
+    case SDL_MOUSEMOTION:
+        Move(origin.x + event.motion.x, origin.y + event.motion.y, origin.window, out);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const int number = ButtonNumber(event.button.button);
@@ -72,6 +78,7 @@ void EventTranslator::Translate(const SDL_Event& event, WindowOrigin origin,
         press.button = number;
         press.x = Coordinate(origin.x + event.button.x);
         press.y = Coordinate(origin.y + event.button.y);
+        press.window = origin.window;
         out.push_back(press);
         break;
     }

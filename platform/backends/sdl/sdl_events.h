@@ -22,7 +22,8 @@
 namespace sdl_backend {
 
 // The window an event came from: where its top-left corner is, in the layer's
-// screen coordinates, and the layer's window it shows (0: the cover).
+// screen coordinates, and the layer's window it shows (0: the cover), which
+// its mouse events name.
 struct WindowOrigin {
     int x = 0;
     int y = 0;
@@ -40,7 +41,7 @@ public:
     std::optional<POINT> LastPosition() const { return lastMove_; }
 
 private:
-    void Move(int x, int y, std::deque<InputEvent>& out);
+    void Move(int x, int y, uint32_t over, std::deque<InputEvent>& out);
     std::optional<POINT> lastMove_;
 };
 
