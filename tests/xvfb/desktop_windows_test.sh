@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The setup run's windows under a window manager (openbox on Xvfb): each is
 # one desktop window with one title bar, our own (the manager decorates none
-# of them); dragging our caption moves the window (at its own size and at
+# of them), and a dialog of a fixed size; dragging our caption moves the window (at its own size and at
 # twice it), and a click then reaches a control at its new place; F1 in the change-password dialog opens the help in
 # a window of its own and leaves the dialog where it was; closing the help
 # leaves the dialog, which has the keys again.
@@ -28,6 +28,16 @@ prop() { DISPLAY=$XH_DISPLAY timeout 5 xprop -id "$1" "${@:2}" 2>/dev/null; }
 # window_titled TITLE: waits (<= 5 s) for a shown window of the run titled
 # TITLE; sets WID and WX, WY (its corner on the screen).
 window_titled() { xh_window_titled o "$1" 5 && WID=$XH_WID WX=$XH_WIN_X WY=$XH_WIN_Y; }
+# a_fixed_dialog WINDOW: it says it is a dialog of a fixed size (its least and
+# its most size its own), as a tiling manager floats.
+a_fixed_dialog() {
+    local p size
+    p=$(prop "$1")
+    size=$(xh_geometry "$1"); size=${size#* }
+    [[ $p == *"_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG"* &&
+        $p == *"program specified minimum size: ${size%x*} by ${size#*x}"* &&
+        $p == *"program specified maximum size: ${size%x*} by ${size#*x}"* ]]
+}
 ours_shown() { xh_pid o && xh_xdotool search --all --onlyvisible --pid "$XH_PID" 2>/dev/null | wc -l; }
 # undecorated WINDOW: the manager draws no frame around it (it says so as it
 # takes the window on; waits up to 2 s).
@@ -130,6 +140,7 @@ if start; then
     hints=$(prop "$SETUP" _MOTIF_WM_HINTS)
     xh_check "it asks for no decorations ($hints)" eval '[[ $hints == *"= 0x2, 0x0, 0x0"* ]]'
     xh_check "it has the keyboard focus" focused "$SETUP"
+    xh_check "it is a dialog of a fixed size" a_fixed_dialog "$SETUP"
 
     # The change-password dialog's template puts it 8,16 dialog units from the setup's corner.
     OPENS="$((8 * 6 / 4)),$((16 * 13 / 8))" drag_case "dragging our caption moves it"
@@ -162,6 +173,9 @@ if start; then
             xh_check "F1 opens the help in a separate window ($(xh_geometry "$HELP"))" \
                 test "$HELP" != "$DIALOG" -a "$HELP" != "$SETUP"
             xh_check "with one title bar, ours" undecorated "$HELP"
+            xh_check "the dialog and the help are dialogs of a fixed size, the help transient for the dialog" \
+                eval 'a_fixed_dialog "$DIALOG" && a_fixed_dialog "$HELP" &&
+                      [[ $(prop "$HELP" WM_TRANSIENT_FOR) == *"$(printf "0x%x" "$DIALOG")" ]]'
             xh_check "the dialog stays where it was, shown ($(xh_geometry "$DIALOG"))" \
                 test "$(xh_geometry "$DIALOG")" = "$PLACE"
             n=$(ours_shown)

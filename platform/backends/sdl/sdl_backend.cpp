@@ -71,6 +71,11 @@ const BackendOps* Open(std::string& error)
     // An ordinary window (the setup) lets the display's idle timer run, so an
     // idle launcher driven by it still fires; saver mode holds it off.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Every window draws its own frame and caption, so the Wayland driver's
+    // decorations through libdecor are not needed; and through them, where
+    // libdecor finds no plugin, the first event after a window closed
+    // crashed SDL in a callback for the window gone.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* display = std::getenv("DISPLAY");
         error = std::string("cannot open the display") +

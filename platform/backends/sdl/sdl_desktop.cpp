@@ -131,7 +131,30 @@ void Drop(DesktopWindow& window)
     SDL_DestroyWindow(window.window);
 }
 
-std::unique_ptr<DesktopWindow> Make(const FrameWindow& window, const DesktopWindow* owner)
+// A dialog of a fixed size, above the window it belongs to: so a tiling
+// manager or compositor floats it. Its size is its least and its most (on
+// X11 SDL says so itself; on Wayland only once the window is shown), and
+// while it changes between two sizes the bounds take in both.
+void KeepSize(SDL_Window* window, int w, int h)
+{
+    int oldW = 0, oldH = 0;
+    SDL_GetWindowMaximumSize(window, &oldW, &oldH);
+    if (oldW > 0 && oldH > 0 && (oldW != w || oldH != h)) {
+        SDL_SetWindowMaximumSize(window, std::max(oldW, w), std::max(oldH, h));
+        SDL_SetWindowMinimumSize(window, std::min(oldW, w), std::min(oldH, h));
+        SDL_SetWindowSize(window, w, h);
+    }
+    SDL_SetWindowMinimumSize(window, w, h);
+    SDL_SetWindowMaximumSize(window, w, h);
+}
+
+// What it belongs to: a window of ours, or another program's that owns it.
+void BelongTo(SDL_Window* window, const DesktopWindow* reference)
+{
+    if (reference) SDL_SetWindowModalFor(window, reference->window);
+}
+
+std::unique_ptr<DesktopWindow> Make(const FrameWindow& window)
 {
     auto made = std::make_unique<DesktopWindow>();
     made->shown = window;
@@ -140,7 +163,7 @@ std::unique_ptr<DesktopWindow> Make(const FrameWindow& window, const DesktopWind
     made->anchor = AnchorOf(window.place, at);
     made->desktop = ToServer(at);
     made->title = TitleOf(window);
-    // Hidden until it knows its owner: a window manager reads that as it maps it.
+    // Hidden until it knows what it is.
     made->window =
         SDL_CreateWindow(made->title.c_str(), made->desktop.x, made->desktop.y, made->desktop.w,
                          made->desktop.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
@@ -149,10 +172,16 @@ std::unique_ptr<DesktopWindow> Make(const FrameWindow& window, const DesktopWind
         return nullptr;
     }
     made->sdlId = SDL_GetWindowID(made->window);
-    if (owner) SDL_SetWindowModalFor(made->window, owner->window);
+    const DesktopWindow* reference = Reference(window);
+    // A window manager reads what it is as it maps it; a compositor, on the
+    // window once it is shown.
+    BelongTo(made->window, reference);
+    MarkAsDialog(made->window);
     if (HasWindowManager(made->window)) SDL_SetWindowHitTest(made->window, HitTest, made.get());
     OpenPresenter(made->window);
     SDL_ShowWindow(made->window);
+    BelongTo(made->window, reference);
+    KeepSize(made->window, made->desktop.w, made->desktop.h);
     return made;
 }
 
@@ -177,7 +206,7 @@ bool Follow(DesktopWindow& window, const FrameWindow& wanted, uint64_t frameNumb
                                  ? PlaceAfresh(wanted, window.scale)
                                  : FollowedArea(place, window.scale, window.anchor,
                                                 MonitorOf(RectOf(ToScreen(window.desktop)))));
-    if (sized) SDL_SetWindowSize(window.window, at.w, at.h);
+    if (sized) KeepSize(window.window, at.w, at.h);
     if (at.x != window.desktop.x || at.y != window.desktop.y)
         SDL_SetWindowPosition(window.window, at.x, at.y);
     window.desktop = at;
@@ -236,8 +265,7 @@ bool PlaceDesktopWindows(const DisplayFrame& frame, uint64_t frameNumber)
             continue;
         }
         // Its owner is below it, so placed already.
-        if (std::unique_ptr<DesktopWindow> made =
-                Make(window, window.owner != 0 ? Find(window.owner) : nullptr)) {
+        if (std::unique_ptr<DesktopWindow> made = Make(window)) {
             reshaped = true;
             placed.push_back(std::move(made));
         }

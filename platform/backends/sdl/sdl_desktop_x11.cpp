@@ -1,5 +1,7 @@
 // What the desktop windows ask of X11 itself: whether a window manager runs,
-// raising a window without taking the focus, calling off a move.
+// the dialog type, raising a window without taking the focus, calling off a
+// move.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "platform/backends/sdl/sdl_internal.h"
@@ -18,6 +20,15 @@ void RaiseWithoutFocus(SDL_Window* window)
     const X11Window x = X11Of(window);
     if (!x.display) return;
     XRaiseWindow(x.display, x.window);
+}
+
+void MarkAsDialog(SDL_Window* window)
+{
+    const X11Window x = X11Of(window);
+    if (!x.display) return;
+    const Atom dialog = AtomOf(x.display, "_NET_WM_WINDOW_TYPE_DIALOG");
+    XChangeProperty(x.display, x.window, AtomOf(x.display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
 }
 
 bool AnyButtonHeld(SDL_Window* window)

@@ -136,6 +136,8 @@ void DoDesktopWork();
 bool HasWindowManager(SDL_Window* window);
 // Puts the window above its siblings without asking for the focus.
 void RaiseWithoutFocus(SDL_Window* window);
+// Gives a window not yet shown the dialog type.
+void MarkAsDialog(SDL_Window* window);
 // Whether any mouse button is held, and asking the manager to call off a
 // move of the window.
 bool AnyButtonHeld(SDL_Window* window);
