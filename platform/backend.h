@@ -94,7 +94,9 @@ enum class Placed : uint8_t { AtPlace, Centred, Beside };
 struct FrameWindow {
     uint32_t id = 0;     // never the same for two windows of one run; never 0
     uint32_t owner = 0;  // the id of the window that owns it (it stays above it), or 0
-    RECT place{};        // in screen pixels
+    // Another program's window that owns it, as desktopActiveWindow named it, or 0.
+    uint64_t desktopOwner = 0;
+    RECT place{};  // in screen pixels
     // The part of the window that moves it when dragged, in the window's own
     // pixels (its caption bar without its buttons); empty when there is none.
     RECT dragArea{};
@@ -150,6 +152,10 @@ struct BackendOps {
     void (*beep)();
     // Optional (null: the screen is one monitor): the monitors it is made of.
     MonitorLayout (*monitors)();
+    // Optional: the desktop's active window when it is another program's, as
+    // a number of the backend's own for it; 0 when there is none (or it is
+    // one of the layer's).
+    uint64_t (*desktopActiveWindow)();
 };
 
 namespace backend {

@@ -25,12 +25,14 @@ Handed handed;
 void VisibleTopLevelWindows(std::vector<FrameWindow>& windows)
 {
     windows.clear();
-    const HWND active = GetActiveWindow();
+    const HWND active = window_table::ActiveWindow();
     for (HWND window : window_table::StackingOrder()) {
         FrameWindow shown{};
         if (!IsWindowVisible(window) || !GetWindowRect(window, &shown.place)) continue;
         shown.id = window_table::SerialOf(window);
-        shown.owner = window_table::SerialOf(GetParent(window));
+        const HWND owner = GetParent(window);
+        shown.desktopOwner = window_table::DesktopWindowOf(owner);
+        shown.owner = shown.desktopOwner != 0 ? 0 : window_table::SerialOf(owner);
         const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
         shown.dragArea = dialog::DragArea(style, shown.place.right - shown.place.left);
         char caption[256] = {};

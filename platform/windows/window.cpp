@@ -205,6 +205,26 @@ HWND NewRecord(WindowRecord record)
     return static_cast<HWND>(windows.size() - 1);
 }
 
+}  // namespace
+
+namespace wm {
+HWND StandInFor(uint64_t desktopWindow)
+{
+    const std::vector<WindowRecord>& windows = S().windows;
+    for (size_t i = DesktopHandle + 1; i < windows.size(); ++i) {
+        if (windows[i].used && windows[i].desktopWindow == desktopWindow)
+            return static_cast<HWND>(i);
+    }
+    WindowRecord record;
+    record.used = true;
+    record.style = WS_POPUP;
+    record.desktopWindow = desktopWindow;
+    return NewRecord(std::move(record));
+}
+}  // namespace wm
+
+namespace {
+
 int16_t Clamp16(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
 
 void MakeSurface(HWND window)
@@ -345,7 +365,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
         return 0;
     case WM_DISPLAYCLOSE:
-        if (const HWND active = GetActiveWindow(); active != 0)
+        if (const HWND active = S().active; active != 0)
             SendMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SETTEXT: {
@@ -700,6 +720,12 @@ HWND FromSerial(uint32_t serial)
             return static_cast<HWND>(i);
     }
     return 0;
+}
+
+uint64_t DesktopWindowOf(HWND window)
+{
+    const WindowRecord* record = Find(window);
+    return record != nullptr ? record->desktopWindow : 0;
 }
 
 void SetPlacement(HWND window, Placed placed, HWND beside)

@@ -68,6 +68,13 @@ uint64_t TopLevelVersion();
 // until then.
 void SetChildArea(HWND window, const RECT& area);
 
+// The layer's own active window (GetActiveWindow, while none of the layer's
+// is active, names the desktop's, another program's).
+HWND ActiveWindow();
+// For GetActiveWindow's stand-in for another program's window: the backend's
+// number for that window; 0 for every window of the layer's own.
+uint64_t DesktopWindowOf(HWND window);
+
 // How a top-level window was placed (centred on its monitor, beside
 // `beside`), for a display that shows it larger than the layer's pixels and
 // places it likewise; moving it (MoveWindow) makes it placed by its place again.

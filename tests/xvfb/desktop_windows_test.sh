@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The setup run's windows under a window manager (openbox on Xvfb): each is
 # one desktop window with one title bar, our own (the manager decorates none
-# of them), and a dialog of a fixed size; dragging our caption moves the window (at its own size and at
-# twice it), and a click then reaches a control at its new place; F1 in the change-password dialog opens the help in
-# a window of its own and leaves the dialog where it was; closing the help
-# leaves the dialog, which has the keys again.
+# of them), and a dialog of a fixed size; dragging our caption moves the
+# window (at its own size and at twice it), and a click then reaches a control
+# at its new place; F1 in the change-password dialog opens the help in a
+# window of its own and leaves the dialog where it was; closing the help
+# leaves the dialog, which has the keys again; `orvane /c` belongs to the
+# desktop's active window (transient for it), `orvane` to none.
 # Usage: desktop_windows_test.sh ORVANE
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed, and
 # skips (exit 0) when openbox or a tool is missing or openbox cannot start.
@@ -120,11 +122,12 @@ drag_case() {
 }
 
 RUN=0 SCALE=1
+# start [ARGS...]: `orvane ARGS` up, its setup dialog found (WID, WX, WY).
 start() {
     RUN=$((RUN + 1)); CFG=$XH_DIR/cfg.$RUN; mkdir -p "$CFG"
     xh_mouse_move "$PARK_X" "$PARK_Y" || return 1
     xh_run o env XDG_RUNTIME_DIR="$RUNTIME" ORVANE_CONFIG_DIR="$CFG" ORVANE_READY_FD=1 \
-        ORVANE_SCALE=$SCALE "$ORVANE" || return 1
+        ORVANE_SCALE=$SCALE "$ORVANE" "$@" || return 1
     xh_wait_line o '^READY' 10 && window_titled "Orvane Setup"
 }
 finish() { xh_running o && xh_stop o 2; return 0; }
@@ -219,6 +222,31 @@ else
     xh_fail "the setup starts ($(xh_err o | tail -n 2))"
 fi
 finish
+
+# ----------------------------------------------------------------------------
+xh_group "orvane /c belongs to the desktop's active window, orvane to none"
+# Another program's window (the tool's, the screen's size), which openbox
+# makes the active one.
+xh_run other "$XH_TOOL_BIN" above 60
+if xh_wait_line other '^above=0x' 5; then
+    OTHER=${XH_LINE#above=}
+    xh_xdotool windowactivate "$OTHER" >/dev/null 2>&1
+    # transient_for: the window WM_TRANSIENT_FOR names, in hex.
+    transient_for() { prop "$1" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p'; }
+    if start /c; then
+        xh_check "orvane /c: the setup dialog is transient for the active window ($(transient_for "$WID"), $OTHER)" \
+            test "$(transient_for "$WID")" = "$OTHER"
+    else xh_fail "orvane /c starts ($(xh_err o | tail -n 2))"; fi
+    finish
+    xh_xdotool windowactivate "$OTHER" >/dev/null 2>&1
+    if start; then
+        xh_check "orvane: it is not ($(transient_for "$WID"))" test "$(transient_for "$WID")" != "$OTHER"
+    else xh_fail "orvane starts ($(xh_err o | tail -n 2))"; fi
+    finish
+else
+    xh_fail "another program's window shows ($(xh_err other | tail -n 1))"
+fi
+xh_stop other 2
 
 xh_stop wm 2
 xh_summary

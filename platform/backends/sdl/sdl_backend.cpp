@@ -39,8 +39,9 @@ void ScreenSize(int16_t* width, int16_t* height)
 }
 
 const BackendOps Ops{
-    ScreenSize,           detail::WaitForInput, detail::Present, detail::CursorPos,
-    detail::SetCursorPos, detail::SetSaverMode, detail::Bell,    [] { return Get().monitors; },
+    ScreenSize,        detail::WaitForInput,          detail::Present,
+    detail::CursorPos, detail::SetCursorPos,          detail::SetSaverMode,
+    detail::Bell,      [] { return Get().monitors; }, detail::DesktopActiveWindow,
 };
 
 bool HasDisplayVariable()

@@ -149,9 +149,12 @@ void KeepSize(SDL_Window* window, int w, int h)
 }
 
 // What it belongs to: a window of ours, or another program's that owns it.
-void BelongTo(SDL_Window* window, const DesktopWindow* reference)
+void BelongTo(SDL_Window* window, const DesktopWindow* reference, uint64_t other)
 {
-    if (reference) SDL_SetWindowModalFor(window, reference->window);
+    if (reference)
+        SDL_SetWindowModalFor(window, reference->window);
+    else if (other != 0)
+        SetTransientFor(window, other);
 }
 
 std::unique_ptr<DesktopWindow> Make(const FrameWindow& window)
@@ -175,12 +178,12 @@ std::unique_ptr<DesktopWindow> Make(const FrameWindow& window)
     const DesktopWindow* reference = Reference(window);
     // A window manager reads what it is as it maps it; a compositor, on the
     // window once it is shown.
-    BelongTo(made->window, reference);
+    BelongTo(made->window, reference, window.desktopOwner);
     MarkAsDialog(made->window);
     if (HasWindowManager(made->window)) SDL_SetWindowHitTest(made->window, HitTest, made.get());
     OpenPresenter(made->window);
     SDL_ShowWindow(made->window);
-    BelongTo(made->window, reference);
+    BelongTo(made->window, reference, window.desktopOwner);
     KeepSize(made->window, made->desktop.w, made->desktop.h);
     return made;
 }

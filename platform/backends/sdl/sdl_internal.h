@@ -138,6 +138,11 @@ bool HasWindowManager(SDL_Window* window);
 void RaiseWithoutFocus(SDL_Window* window);
 // Gives a window not yet shown the dialog type.
 void MarkAsDialog(SDL_Window* window);
+// The window manager's active window when it is another program's (its X
+// window; 0 for none or one of ours), and a window not yet shown made
+// transient for such a window.
+uint64_t DesktopActiveWindow();
+void SetTransientFor(SDL_Window* window, uint64_t other);
 // Whether any mouse button is held, and asking the manager to call off a
 // move of the window.
 bool AnyButtonHeld(SDL_Window* window);
