@@ -86,9 +86,10 @@ struct MonitorLayout {
 
 // How the layer placed a top-level window, for a display that shows it larger
 // than the layer's pixels: by its place (from its owner's corner when it has
-// an owner, else from its monitor's), centred on its monitor, or beside
-// another window.
-enum class Placed : uint8_t { AtPlace, Centred, Beside };
+// an owner, else from its monitor's), centred on its monitor, beside another
+// window, or dropped down from its owner (a menu: by its place from its
+// owner's corner, over it, shown at once and never given the focus).
+enum class Placed : uint8_t { AtPlace, Centred, Beside, DropDown };
 
 // A top-level window of the layer as the screen shows it.
 struct FrameWindow {

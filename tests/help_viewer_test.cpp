@@ -248,8 +248,8 @@ TEST_F(HelpViewer, WorksBesideAModalDialogAndOutlivesIt)
                       // Esc in the help window closes the help, not the dialog.
                       headless::KeyDown(at + 30, VK_ESCAPE), headless::KeyUp(at + 31, VK_ESCAPE),
                       headless::KeyDown(at + 50, 'H', true), headless::KeyUp(at + 51, 'H', true),
-                      // Back to the dialog with a click, then Esc ends it.
-                      headless::MoveTo(at + 70, 20, 40), headless::Press(at + 70, 1),
+                      // Back to the dialog with a click on its caption, then Esc ends it.
+                      headless::MoveTo(at + 70, 100, 40), headless::Press(at + 70, 1),
                       headless::Release(at + 71, 1), headless::KeyDown(at + 90, VK_ESCAPE),
                       headless::KeyUp(at + 91, VK_ESCAPE)});
     std::vector<bool> open;

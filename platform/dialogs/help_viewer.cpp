@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/dialog_internal.h"
+#include "platform/dialogs/system_menu.h"
 #include "platform/drawing/gdi.h"
 #include "platform/drawing/text.h"
 #include "platform/monitors.h"
@@ -66,12 +67,6 @@ int WindowHeight(const State& state)
 {
     return TextTop() + VisibleLines(state) * LineHeight() + Margin + ButtonHeight + Margin +
            dialog::FrameWidth;
-}
-
-RECT SystemMenuBox()
-{
-    const int top = dialog::FrameWidth, size = dialog::CaptionHeight - 1;
-    return draw::Rect(dialog::FrameWidth, top, dialog::FrameWidth + size, top + size);
 }
 
 // The state of the open help window, or null.
@@ -259,11 +254,18 @@ LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             PostMessage(window, WM_CLOSE, 0, 0);
             return 0;
         }
+        if (wParam == VK_SPACE) {
+            SendMessage(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+            return 0;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        if (system_menu::Command(window, wParam)) return 0;
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (InRect(SystemMenuBox(), lParam)) {
-            PostMessage(window, WM_CLOSE, 0, 0);
+        if (InRect(dialog::MenuBox(Style), lParam)) {
+            SendMessage(window, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
             return 0;
         }
         if (InRect(CloseButtonRect(state), lParam)) {

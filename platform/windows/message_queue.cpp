@@ -236,8 +236,16 @@ bool MouseMessage(const InputEvent& event, MSG* msg)
     if (event.kind != Kind::MouseMove && ButtonBit(event.button) == 0) return false;
 
     State& s = S();
-    const POINT point{event.x, event.y};
+    POINT point{event.x, event.y};
     const bool captured = FindAlive(s.capture) != nullptr;
+    // Over another window's picture the pointer is outside the captured window,
+    // wherever the layer's screen has that window.
+    if (const HWND over = window_table::FromSerial(event.window);
+        captured && over != 0 && over != window_table::TopLevelOf(s.capture)) {
+        const RECT r = ScreenRect(s.capture);
+        if (Holds(r, point))
+            point = POINT{static_cast<int16_t>(r.left - 1), static_cast<int16_t>(r.top - 1)};
+    }
     HWND target = captured ? s.capture : HitTest(point, event.window);
     if (target == 0) return false;
     if (event.kind == Kind::ButtonDown && !captured) {

@@ -502,7 +502,8 @@ BOOL ShowWindow(HWND window, int command)
         SetVisible(window, show);
     }
     record = FindAlive(window);
-    if (show && record != nullptr && IsTopLevel(*record) && record->enabled) {
+    if (show && command != SW_SHOWNA && record != nullptr && IsTopLevel(*record) &&
+        record->enabled) {
         Activate(window, false);
     }
     return wasVisible;

@@ -14,6 +14,7 @@
 #include "platform/backends/sdl/sdl_frame.h"
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_present.h"
+#include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/code_page.h"
 #include "platform/system/debug_output.h"
 
@@ -167,9 +168,16 @@ std::unique_ptr<DesktopWindow> Make(const FrameWindow& window)
     made->desktop = ToServer(at);
     made->title = TitleOf(window);
     // Hidden until it knows what it is.
-    made->window =
-        SDL_CreateWindow(made->title.c_str(), made->desktop.x, made->desktop.y, made->desktop.w,
-                         made->desktop.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    // A drop-down is shown where it is and takes no focus; the rest are
+    // dialogs. (SDL's Wayland driver makes a popup menu a popup the
+    // compositor refuses: there a drop-down is a window of its own, which
+    // the compositor places.)
+    const bool dropDown = window.placed == Placed::DropDown;
+    const Uint32 popup = dropDown && !OnWayland() ? SDL_WINDOW_POPUP_MENU : 0;
+    made->window = SDL_CreateWindow(made->title.c_str(), made->desktop.x, made->desktop.y,
+                                    made->desktop.w, made->desktop.h,
+                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | popup |
+                                        (dropDown ? SDL_WINDOW_SKIP_TASKBAR : 0));
     if (!made->window) {
         Report(std::string("cannot create a window: ") + SDL_GetError());
         return nullptr;
@@ -179,12 +187,18 @@ std::unique_ptr<DesktopWindow> Make(const FrameWindow& window)
     // A window manager reads what it is as it maps it; a compositor, on the
     // window once it is shown.
     BelongTo(made->window, reference, window.desktopOwner);
-    MarkAsDialog(made->window);
-    if (HasWindowManager(made->window)) SDL_SetWindowHitTest(made->window, HitTest, made.get());
+    if (dropDown) {
+        KeepOutOfManagersHands(made->window);
+    } else {
+        MarkAsDialog(made->window);
+        if (HasWindowManager(made->window)) SDL_SetWindowHitTest(made->window, HitTest, made.get());
+    }
     OpenPresenter(made->window);
-    SDL_ShowWindow(made->window);
+    // SDL gives a window it shows the keyboard where no manager runs; the
+    // keys stay with the window a drop-down belongs to.
+    if (!dropDown || !ShowWithoutFocus(made->window)) SDL_ShowWindow(made->window);
     BelongTo(made->window, reference, window.desktopOwner);
-    KeepSize(made->window, made->desktop.w, made->desktop.h);
+    if (!dropDown) KeepSize(made->window, made->desktop.w, made->desktop.h);
     return made;
 }
 
@@ -359,7 +373,9 @@ void DesktopWindowEvent(const SDL_WindowEvent& event, std::deque<InputEvent>& ou
         desk.dragged = window->window;
         desk.checkAt = NowMicros();
     }
-    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && window->shown.id != desk.active) {
+    // A drop-down leaves the focus with the window it belongs to.
+    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && window->shown.id != desk.active &&
+        window->shown.placed != Placed::DropDown) {
         InputEvent focused{InputEvent::Kind::WindowFocused};
         focused.window = window->shown.id;
         out.push_back(focused);

@@ -34,6 +34,24 @@ void MarkAsDialog(SDL_Window* window)
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
 }
 
+void KeepOutOfManagersHands(SDL_Window* window)
+{
+    const X11Window x = X11Of(window);
+    if (!x.display) return;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(x.display, x.window, CWOverrideRedirect, &attributes);
+}
+
+bool ShowWithoutFocus(SDL_Window* window)
+{
+    const X11Window x = X11Of(window);
+    if (!x.display) return false;
+    XMapRaised(x.display, x.window);
+    XFlush(x.display);
+    return true;
+}
+
 uint64_t DesktopActiveWindow()
 {
     const char* driver = SDL_GetCurrentVideoDriver();

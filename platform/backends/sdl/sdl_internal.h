@@ -138,6 +138,12 @@ bool HasWindowManager(SDL_Window* window);
 void RaiseWithoutFocus(SDL_Window* window);
 // Gives a window not yet shown the dialog type.
 void MarkAsDialog(SDL_Window* window);
+// Makes a window not yet shown one a window manager leaves alone (a menu's:
+// shown where it is, above the others, with no frame and no focus).
+void KeepOutOfManagersHands(SDL_Window* window);
+// Shows such a window without giving it the keyboard; false where it cannot
+// (not X11), and the caller shows it through SDL.
+bool ShowWithoutFocus(SDL_Window* window);
 // The window manager's active window when it is another program's (its X
 // window; 0 for none or one of ours), and a window not yet shown made
 // transient for such a window.
