@@ -5,8 +5,9 @@
 # size, its pixels repeated, where it is at scale 1 with the distances scaled;
 # the change-password dialog opens 8, 16 dialog units from its corner, scaled,
 # and shows only its own picture: the setup's pixels outside it stay as they
-# were; the help opens beside the dialog, clear of it; a click at a control's
-# scaled place reaches that control, in the dialog and in the setup.
+# were; the help opens beside the dialog, clear of it; Alt+Space drops the
+# system menu down below the box; a click at a control's scaled place reaches
+# that control, in the dialog and in the setup.
 # Usage: scale_test.sh ORVANE
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed.
 
@@ -63,6 +64,22 @@ for DPI in 96 192 288; do
             -format '%[fx:mean]' info:)
         xh_check "pixels repeated, not smoothed ($diff of them differ from their block)" \
             xh_fcmp "$diff" "==" 0
+    fi
+    # Alt+Space drops the system menu down below the box (4, 22 from the
+    # corner), scaled, with grey items and black ones; Escape takes it away
+    # and leaves the keys with the setup.
+    xh_key alt+space
+    if xh_window_titled o "Orvane" 5; then
+        MENU=$XH_WID
+        xh_screenshot "$SHOTS/menu-$S.png" "$MENU"
+        inks=$(timeout 30 convert "$SHOTS/menu-$S.png" -format '%c' histogram:info: |
+            grep -cE '#(000000|808080) ')
+        xh_check "Alt+Space drops the menu down below the box, scaled ($((XH_WIN_X - SX)),$((XH_WIN_Y - SY))), in black and grey" \
+            eval 'test "$((XH_WIN_X - SX)),$((XH_WIN_Y - SY))" = "$((4 * S)),$((22 * S))" && [ "$inks" = 2 ]'
+        xh_key Escape
+        xh_wait_unmapped "$MENU" || xh_fail "Escape takes the menu away"
+    else
+        xh_fail "Alt+Space drops the system menu down"
     fi
     xh_key alt+s
     if xh_window_titled o "Change Password" 5; then
