@@ -520,9 +520,11 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
     const bool moved = rect.left != old.left || rect.top != old.top;
     const bool sized = rect.right - rect.left != old.right - old.left ||
                        rect.bottom - rect.top != old.bottom - old.top;
-    if (moved || sized) TopLevelChanged();
-    record->placed = Placed::AtPlace;
-    record->beside = 0;
+    if (moved || sized) {
+        TopLevelChanged();
+        record->placed = Placed::AtPlace;
+        record->beside = 0;
+    }
     if (record->surface != 0) {
         display::PlaceSurface(record->surface, rect.left, rect.top,
                               static_cast<int16_t>(rect.right - rect.left),
