@@ -132,8 +132,8 @@ active_is() {
     done
     return 1
 }
-# floating WHERE TITLE: sway floats the window of ours titled TITLE, and
-# draws no title bar of its own over it.
+# floating TITLE [WxH]: sway floats a window of ours titled TITLE (of that
+# size), and draws no title bar of its own over it.
 floating() {
     local socket
     socket=$(ls "$WL_RUNTIME"/sway-ipc.* 2>/dev/null | head -n 1)
@@ -141,10 +141,12 @@ floating() {
 import json, sys
 def walk(node, floating):
     if node.get("name") == sys.argv[1] and node.get("pid"):
-        print("floating" if floating and node.get("border") == "csd" else "tiled")
+        rect = node.get("rect", {})
+        look = "floating" if floating and node.get("border") == "csd" else "tiled"
+        print(look, "%dx%d" % (rect.get("width", 0), rect.get("height", 0)))
     for child in node.get("nodes", []): walk(child, False)
     for child in node.get("floating_nodes", []): walk(child, True)
-walk(json.load(sys.stdin), False)' "$1" | grep -qx floating
+walk(json.load(sys.stdin), False)' "$1" | grep -q "^floating ${2:-}"
 }
 
 # setup_run WHERE: the setup run's dialog shows, as on X11; the change-password
@@ -178,10 +180,14 @@ setup_run() {
             xh_check "$1: sway floats the change-password dialog" floating "Change Password"
         xh_key F1
         active_is "$1" 428 414 || { failed="F1 opens the help ($BOX)"; break; }
+        [ "$1" = sway ] && [ $round = 1 ] &&
+            xh_check "$1: sway floats the help" floating "Screen Saver Password Help"
         xh_key Escape
         active_is "$1" 269 155 || { failed="Escape closes the help, back to the dialog ($BOX)"; break; }
         xh_key a Tab b Return
         active_is "$1" 386 137 || { failed="different new passwords show the mismatch box ($BOX)"; break; }
+        [ "$1" = sway ] && [ $round = 1 ] &&
+            xh_check "$1: sway floats the message box" floating "Change Password" 386x137
         xh_key Return
         active_is "$1" 269 155 || { failed="Return closes the box, back to the dialog ($BOX)"; break; }
         xh_key Escape
