@@ -29,6 +29,7 @@ const BackendOps inert{
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
 };
 
 }  // namespace

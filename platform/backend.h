@@ -75,7 +75,10 @@ struct InputEvent {
     int16_t x = 0;
     int16_t y = 0;
     int button = 0;
-    uint32_t window = 0;  // a FrameWindow's id, for the window events
+    // A FrameWindow's id: for the window events the window, for the mouse
+    // events the one whose picture the pointer is over (0: the backend shows
+    // the screen as a whole, and the layer finds the window under x, y).
+    uint32_t window = 0;
 };
 
 // The monitors, in screen pixels, and which of them is the primary one (-1:
@@ -85,16 +88,33 @@ struct MonitorLayout {
     int primary = -1;
 };
 
+// How the layer placed a top-level window, for a display that shows it larger
+// than the layer's pixels: by its place (from its owner's corner when it has
+// an owner, else from its monitor's), centred on its monitor, beside another
+// window, or dropped down from its owner (a menu: by its place from its
+// owner's corner, over it, shown at once and never given the focus).
+enum class Placed : uint8_t { AtPlace, Centred, Beside, DropDown };
+
 // A top-level window of the layer as the screen shows it.
 struct FrameWindow {
     uint32_t id = 0;     // never the same for two windows of one run; never 0
     uint32_t owner = 0;  // the id of the window that owns it (it stays above it), or 0
-    RECT place{};        // in screen pixels
+    // Another program's window that owns it, as desktopActiveWindow named it, or 0.
+    uint64_t desktopOwner = 0;
+    RECT place{};  // in screen pixels
     // The part of the window that moves it when dragged, in the window's own
     // pixels (its caption bar without its buttons); empty when there is none.
     RECT dragArea{};
     std::string title;  // the caption, in the layer's one-byte (Latin-1) characters
     bool active = false;
+    Placed placed = Placed::AtPlace;
+    uint32_t beside = 0;  // with Placed::Beside, the window it was placed beside
+    // Its own picture, its place's size (system-palette indices, rows from the
+    // top), whatever lies over it on the screen; and its rows top to bottom - 1
+    // drawn since the frame before (all of them in the first frame it is in).
+    const BYTE* pixels = nullptr;
+    int16_t changedTop = 0;
+    int16_t changedBottom = 0;
 };
 
 // What the layer shows. The pointers stay valid, and what they point at
@@ -148,6 +168,10 @@ struct BackendOps {
     void (*beep)();
     // Optional (null: the screen is one monitor): the monitors it is made of.
     MonitorLayout (*monitors)();
+    // Optional: the desktop's active window when it is another program's, as
+    // a number of the backend's own for it; 0 when there is none (or it is
+    // one of the layer's).
+    uint64_t (*desktopActiveWindow)();
 };
 
 namespace backend {

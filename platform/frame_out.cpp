@@ -1,5 +1,7 @@
 #include "platform/frame_out.h"
 
+#include <algorithm>
+
 #include "platform/dialogs/dialog.h"
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"
@@ -14,6 +16,7 @@ struct Handed {
     uint64_t paletteVersion = 0;
     uint64_t windowsVersion = 0;
     bool any = false;
+    std::vector<uint32_t> ids;  // the windows of the frame before
 };
 
 Handed handed;
@@ -22,19 +25,48 @@ Handed handed;
 void VisibleTopLevelWindows(std::vector<FrameWindow>& windows)
 {
     windows.clear();
-    const HWND active = GetActiveWindow();
+    const HWND active = window_table::ActiveWindow();
     for (HWND window : window_table::StackingOrder()) {
         FrameWindow shown{};
         if (!IsWindowVisible(window) || !GetWindowRect(window, &shown.place)) continue;
         shown.id = window_table::SerialOf(window);
-        shown.owner = window_table::SerialOf(GetParent(window));
+        const HWND owner = GetParent(window);
+        shown.desktopOwner = window_table::DesktopWindowOf(owner);
+        shown.owner = shown.desktopOwner != 0 ? 0 : window_table::SerialOf(owner);
         const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
         shown.dragArea = dialog::DragArea(style, shown.place.right - shown.place.left);
         char caption[256] = {};
         if (GetWindowText(window, caption, sizeof caption) > 0) shown.title = caption;
         shown.active = window == active;
+        HWND beside = 0;
+        shown.placed = window_table::PlacementOf(window, &beside);
+        shown.beside = window_table::SerialOf(beside);
         windows.push_back(std::move(shown));
     }
+}
+
+// Each window's own picture, and what of it changed since the frame before.
+void OwnPictures(std::vector<FrameWindow>& windows)
+{
+    for (FrameWindow& shown : windows) {
+        window_table::DrawTarget target{};
+        const HWND window = window_table::FromSerial(shown.id);
+        const bool seen = handed.any && std::find(handed.ids.begin(), handed.ids.end(), shown.id) !=
+                                            handed.ids.end();
+        if (window == 0 || !window_table::GetDrawTarget(window, &target)) {
+            shown.pixels = nullptr;
+            shown.changedTop = shown.changedBottom = 0;
+            continue;
+        }
+        shown.pixels = target.pixels;
+        const display::RowBand rows =
+            seen ? display::SurfaceChangedRows(target.surface, handed.pixelVersion)
+                 : display::RowBand{0, shown.place.bottom - shown.place.top};
+        shown.changedTop = static_cast<int16_t>(rows.top);
+        shown.changedBottom = static_cast<int16_t>(rows.bottom);
+    }
+    handed.ids.clear();
+    for (const FrameWindow& shown : windows) handed.ids.push_back(shown.id);
 }
 
 }  // namespace
@@ -69,6 +101,7 @@ const DisplayFrame& Build()
         handed.windowsVersion = window_table::TopLevelVersion();
         VisibleTopLevelWindows(frame.windows);
     }
+    OwnPictures(frame.windows);
     frame.cursorShown = window_table::CurrentCursor() != 0;
     handed.pixelVersion = display::PixelVersion();
     handed.paletteVersion = display::PaletteVersion();

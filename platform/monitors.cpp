@@ -1,5 +1,7 @@
 #include "platform/monitors.h"
 
+#include <algorithm>
+
 #include "platform/drawing/display.h"
 
 namespace monitors {
@@ -62,10 +64,52 @@ POINT KeptOnMonitor(const RECT& window, const MonitorLayout& layout, POINT curso
                  static_cast<int16_t>(on.top + (on.bottom - on.top - height) / 2)};
 }
 
+RECT Beside(const RECT& window, int16_t width, int16_t height, const RECT& monitor, int16_t gap)
+{
+    const auto clamp = [](int value, int low, int high) {
+        return static_cast<int16_t>(std::max(low, std::min(value, high)));
+    };
+    const int16_t alongY = clamp(window.top, monitor.top, monitor.bottom - height);
+    const int16_t alongX = clamp(window.left, monitor.left, monitor.right - width);
+    const auto at = [&](int x, int y) {
+        return RECT{static_cast<int16_t>(x), static_cast<int16_t>(y),
+                    static_cast<int16_t>(x + width), static_cast<int16_t>(y + height)};
+    };
+    const int right = window.right + gap, left = window.left - gap - width;
+    const int below = window.bottom + gap, above = window.top - gap - height;
+    if (right + width <= monitor.right && height <= monitor.bottom - monitor.top)
+        return at(right, alongY);
+    if (left >= monitor.left && height <= monitor.bottom - monitor.top) return at(left, alongY);
+    if (below + height <= monitor.bottom && width <= monitor.right - monitor.left)
+        return at(alongX, below);
+    if (above >= monitor.top && width <= monitor.right - monitor.left) return at(alongX, above);
+    // No room: where the most of it stays clear of the window.
+    const int roomRight = monitor.right - window.right, roomLeft = window.left - monitor.left;
+    const int x = roomRight >= roomLeft ? right : left;
+    return at(clamp(x, monitor.left, monitor.right - width), alongY);
+}
+
+RECT Holding(const MonitorLayout& layout, const RECT& window, int16_t screenWidth,
+             int16_t screenHeight)
+{
+    const std::vector<RECT> rects = Rects(layout, screenWidth, screenHeight);
+    const POINT centre{static_cast<int16_t>((window.left + window.right) / 2),
+                       static_cast<int16_t>((window.top + window.bottom) / 2)};
+    for (const RECT& rect : rects) {
+        if (Holds(rect, centre)) return rect;
+    }
+    return rects.front();
+}
+
 RECT ForCentring()
 {
     const BackendOps& ops = backend::Current();
     return ForCentring(ops.monitors(), ops.cursorPos(), display::Width(), display::Height());
+}
+
+RECT Holding(const RECT& window)
+{
+    return Holding(backend::Current().monitors(), window, display::Width(), display::Height());
 }
 
 bool InCorner(POINT point)

@@ -1,5 +1,6 @@
 // Which monitor a centred window and the corner belong to, when the screen is
-// made of several monitors of different sizes and places.
+// made of several monitors of different sizes and places, and where a window
+// goes that is placed beside another.
 //
 // A window centred "on the screen" is centred on the primary monitor, or,
 // when none is marked, on the one holding the cursor (else the first), so it
@@ -24,8 +25,20 @@ RECT CornerSquare(const MonitorLayout& layout, int16_t screenWidth, int16_t scre
 POINT KeptOnMonitor(const RECT& window, const MonitorLayout& layout, POINT cursor,
                     int16_t screenWidth, int16_t screenHeight);
 
+// A window of width x height put beside `window` on `monitor`, `gap` pixels
+// apart: to its right, else to its left, else below it, else above it, the
+// first of these where it lies wholly on the monitor without covering
+// `window`, lined up with its top (or left) edge as far as the monitor lets;
+// with room nowhere, on the side with the most room, kept on the monitor.
+constexpr int16_t Gap = 8;
+RECT Beside(const RECT& window, int16_t width, int16_t height, const RECT& monitor, int16_t gap);
+// The monitor holding the centre of `window`, else the first.
+RECT Holding(const MonitorLayout& layout, const RECT& window, int16_t screenWidth,
+             int16_t screenHeight);
+
 // The same for the backend's monitors, the cursor and the screen now.
 RECT ForCentring();
+RECT Holding(const RECT& window);
 bool InCorner(POINT point);
 
 }  // namespace monitors

@@ -806,3 +806,83 @@ TEST_F(DialogRun, MessageBoxRunsTheSameLoop)
 }
 
 }  // namespace
+
+// A control that reaches past its dialog's client area (the prompt's text is
+// a unit wider than the prompt) shows only inside it: the frame and caption
+// are those of the same dialog without it, and a press on the part outside
+// is the dialog's, not the control's.
+TEST_F(DialogRun, ControlsShowOnlyInsideTheFrame)
+{
+    static const DialogItemTemplate wide[] = {
+        {"EDIT", "", 11, 50, 10, 80, 40, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP},
+        {"BUTTON", "Up", 12, -10, -12, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP},
+        {"BUTTON", "OK", IDOK, 4, 20, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP},
+    };
+    const auto layout = [](std::span<const DialogItemTemplate> items) {
+        return DialogTemplate{1,      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                              10,     10,
+                              100,    40,
+                              "Wide", "MS Sans Serif",
+                              8,      items};
+    };
+    // The frame ring and the caption bar, as the screen shows them.
+    const auto frame = [](HWND window) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        const auto& pixels = display::Pixels();
+        std::vector<BYTE> ring;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                const bool inside = x >= r.left + dialog::FrameWidth &&
+                                    x < r.right - dialog::FrameWidth &&
+                                    y >= r.top + dialog::FrameWidth + dialog::CaptionHeight &&
+                                    y < r.bottom - dialog::FrameWidth;
+                if (!inside) ring.push_back(pixels[static_cast<size_t>(y) * 640 + x]);
+            }
+        }
+        return ring;
+    };
+    // The fixture, and the program's dialogs (the prompt's text is wider than it).
+    const DialogTemplate over = layout(wide);
+    std::vector<const DialogTemplate*> layouts{&over};
+    for (UINT id : {IDD_PASSWORD_PROMPT, IDD_INVALID_PASSWORD, IDD_CHANGE_PASSWORD, IDD_SETUP})
+        layouts.push_back(FindDialogTemplate(id));
+    for (const DialogTemplate* shown : layouts) {
+        ASSERT_NE(shown, nullptr);
+        DialogTemplate bare = *shown;
+        bare.items = {};
+        const HWND plain = dialog::Create(bare, owner, TestDialogProc, 0);
+        ASSERT_NE(plain, 0);
+        const std::vector<BYTE> expected = frame(plain);
+        DestroyWindow(plain);
+        const HWND made = dialog::Create(*shown, owner, TestDialogProc, 0);
+        ASSERT_NE(made, 0);
+        EXPECT_EQ(frame(made), expected)
+            << shown->caption << ": no control paints over the frame or the caption";
+        DestroyWindow(made);
+    }
+
+    const HWND window = dialog::Create(over, owner, TestDialogProc, 0);
+    ASSERT_NE(window, 0);
+
+    // A press on the field where it lies over the frame leaves the focus on
+    // OK; one inside moves it into the field.
+    RECT r{};
+    GetWindowRect(window, &r);
+    RECT field{};
+    GetWindowRect(GetDlgItem(window, 11), &field);
+    ASSERT_GT(field.right, r.right - dialog::FrameWidth) << "the fixture reaches over the frame";
+    SetFocus(GetDlgItem(window, IDOK));
+    const uint64_t now = headless::Elapsed();
+    const auto y = static_cast<int16_t>(field.top + 4);
+    headless::Script({headless::MoveTo(now + 10, static_cast<int16_t>(r.right - 2), y),
+                      headless::Press(now + 11, 1), headless::Release(now + 12, 1)});
+    headless::Script({headless::MoveTo(now + 30, static_cast<int16_t>(field.left + 4), y),
+                      headless::Press(now + 31, 1), headless::Release(now + 32, 1),
+                      KeyDown(now + 40, VK_RETURN), KeyUp(now + 40, VK_RETURN)});
+    std::vector<WORD> focused;
+    headless::Snapshots({now + 20, now + 35}, [&](uint64_t) { focused.push_back(FocusedId()); });
+    EXPECT_EQ(dialog::RunModal(window, owner), IDOK);
+    EXPECT_EQ(focused, (std::vector<WORD>{IDOK, 11}))
+        << "a press over the frame is not the field's; one inside is";
+}

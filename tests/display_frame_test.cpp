@@ -195,4 +195,73 @@ TEST_F(DisplayFrameTest, WhatChangedIsMeasuredFromTheFrameBefore)
     }
 }
 
+// Fills rows top to bottom - 1 of a 100-pixel-wide window with a system colour.
+void Fill(HWND window, int top, int bottom, BYTE entry)
+{
+    const HDC dc = GetDC(window);
+    const RECT rows{0, static_cast<int16_t>(top), 100, static_cast<int16_t>(bottom)};
+    const HBRUSH brush = CreateSolidBrush(PALETTEINDEX(entry));
+    FillRect(dc, &rows, brush);
+    DeleteObject(brush);
+    ReleaseDC(window, dc);
+}
+
+// Each window's own picture, whatever lies over it on the screen or off it,
+// and the rows of it drawn since the frame before.
+TEST_F(DisplayFrameTest, EachWindowCarriesItsOwnPictureAndItsDrawnRows)
+{
+    static HWND below, over;
+    below = Popup(10, 10, 100, 60);
+    over = Popup(40, 30, 100, 60);  // covers the lower right of `below`
+    Fill(below, 0, 60, 1);
+    Fill(over, 0, 60, 2);
+    const DisplayFrame* frame = &frame_out::Build();
+    ASSERT_EQ(frame->windows.size(), 2u);
+    // Its picture where the other covers it on the screen: its own colour.
+    EXPECT_EQ(frame->windows[0].pixels[50 * 100 + 90], 1) << "the covered corner";
+    EXPECT_EQ(frame->pixels[static_cast<size_t>(60) * Width + 100], 2) << "the screen shows `over`";
+    EXPECT_EQ(frame->windows[0].changedBottom - frame->windows[0].changedTop, 60)
+        << "all of it in the first frame it is in";
+
+    struct Case {
+        const char* name;
+        void (*change)();
+        std::array<int, 4> rows;  // changed top, bottom of `below`, of `over`
+    };
+    const Case cases[] = {
+        {"nothing drawn", [] {}, {0, 0, 0, 0}},
+        {"rows of the lower window, under the other",
+         [] { Fill(below, 40, 50, 3); },
+         {40, 50, 0, 0}},
+        {"the upper one moved off the screen and drawn there",
+         [] {
+             MoveWindow(over, 300, 180, 100, 60, TRUE);
+             Drain();
+             frame_out::Build();
+             Fill(over, 30, 60, 4);
+         },
+         {0, 0, 30, 60}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        frame = &frame_out::Build();
+        ASSERT_EQ(frame->windows.size(), 2u) << c.name;
+        EXPECT_EQ(
+            (std::array<int, 4>{frame->windows[0].changedTop, frame->windows[0].changedBottom,
+                                frame->windows[1].changedTop, frame->windows[1].changedBottom}),
+            c.rows)
+            << c.name;
+    }
+    EXPECT_EQ(frame->windows[1].pixels[59 * 100], 4) << "drawn off the screen, in its picture";
+    // Shown again, it is all new to the backend.
+    ShowWindow(below, SW_HIDE);
+    frame_out::Build();
+    ShowWindow(below, SW_SHOWNORMAL);
+    frame = &frame_out::Build();
+    ASSERT_EQ(frame->windows.size(), 2u);
+    const FrameWindow& again =
+        frame->windows[0].place.left == 10 ? frame->windows[0] : frame->windows[1];
+    EXPECT_EQ(again.changedBottom - again.changedTop, 60);
+}
+
 }  // namespace

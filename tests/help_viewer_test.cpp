@@ -178,6 +178,67 @@ BOOL AskingDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     return TRUE;
 }
 
+// Beside the window that asked, on its monitor, clear of it where there is
+// room; centred when no window asked. The help is 428 x 414 pixels.
+TEST_F(HelpViewer, OpensBesideTheWindowThatAskedOnItsMonitor)
+{
+    WNDCLASS asker{};
+    asker.lpfnWndProc = DefWindowProc;
+    asker.lpszClassName = "Asking";
+    RegisterClass(&asker);
+    struct Case {
+        const char* what;
+        RECT asking;  // 0 x 0: no window asks
+        const char* side;
+    };
+    const Case cases[] = {
+        {"room to the right", {12, 26, 281, 181}, "right"},
+        {"at the right edge: to the left", {500, 26, 790, 181}, "left"},
+        {"as wide as the screen: below", {0, 26, 800, 120}, "below"},
+        {"wide, at the bottom: above", {0, 500, 800, 590}, "above"},
+        {"on the second monitor: beside it there", {820, 26, 1100, 181}, "right"},
+        {"no window asks: centred", {}, "centred"},
+    };
+    headless::SetMonitors(MonitorLayout{{RECT{0, 0, 800, 600}, RECT{800, 0, 1600, 600}}, 0});
+    for (const Case& c : cases) {
+        WinHelp(0, nullptr, HELP_QUIT, 0);
+        const bool asks = c.asking.right > c.asking.left;
+        const HWND asking =
+            asks ? CreateWindowEx(0, "Asking", "", WS_POPUP | WS_VISIBLE, c.asking.left,
+                                  c.asking.top, c.asking.right - c.asking.left,
+                                  c.asking.bottom - c.asking.top, 0, 0, 0, nullptr)
+                 : 0;
+        ASSERT_TRUE(WinHelp(asking, "control.hlp", HELP_CONTEXT, PasswordContext)) << c.what;
+        RECT help{};
+        GetWindowRect(help::Window(), &help);
+        const RECT& a = c.asking;
+        const RECT monitor = help.left >= 800 ? RECT{800, 0, 1600, 600} : RECT{0, 0, 800, 600};
+        std::string side = "over it";
+        if (!asks) {
+            const bool centred = help.left + help.right == 800 && help.top + help.bottom <= 600;
+            side = centred ? "centred" : "not centred";
+        } else if (help.left >= a.right) {
+            side = "right";
+        } else if (help.right <= a.left) {
+            side = "left";
+        } else if (help.top >= a.bottom) {
+            side = "below";
+        } else if (help.bottom <= a.top) {
+            side = "above";
+        }
+        EXPECT_EQ(side, c.side) << c.what;
+        EXPECT_TRUE(help.left >= monitor.left && help.right <= monitor.right && help.top >= 0 &&
+                    help.bottom <= 600)
+            << c.what << ": on the asking window's monitor";
+        HWND beside = 0;
+        EXPECT_EQ(window_table::PlacementOf(help::Window(), &beside),
+                  asks ? Placed::Beside : Placed::Centred)
+            << c.what;
+        EXPECT_EQ(beside, asking) << c.what << ": a display scaling it places it likewise";
+        if (asking != 0) DestroyWindow(asking);
+    }
+}
+
 TEST_F(HelpViewer, WorksBesideAModalDialogAndOutlivesIt)
 {
     HWND helpWindow = 0;
@@ -187,8 +248,8 @@ TEST_F(HelpViewer, WorksBesideAModalDialogAndOutlivesIt)
                       // Esc in the help window closes the help, not the dialog.
                       headless::KeyDown(at + 30, VK_ESCAPE), headless::KeyUp(at + 31, VK_ESCAPE),
                       headless::KeyDown(at + 50, 'H', true), headless::KeyUp(at + 51, 'H', true),
-                      // Back to the dialog with a click, then Esc ends it.
-                      headless::MoveTo(at + 70, 20, 40), headless::Press(at + 70, 1),
+                      // Back to the dialog with a click on its caption, then Esc ends it.
+                      headless::MoveTo(at + 70, 100, 40), headless::Press(at + 70, 1),
                       headless::Release(at + 71, 1), headless::KeyDown(at + 90, VK_ESCAPE),
                       headless::KeyUp(at + 91, VK_ESCAPE)});
     std::vector<bool> open;

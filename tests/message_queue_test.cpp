@@ -425,6 +425,27 @@ TEST_F(MouseTest, GoesToTheTopmostWindowUnderTheCursorInClientCoordinates)
                                }));
 }
 
+// Where the desktop shows each window apart, the backend says which window's
+// picture the pointer is over: the input goes there, though another window
+// holds the point on the layer's screen.
+TEST_F(MouseTest, GoesToTheWindowTheBackendNamesThoughAnotherHoldsThePoint)
+{
+    const auto over = [](headless::Step step, HWND window) {
+        step.event.window = window_table::SerialOf(window);
+        return step;
+    };
+    headless::Script({over(headless::MoveTo(1, 115, 65), back), over(headless::Press(2, 1), back),
+                      over(headless::Release(3, 1), back),
+                      over(headless::MoveTo(4, 116, 65), front)});
+    headless::RunUntil(4);
+    EXPECT_EQ(MouseMessages(), (std::vector<Mouse>{
+                                   {back, WM_MOUSEMOVE, 115, 65},
+                                   {back, WM_LBUTTONDOWN, 115, 65},
+                                   {back, WM_LBUTTONUP, 115, 65},
+                                   {button, WM_MOUSEMOVE, 6, 5},
+                               }));
+}
+
 TEST_F(MouseTest, SetCursorComesBeforeEveryMouseMessage)
 {
     headless::Script({headless::MoveTo(1, 115, 65), headless::Press(2, 2)});

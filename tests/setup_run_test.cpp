@@ -129,6 +129,33 @@ TEST_F(SetupRun, CommandLineChoosesTheRunMode)
     }
 }
 
+// "/c" makes the setup dialog belong to the active window, which, before the
+// program has a window, is the desktop's, another program's; any other setup
+// command line makes it belong to none. Only the setup dialog is shown.
+TEST_F(SetupRun, SetupSwitchesMakeTheDialogBelongToTheDesktopsActiveWindow)
+{
+    constexpr uint64_t Settings = 0x2a00007;  // another program's window, as the backend names it
+    struct Case {
+        const char* commandLine;
+        uint64_t active;
+        uint64_t owner;
+    };
+    for (Case c : {Case{"/c", Settings, Settings}, Case{"-C", Settings, Settings},
+                   Case{"", Settings, 0}, Case{"/x", Settings, 0}, Case{"/c", 0, 0}}) {
+        SetUp();
+        headless::SetDesktopActiveWindow(c.active);
+        std::vector<FrameWindow> shown;
+        headless::Snapshots({50}, [&](uint64_t) { shown = headless::LastFrame().windows; });
+        headless::Script({headless::KeyDown(100, VK_ESCAPE), headless::KeyUp(101, VK_ESCAPE)});
+        headless::EndAt(200);
+        EXPECT_EQ(WinMain(1, 0, c.commandLine, 1), 1) << "'" << c.commandLine << "'";
+        ASSERT_EQ(shown.size(), 1u) << "'" << c.commandLine << "': the setup dialog alone";
+        EXPECT_EQ(shown[0].title, "Orvane Setup");
+        EXPECT_EQ(shown[0].owner, 0u) << "'" << c.commandLine << "'";
+        EXPECT_EQ(shown[0].desktopOwner, c.owner) << "'" << c.commandLine << "'";
+    }
+}
+
 TEST_F(SetupRun, OpensWithTheDefaultsAndOkWritesTheEightLines)
 {
     folder.Write("control.ini", "[Other]\nWaves=9\n");

@@ -20,6 +20,9 @@ struct Ending {
     int result = 0;
 };
 
+// The commands a system menu has greyed until the program changes it.
+std::vector<WPARAM> StandardGreyed();
+
 // A dialog's class state: owned by its window and freed with it.
 struct Record : window_table::ClassState {
     HWND window = 0;
@@ -32,7 +35,7 @@ struct Record : window_table::ClassState {
     HWND savedFocus = 0;  // the control to give the focus back to
     bool active = false;
     std::shared_ptr<Ending> ending = std::make_shared<Ending>();
-    bool closeGreyed = false;  // the system menu's Close item
+    std::vector<WPARAM> greyed = StandardGreyed();  // the system menu's greyed commands
 };
 
 // The record of a dialog window, or nullptr.

@@ -1,6 +1,7 @@
 // Dialog keyboard handling: the tab order, a radio group under the arrow
-// keys, mnemonics (a letter alone on a button, or with Alt), and
-// IsDialogMessage, which turns a dialog's keys into these.
+// keys, mnemonics (a letter alone on a button, or with Alt), Alt+F4 and
+// Alt+Space (the system menu), and IsDialogMessage, which turns a dialog's
+// keys into these.
 #include <algorithm>
 #include <vector>
 
@@ -224,6 +225,10 @@ BOOL IsDialogMessage(HWND window, MSG* message)
     case WM_SYSKEYDOWN:
         if (message->wParam == VK_F4) {
             SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return TRUE;
+        }
+        if (message->wParam == VK_SPACE) {
+            SendMessage(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
             return TRUE;
         }
         if ((message->wParam >= 'A' && message->wParam <= 'Z') ||

@@ -1,13 +1,12 @@
-// A dialog's system menu: only its Close item matters. Greying it makes
-// WM_CLOSE and SC_CLOSE do nothing; reverting puts the standard menu back.
-// No drop-down is shown; the box in the caption bar is drawn all the same.
+// A dialog's system menu as the program changes it: its handle, its greyed
+// items; reverting puts the standard menu back (system_menu.h).
+#include <algorithm>
 #include <vector>
 
 #include "platform/dialogs/dialog_internal.h"
+#include "platform/dialogs/system_menu.h"
 
 namespace {
-
-constexpr WPARAM SC_MOVE = 0xF010;
 
 // Menu handles are 1 + the index of the dialog they belong to.
 std::vector<HWND>& MenuWindows()
@@ -22,14 +21,58 @@ dialog::Record* DialogOfMenu(HMENU menu)
     return dialog::Find(MenuWindows()[menu - 1u]);
 }
 
+bool IsStandard(WPARAM command)
+{
+    const std::span<const system_menu::Item> items = system_menu::StandardItems();
+    return command != 0 && std::any_of(items.begin(), items.end(), [command](const auto& item) {
+               return item.command == command;
+           });
+}
+
 }  // namespace
+
+namespace system_menu {
+
+std::span<const Item> StandardItems()
+{
+    static constexpr Item Items[] = {
+        {SC_RESTORE, "&Restore", ""},
+        {SC_MOVE, "&Move", ""},
+        {SC_SIZE, "&Size", ""},
+        {SC_MINIMIZE, "Mi&nimize", ""},
+        {SC_MAXIMIZE, "Ma&ximize", ""},
+        {0, "", ""},
+        {SC_CLOSE, "&Close", "Alt+F4"},
+        {0, "", ""},
+        {SC_TASKLIST, "S&witch To...", "Ctrl+Esc"},
+    };
+    return Items;
+}
+
+bool Greyed(HWND window, WPARAM command)
+{
+    if (const dialog::Record* dialog = dialog::Find(window))
+        return std::find(dialog->greyed.begin(), dialog->greyed.end(), command) !=
+               dialog->greyed.end();
+    const std::vector<WPARAM> standard = dialog::StandardGreyed();
+    return std::find(standard.begin(), standard.end(), command) != standard.end();
+}
+
+}  // namespace system_menu
+
+namespace dialog {
+std::vector<WPARAM> StandardGreyed()
+{
+    return {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_TASKLIST};
+}
+}  // namespace dialog
 
 HMENU GetSystemMenu(HWND window, BOOL revert)
 {
     dialog::Record* dialog = dialog::Find(window);
     if (dialog == nullptr || (dialog->style & WS_SYSMENU) == 0) return 0;
     if (revert) {
-        dialog->closeGreyed = false;
+        dialog->greyed = dialog::StandardGreyed();
         return 0;
     }
     std::vector<HWND>& windows = MenuWindows();
@@ -49,12 +92,10 @@ HMENU GetSystemMenu(HWND window, BOOL revert)
 BOOL EnableMenuItem(HMENU menu, UINT id, UINT flags)
 {
     dialog::Record* dialog = DialogOfMenu(menu);
-    if (dialog == nullptr) return -1;
-    if (id == SC_CLOSE) {
-        const BOOL previous = dialog->closeGreyed ? MF_GRAYED : MF_ENABLED;
-        dialog->closeGreyed = (flags & (MF_GRAYED | MF_DISABLED)) != 0;
-        return previous;
-    }
-    if (id == SC_MOVE) return MF_ENABLED;  // a modal frame cannot be moved here anyway
-    return -1;
+    if (dialog == nullptr || !IsStandard(id)) return -1;
+    std::vector<WPARAM>& greyed = dialog->greyed;
+    const bool was = std::find(greyed.begin(), greyed.end(), id) != greyed.end();
+    std::erase(greyed, id);
+    if ((flags & (MF_GRAYED | MF_DISABLED)) != 0) greyed.push_back(id);
+    return was ? MF_GRAYED : MF_ENABLED;
 }

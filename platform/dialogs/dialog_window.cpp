@@ -12,6 +12,7 @@
 #include "platform/controls/controls.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/dialog_internal.h"
+#include "platform/dialogs/system_menu.h"
 #include "platform/drawing/gdi.h"
 #include "platform/drawing/system_icons.h"
 #include "platform/monitors.h"
@@ -72,10 +73,17 @@ void PaintDialog(HWND window)
     }
 }
 
+bool InRect(const RECT& rect, LPARAM lParam)
+{
+    const int x = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
+    const int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
 void Close(HWND window)
 {
     Record* dialog = Find(window);
-    if (dialog == nullptr || dialog->closeGreyed) return;
+    if (dialog == nullptr || system_menu::Greyed(window, SC_CLOSE)) return;
     const HWND cancel = GetDlgItem(window, IDCANCEL);
     if (cancel != 0 && !IsWindowEnabled(cancel)) return;
     SendMessage(window, WM_COMMAND, IDCANCEL, MAKELPARAM(cancel, BN_CLICKED));
@@ -109,7 +117,14 @@ LRESULT DefaultHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             Close(window);
             return 0;
         }
+        if (system_menu::Command(window, wParam)) return 0;
         return DefWindowProc(window, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        // The box in the caption bar drops the system menu down.
+        if (InRect(MenuBox(dialog->style), lParam))
+            SendMessage(window, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+        return 0;
     case WM_ERASEBKGND: PaintDialog(window); return TRUE;
     case WM_PAINT: PaintDialog(window); return 0;
     case DM_GETDEFID:
@@ -194,6 +209,10 @@ HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM 
         CreateWindowEx(0, DialogClass, layout.caption != nullptr ? layout.caption : "", style, x, y,
                        width, height, owner, 0, 0, nullptr);
     if (window == 0) return 0;
+    if (centre) window_table::SetPlacement(window, Placed::Centred);
+    // The controls show inside the frame and below the caption, whatever their template says.
+    window_table::SetChildArea(
+        window, draw::Rect(FrameWidth, originY, width - FrameWidth, height - FrameWidth));
     auto record = std::make_unique<Record>();
     record->window = window;
     record->owner = owner;

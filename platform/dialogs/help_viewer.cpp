@@ -12,8 +12,10 @@
 #include "platform/backend.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/dialog_internal.h"
+#include "platform/dialogs/system_menu.h"
 #include "platform/drawing/gdi.h"
 #include "platform/drawing/text.h"
+#include "platform/monitors.h"
 
 namespace help {
 
@@ -65,12 +67,6 @@ int WindowHeight(const State& state)
 {
     return TextTop() + VisibleLines(state) * LineHeight() + Margin + ButtonHeight + Margin +
            dialog::FrameWidth;
-}
-
-RECT SystemMenuBox()
-{
-    const int top = dialog::FrameWidth, size = dialog::CaptionHeight - 1;
-    return draw::Rect(dialog::FrameWidth, top, dialog::FrameWidth + size, top + size);
 }
 
 // The state of the open help window, or null.
@@ -172,7 +168,27 @@ void Paint(const State& state)
     }
 }
 
-void Show(State& state, const File& file, const Topic& topic)
+// Beside the window that asked (its top-level window), on its monitor, not
+// over it where there is room; centred when no window asked.
+void Place(HWND window, HWND caller, int16_t w, int16_t h)
+{
+    const HWND near = window_table::TopLevelOf(caller);
+    RECT nearRect{};
+    if (near == 0 || near == window || !IsWindowVisible(near) || !GetWindowRect(near, &nearRect)) {
+        const RECT monitor = monitors::ForCentring();
+        MoveWindow(window, monitor.left + (monitor.right - monitor.left - w) / 2,
+                   std::max<int>(monitor.top, monitor.top + (monitor.bottom - monitor.top - h) / 2),
+                   w, h, TRUE);
+        window_table::SetPlacement(window, Placed::Centred);
+        return;
+    }
+    const RECT beside =
+        monitors::Beside(nearRect, w, h, monitors::Holding(nearRect), monitors::Gap);
+    MoveWindow(window, beside.left, beside.top, w, h, TRUE);
+    window_table::SetPlacement(window, Placed::Beside, near);
+}
+
+void Show(State& state, const File& file, const Topic& topic, HWND caller)
 {
     state.file = &file;
     state.topic = &topic;
@@ -183,8 +199,7 @@ void Show(State& state, const File& file, const Topic& topic)
     SetWindowText(state.window, file.caption);
     const int w = WindowWidth();
     const int h = std::min<int>(WindowHeight(state), GetSystemMetrics(SM_CYSCREEN));
-    MoveWindow(state.window, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-               std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2), w, h, TRUE);
+    Place(state.window, caller, static_cast<int16_t>(w), static_cast<int16_t>(h));
 }
 
 void ScrollTo(State& state, int first)
@@ -239,11 +254,18 @@ LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             PostMessage(window, WM_CLOSE, 0, 0);
             return 0;
         }
+        if (wParam == VK_SPACE) {
+            SendMessage(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+            return 0;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        if (system_menu::Command(window, wParam)) return 0;
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (InRect(SystemMenuBox(), lParam)) {
-            PostMessage(window, WM_CLOSE, 0, 0);
+        if (InRect(dialog::MenuBox(Style), lParam)) {
+            SendMessage(window, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
             return 0;
         }
         if (InRect(CloseButtonRect(state), lParam)) {
@@ -310,7 +332,7 @@ RECT CloseButtonRect()
 
 }  // namespace help
 
-BOOL WinHelp(HWND, const char* file, UINT command, DWORD data)
+BOOL WinHelp(HWND caller, const char* file, UINT command, DWORD data)
 {
     using namespace help;
     if (command == HELP_QUIT) {
@@ -336,7 +358,7 @@ BOOL WinHelp(HWND, const char* file, UINT command, DWORD data)
         if (state == nullptr) return FALSE;
     }
     const HWND window = state->window;
-    Show(*state, *found, *topic);
+    Show(*state, *found, *topic, caller);
     ShowWindow(window, SW_SHOWNORMAL);
     SetActiveWindow(window);
     if ((state = window_table::ClassStateOf<State>(window)) != nullptr) Paint(*state);

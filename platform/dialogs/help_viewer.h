@@ -11,8 +11,9 @@
 //
 // The window is an ordinary top-level window (nothing is disabled while it is
 // open, and no window owns it, so it stays when the window that asked goes):
-// a caption bar with a close box, the text word-wrapped below a title, and a
-// Close button. Esc, Enter, Space or Alt+F4 close it as well; the arrow keys,
+// a caption bar with its system-menu box (system_menu.h), the text
+// word-wrapped below a title, and a Close button. Esc, Enter, Space or Alt+F4
+// close it as well; the arrow keys,
 // Page Up, Page Down, Home and End scroll a text longer than the window.
 #pragma once
 

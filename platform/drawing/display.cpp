@@ -15,6 +15,8 @@ struct SurfaceRecord {
     int16_t width = 0;
     int16_t height = 0;
     std::vector<BYTE> pixels;
+    uint64_t wholeVersion = 0;         // when it was made or last resized
+    std::vector<uint64_t> rowVersion;  // per row, the last change drawn into it
 };
 
 struct Screen {
@@ -194,7 +196,9 @@ SurfaceId CreateSurface(int16_t left, int16_t top, int16_t width, int16_t height
                          top,
                          std::max<int16_t>(width, 0),
                          std::max<int16_t>(height, 0),
-                         std::vector<BYTE>(Area(width, height), BlackEntry)};
+                         std::vector<BYTE>(Area(width, height), BlackEntry),
+                         ++screen.pixelVersion,
+                         std::vector<uint64_t>(static_cast<size_t>(std::max<int16_t>(height, 0)))};
     for (size_t i = 1; i < screen.surfaces.size(); ++i) {
         if (!screen.surfaces[i].used) {
             screen.surfaces[i] = std::move(record);
@@ -221,6 +225,8 @@ void PlaceSurface(SurfaceId surface, int16_t left, int16_t top, int16_t width, i
     height = std::max<int16_t>(height, 0);
     if (width != record->width || height != record->height) {
         record->pixels.assign(Area(width, height), BlackEntry);
+        record->rowVersion.assign(static_cast<size_t>(height), 0);
+        record->wholeVersion = ++screen.pixelVersion;
     }
     record->left = left;
     record->top = top;
@@ -234,6 +240,20 @@ SurfaceView Surface(SurfaceId surface)
     SurfaceRecord* record = FindSurface(surface);
     if (record == nullptr) return SurfaceView{nullptr, 0, 0};
     return SurfaceView{record->pixels.data(), record->width, record->height};
+}
+
+RowBand SurfaceChangedRows(SurfaceId surface, uint64_t since)
+{
+    const SurfaceRecord* record = FindSurface(surface);
+    if (record == nullptr) return RowBand{0, 0};
+    if (record->wholeVersion > since) return RowBand{0, record->height};
+    int top = 0, bottom = 0;
+    for (int y = 0; y < record->height; ++y) {
+        if (record->rowVersion[static_cast<size_t>(y)] <= since) continue;
+        if (top == bottom) top = y;
+        bottom = y + 1;
+    }
+    return RowBand{top, bottom};
 }
 
 void SetStacking(const std::vector<SurfaceId>& bottomToTop)
@@ -252,16 +272,19 @@ void MarkSurfaceChanged()
 
 void MarkSurfaceRowsChanged(SurfaceId surface, int top, int bottom)
 {
-    const SurfaceRecord* record = FindSurface(surface);
+    SurfaceRecord* record = FindSurface(surface);
     if (record == nullptr) {
         MarkSurfaceChanged();
         return;
     }
-    const int first = std::max(0, record->top + std::max(top, 0));
-    const int end = std::min(static_cast<int>(screen.height),
-                             record->top + std::min(bottom, static_cast<int>(record->height)));
-    if (first >= end) return;  // nothing of it on the screen
+    top = std::max(top, 0);
+    bottom = std::min(bottom, static_cast<int>(record->height));
+    if (top >= bottom) return;
     const uint64_t version = ++screen.pixelVersion;
+    for (int y = top; y < bottom; ++y) record->rowVersion[static_cast<size_t>(y)] = version;
+    const int first = std::max(0, record->top + top);
+    const int end = std::min(static_cast<int>(screen.height), record->top + bottom);
+    if (first >= end) return;  // nothing of it on the screen
     for (int y = first; y < end; ++y) screen.rowVersion[static_cast<size_t>(y)] = version;
     if (!screen.composeDue || screen.composeTop == screen.composeBottom) {
         screen.composeTop = first;

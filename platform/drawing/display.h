@@ -113,6 +113,10 @@ struct RowBand {
     int bottom;
 };
 RowBand ChangedRows(uint64_t since);
+// The same for one surface, in its own rows, whether or not they lie on the
+// screen or are covered there: all of them for a surface made or resized
+// since; none for an unknown id.
+RowBand SurfaceChangedRows(SurfaceId surface, uint64_t since);
 
 // The whole screen as the display shows it (composed first): W x H RGB
 // triples, rows from the top.

@@ -6,7 +6,9 @@
 // when no window of the program stays active; then B hears WM_ACTIVATEAPP(1)
 // when the program had no active window, WM_NCACTIVATE(TRUE) and
 // WM_ACTIVATE(WA_ACTIVE, A), and gets the focus unless its WM_ACTIVATE gave it
-// to one of its children.
+// to one of its children. While none of the program's windows is active,
+// GetActiveWindow names the desktop's, another program's, through a stand-in
+// that is never shown or activated.
 #include <algorithm>
 
 #include "platform/windows/window_internal.h"
@@ -59,6 +61,9 @@ bool Activate(HWND window, bool force)
 {
     State& s = S();
     window = window_table::TopLevelOf(window);
+    // Another program's window is not ours to activate.
+    if (const WindowRecord* record = Find(window); record != nullptr && record->desktopWindow != 0)
+        return false;
     const HWND old = s.active;
     if (old == window) return true;
     if (old != 0 && Find(old) != nullptr) {
@@ -116,7 +121,15 @@ HWND SetFocus(HWND window)
 
 HWND GetFocus() { return S().focus; }
 
-HWND GetActiveWindow() { return S().active; }
+HWND GetActiveWindow()
+{
+    if (S().active != 0) return S().active;
+    // The desktop's active window, another program's: a stand-in for it,
+    // which a dialog can belong to.
+    const BackendOps& backend = Backend();
+    const uint64_t desktop = backend.desktopActiveWindow ? backend.desktopActiveWindow() : 0;
+    return desktop != 0 ? StandInFor(desktop) : 0;
+}
 
 HWND SetActiveWindow(HWND window)
 {
@@ -164,4 +177,5 @@ void SetCursorPos(int x, int y)
 
 namespace window_table {
 HANDLE CurrentCursor() { return S().cursor; }
+HWND ActiveWindow() { return S().active; }
 }  // namespace window_table

@@ -8,7 +8,8 @@
 // text would have gone to. Keys go to the focus
 // window (or, with no focus, the active window); mouse input goes to the
 // capture window, else to the topmost shown window under the cursor, children
-// included. Input for a disabled window (or one inside a disabled window) is
+// included (where the backend names the window the pointer is over, within
+// that one). Input for a disabled window (or one inside a disabled window) is
 // dropped.
 //
 // The display's close request goes, as input, to the root owner of the active
@@ -90,20 +91,40 @@ bool QuitPosted()
     return false;
 }
 
+bool Holds(const RECT& r, POINT point)
+{
+    return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+}
+
 HWND HitTestWithin(HWND window, POINT point)
 {
     const WindowRecord* record = Find(window);
     if (record == nullptr || !record->visible) return 0;
     const RECT r = ScreenRect(window);
-    if (point.x < r.left || point.x >= r.right || point.y < r.top || point.y >= r.bottom) return 0;
+    if (!Holds(r, point)) return 0;
+    // Children show only in a top-level window's child area.
+    if (record->childArea && !Holds(RECT{static_cast<int16_t>(r.left + record->childArea->left),
+                                         static_cast<int16_t>(r.top + record->childArea->top),
+                                         static_cast<int16_t>(r.left + record->childArea->right),
+                                         static_cast<int16_t>(r.top + record->childArea->bottom)},
+                                    point))
+        return window;
     for (auto it = record->children.rbegin(); it != record->children.rend(); ++it) {
         if (const HWND hit = HitTestWithin(*it, point)) return hit;
     }
     return window;
 }
 
-HWND HitTest(POINT point)
+// The window under the point: in the top-level window the backend says the
+// pointer is over (where the desktop shows each window apart, another may lie
+// over that point in the layer's screen without covering it there), else the
+// topmost holding it.
+HWND HitTest(POINT point, uint32_t over)
 {
+    const HWND shown = window_table::FromSerial(over);
+    if (const WindowRecord* record = FindAlive(shown); record != nullptr && IsTopLevel(*record)) {
+        if (const HWND hit = HitTestWithin(shown, point)) return hit;
+    }
     const std::vector<HWND>& stacking = S().stacking;
     for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
         if (const HWND hit = HitTestWithin(*it, point)) return hit;
@@ -218,9 +239,17 @@ bool MouseMessage(const InputEvent& event, MSG* msg)
     if (event.kind != Kind::MouseMove && ButtonBit(event.button) == 0) return false;
 
     State& s = S();
-    const POINT point{event.x, event.y};
+    POINT point{event.x, event.y};
     const bool captured = FindAlive(s.capture) != nullptr;
-    HWND target = captured ? s.capture : HitTest(point);
+    // Over another window's picture the pointer is outside the captured window,
+    // wherever the layer's screen has that window.
+    if (const HWND over = window_table::FromSerial(event.window);
+        captured && over != 0 && over != window_table::TopLevelOf(s.capture)) {
+        const RECT r = ScreenRect(s.capture);
+        if (Holds(r, point))
+            point = POINT{static_cast<int16_t>(r.left - 1), static_cast<int16_t>(r.top - 1)};
+    }
+    HWND target = captured ? s.capture : HitTest(point, event.window);
     if (target == 0) return false;
     if (event.kind == Kind::ButtonDown && !captured) {
         const HWND top = window_table::TopLevelOf(target);

@@ -82,6 +82,13 @@ constexpr WORD HTCLIENT = 1;
 constexpr WORD HTERROR = static_cast<WORD>(-2);
 
 // System commands (WM_SYSCOMMAND's first parameter).
+constexpr WPARAM SC_SIZE = 0xF000;
+constexpr WPARAM SC_MOVE = 0xF010;
+constexpr WPARAM SC_MINIMIZE = 0xF020;
+constexpr WPARAM SC_MAXIMIZE = 0xF030;
+constexpr WPARAM SC_MOUSEMENU = 0xF090;  // the system-menu box was pressed
+constexpr WPARAM SC_KEYMENU = 0xF100;    // Alt+Space: lParam ' '
+constexpr WPARAM SC_RESTORE = 0xF120;
 constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_NEXTWINDOW = 0xF040;
 constexpr WPARAM SC_PREVWINDOW = 0xF050;
@@ -128,6 +135,7 @@ constexpr int SM_CYSCREEN = 1;
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWNA = 8;  // shown as it is, the active window left active
 
 // Menus.
 constexpr UINT MF_BYCOMMAND = 0x0000;
@@ -152,6 +160,7 @@ constexpr UINT IDC_ARROW = 0x7F00;
 // Message filters.
 constexpr int WH_MSGFILTER = -1;
 constexpr int MSGF_DIALOGBOX = 0;
+constexpr int MSGF_MENU = 2;
 
 // Help.
 constexpr UINT HELP_CONTEXT = 0x0001;

@@ -205,6 +205,26 @@ HWND NewRecord(WindowRecord record)
     return static_cast<HWND>(windows.size() - 1);
 }
 
+}  // namespace
+
+namespace wm {
+HWND StandInFor(uint64_t desktopWindow)
+{
+    const std::vector<WindowRecord>& windows = S().windows;
+    for (size_t i = DesktopHandle + 1; i < windows.size(); ++i) {
+        if (windows[i].used && windows[i].desktopWindow == desktopWindow)
+            return static_cast<HWND>(i);
+    }
+    WindowRecord record;
+    record.used = true;
+    record.style = WS_POPUP;
+    record.desktopWindow = desktopWindow;
+    return NewRecord(std::move(record));
+}
+}  // namespace wm
+
+namespace {
+
 int16_t Clamp16(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
 
 void MakeSurface(HWND window)
@@ -345,7 +365,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
         return 0;
     case WM_DISPLAYCLOSE:
-        if (const HWND active = GetActiveWindow(); active != 0)
+        if (const HWND active = S().active; active != 0)
             SendMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SETTEXT: {
@@ -482,7 +502,8 @@ BOOL ShowWindow(HWND window, int command)
         SetVisible(window, show);
     }
     record = FindAlive(window);
-    if (show && record != nullptr && IsTopLevel(*record) && record->enabled) {
+    if (show && command != SW_SHOWNA && record != nullptr && IsTopLevel(*record) &&
+        record->enabled) {
         Activate(window, false);
     }
     return wasVisible;
@@ -499,7 +520,11 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
     const bool moved = rect.left != old.left || rect.top != old.top;
     const bool sized = rect.right - rect.left != old.right - old.left ||
                        rect.bottom - rect.top != old.bottom - old.top;
-    if (moved || sized) TopLevelChanged();
+    if (moved || sized) {
+        TopLevelChanged();
+        record->placed = Placed::AtPlace;
+        record->beside = 0;
+    }
     if (record->surface != 0) {
         display::PlaceSurface(record->surface, rect.left, rect.top,
                               static_cast<int16_t>(rect.right - rect.left),
@@ -700,6 +725,35 @@ HWND FromSerial(uint32_t serial)
     return 0;
 }
 
+uint64_t DesktopWindowOf(HWND window)
+{
+    const WindowRecord* record = Find(window);
+    return record != nullptr ? record->desktopWindow : 0;
+}
+
+void SetPlacement(HWND window, Placed placed, HWND beside)
+{
+    WindowRecord* record = FindAlive(window);
+    if (record == nullptr || !IsTopLevel(*record) || window == DesktopHandle) return;
+    record->placed = placed;
+    record->beside = placed == Placed::Beside ? beside : 0;
+    TopLevelChanged();
+}
+
+Placed PlacementOf(HWND window, HWND* beside)
+{
+    const WindowRecord* record = Find(window);
+    if (beside != nullptr) *beside = record != nullptr ? record->beside : 0;
+    return record != nullptr ? record->placed : Placed::AtPlace;
+}
+
+void SetChildArea(HWND window, const RECT& area)
+{
+    WindowRecord* record = FindAlive(window);
+    if (record == nullptr || !IsTopLevel(*record) || window == DesktopHandle) return;
+    record->childArea = area;
+}
+
 bool SetClassState(HWND window, std::unique_ptr<ClassState> state)
 {
     WindowRecord* record = Find(window);
@@ -725,6 +779,13 @@ bool GetDrawTarget(HWND window, DrawTarget* target)
     const RECT screen = ScreenRect(window);
     const RECT topRect = topRecord->rect;
     int left = 0, top_ = 0, right = view.width, bottom = view.height;
+    if (window != top && topRecord->childArea) {
+        const RECT& area = *topRecord->childArea;
+        left = std::max<int>(left, area.left);
+        top_ = std::max<int>(top_, area.top);
+        right = std::min<int>(right, area.right);
+        bottom = std::min<int>(bottom, area.bottom);
+    }
     for (HWND w = window; w != top && w != 0;) {
         const RECT r = ScreenRect(w);
         left = std::max(left, r.left - topRect.left);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/drawing/display.h"
 #include "platform/types.h"
 
@@ -60,9 +61,30 @@ HWND FromSerial(uint32_t serial);
 // again after a change, Reset included.
 uint64_t TopLevelVersion();
 
+// The part of a top-level window that its children show in, in the window's
+// own pixels: inside a frame that its class draws around them (a dialog's
+// modal frame and caption bar), which no child paints over and no click on a
+// child's part outside it reaches. Set as the window is made; the whole window
+// until then.
+void SetChildArea(HWND window, const RECT& area);
+
+// The layer's own active window (GetActiveWindow, while none of the layer's
+// is active, names the desktop's, another program's).
+HWND ActiveWindow();
+// For GetActiveWindow's stand-in for another program's window: the backend's
+// number for that window; 0 for every window of the layer's own.
+uint64_t DesktopWindowOf(HWND window);
+
+// How a top-level window was placed (centred on its monitor, beside
+// `beside`), for a display that shows it larger than the layer's pixels and
+// places it likewise; moving it (MoveWindow) makes it placed by its place again.
+void SetPlacement(HWND window, Placed placed, HWND beside = 0);
+Placed PlacementOf(HWND window, HWND* beside);
+
 // Where a device context of `window` draws: the surface of its top-level
 // window, the window's origin on that surface and the part of the surface the
-// window may draw in (the window clipped by its ancestors).
+// window may draw in (the window clipped by its ancestors, and a child by its
+// top-level window's child area).
 struct DrawTarget {
     BYTE* pixels;
     int stride;  // bytes per row

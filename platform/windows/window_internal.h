@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ struct WindowRecord {
     bool erase = false;
     std::vector<HWND> children;      // in the order they were made
     display::SurfaceId surface = 0;  // top-level windows only
+    // Top-level windows only: where its children may show, in its own pixels
+    // (inside the frame its class draws); none set: the whole window.
+    std::optional<RECT> childArea;
+    Placed placed = Placed::AtPlace;  // top-level windows only
+    HWND beside = 0;
+    // Nonzero: no window of ours but the stand-in for another program's on
+    // the desktop (the backend's number for it), never shown, never active.
+    uint64_t desktopWindow = 0;
     std::unique_ptr<window_table::ClassState> classState;
 };
 
@@ -96,6 +105,10 @@ HWND NextToActivate(HWND leaving);
 HWND ChangeFocus(HWND window);
 // Forgets focus, activation and capture pointing into a window going away.
 void ForgetWindow(HWND window);
+
+// The stand-in for the desktop's window `desktopWindow` of another program
+// (made the first time it is asked for), or 0.
+HWND StandInFor(uint64_t desktopWindow);
 
 // The queue (message_queue.cpp).
 void DropPostedFor(HWND window);

@@ -300,44 +300,141 @@ TEST(Conversion, ARegionTakesWhatIsOnTheScreenAndFillsTheRest)
     }
 }
 
-TEST(DesktopPlaces, AWindowGoesWhereTheLayerHasItAndComesBack)
+FrameWindow Shown(RECT place, Placed placed = Placed::AtPlace)
+{
+    FrameWindow window;
+    window.place = place;
+    window.placed = placed;
+    return window;
+}
+
+PlacedFrom On(const Area& monitor, std::optional<Anchor> owner = std::nullopt)
+{
+    return PlacedFrom{monitor, owner, std::nullopt, std::nullopt};
+}
+
+PlacedFrom NextTo(const Area& window, const Area& monitor)
+{
+    return PlacedFrom{monitor, std::nullopt, window, monitor};
+}
+
+// The setup dialog (438 x 244 at 51, 52) and what it opens, on a 1280 x 720
+// monitor and on one beside it.
+TEST(DesktopPlaces, ScaledWindowsArePlacedAsTheLayerPlacedThem)
 {
     const Area monitor{0, 0, 1280, 720};
+    const Area second{1280, 0, 1920, 1080};
+    const RECT setup{51, 52, 489, 296};
+    const RECT dialog{63, 78, 332, 233};  // 12, 26 from the setup's corner
+    // The setup dialog at scale 2 is shown at 102, 104.
+    const Anchor setupAt{POINT{51, 52}, 102, 104};
+    const Area dialogAt{126, 156, 538, 310};
     struct Case {
         const char* what;
-        RECT place;
+        FrameWindow window;
         int scale;
+        PlacedFrom from;
         Area expected;
-        bool inverse;  // LayerCorner gives the place back
     };
     const Case cases[] = {
-        {"at scale 1: its place", {421, 238, 859, 482}, 1, {421, 238, 438, 244}, true},
-        {"at scale 1 off the monitor: still its place",
-         {-30, 600, 408, 844},
+        {"scale 1: its place, centred or not",
+         Shown(setup, Placed::Centred),
          1,
-         {-30, 600, 438, 244},
-         true},
-        {"scaled: around the same centre", {421, 238, 859, 482}, 2, {202, 116, 876, 488}, true},
-        {"scaled near an edge: kept on the monitor", {0, 0, 438, 244}, 2, {0, 0, 876, 488}, false},
-        {"scaled larger than the monitor: at its corner",
-         {0, 0, 700, 400},
+         On(monitor),
+         {51, 52, 438, 244}},
+        {"scale 1 off the monitor: still its place",
+         Shown(RECT{-30, 600, 408, 844}),
+         1,
+         On(monitor),
+         {-30, 600, 438, 244}},
+        {"scale 1, owned by a scaled window: from its corner",
+         Shown(dialog),
+         1,
+         On(monitor, setupAt),
+         {114, 130, 269, 155}},
+        {"scale 1 beside a scaled window: beside its desktop window",
+         Shown(RECT{340, 78, 768, 492}, Placed::Beside),
+         1,
+         NextTo(dialogAt, monitor),
+         {672, 156, 428, 414}},
+        {"scale 2: as far from the monitor's corner, scaled",
+         Shown(setup),
          2,
-         {0, 0, 1400, 800},
-         false},
+         On(monitor),
+         {102, 104, 876, 488}},
+        {"on a second monitor, from its corner",
+         Shown(RECT{1331, 52, 1769, 296}),
+         2,
+         On(second),
+         {1382, 104, 876, 488}},
+        {"scale 2 where that does not fit: centred",
+         Shown(RECT{600, 400, 1038, 644}),
+         2,
+         On(monitor),
+         {202, 116, 876, 488}},
+        {"scale 3, larger than the monitor: at its corner",
+         Shown(setup),
+         3,
+         On(monitor),
+         {0, 0, 1314, 732}},
+        {"owned: from its owner's corner, the distance scaled", Shown(dialog), 2,
+         On(monitor, setupAt), dialogAt},
+        {"owned, near the monitor's edge: kept on it",
+         Shown(RECT{400, 300, 669, 455}),
+         2,
+         On(monitor, setupAt),
+         {742, 410, 538, 310}},
+        {"centred by the layer: centred on its monitor",
+         Shown(RECT{500, 300, 700, 400}, Placed::Centred),
+         2,
+         On(monitor, setupAt),
+         {440, 260, 400, 200}},
+        {"beside, room to the right",
+         Shown(RECT{0, 0, 100, 50}, Placed::Beside),
+         2,
+         NextTo(Area{100, 100, 300, 200}, monitor),
+         {416, 100, 200, 100}},
+        {"beside, no room to the right: to the left",
+         Shown(RECT{0, 0, 100, 50}, Placed::Beside),
+         2,
+         NextTo(Area{800, 100, 300, 200}, monitor),
+         {584, 100, 200, 100}},
+        {"beside, room only below",
+         Shown(RECT{0, 0, 300, 50}, Placed::Beside),
+         2,
+         NextTo(Area{100, 100, 1000, 200}, monitor),
+         {100, 316, 600, 100}},
+        {"beside, room nowhere: the wider side",
+         Shown(RECT{0, 0, 400, 300}, Placed::Beside),
+         2,
+         NextTo(Area{100, 50, 538, 310}, monitor),
+         {480, 50, 800, 600}},
     };
     for (const Case& c : cases) {
-        const Area got = DesktopArea(c.place, c.scale, monitor);
+        const Area got = FirstArea(c.window, c.scale, c.from);
         EXPECT_EQ(got, c.expected)
             << c.what << ": got " << got.x << "," << got.y << " " << got.w << "x" << got.h;
-        if (!c.inverse) continue;
-        const POINT back = LayerCorner(got.x, got.y, c.place, c.scale);
-        EXPECT_EQ(back.x, c.place.left) << c.what;
-        EXPECT_EQ(back.y, c.place.top) << c.what;
     }
-    // A drag by 100, 50 on the desktop moves the layer's window by as much.
-    const POINT dragged = LayerCorner(202 + 100, 116 + 50, RECT{421, 238, 859, 482}, 2);
-    EXPECT_EQ(dragged.x, 521);
-    EXPECT_EQ(dragged.y, 288);
+}
+
+TEST(DesktopPlaces, MovesGoBothWaysThroughTheAnchor)
+{
+    const Area monitor{0, 0, 1280, 720};
+    const Anchor anchor{POINT{51, 52}, 102, 104};
+    // The layer moves its window by 10, 5: the desktop's moves by twice that.
+    EXPECT_EQ(FollowedArea(RECT{61, 57, 499, 301}, 2, anchor, monitor), (Area{122, 114, 876, 488}));
+    // Not off the monitor, scaled; at scale 1 anywhere the layer puts it.
+    EXPECT_EQ(FollowedArea(RECT{451, 52, 889, 296}, 2, anchor, monitor),
+              (Area{404, 104, 876, 488}));
+    EXPECT_EQ(FollowedArea(RECT{-30, 600, 408, 844}, 1, Anchor{POINT{51, 52}, 51, 52}, monitor),
+              (Area{-30, 600, 438, 244}));
+    // A drag by 100, 50 on the desktop moves the layer's window by half as much.
+    const POINT dragged = LayerCornerAt(202, 154, anchor, 2);
+    EXPECT_EQ(dragged.x, 101);
+    EXPECT_EQ(dragged.y, 77);
+    const POINT same = LayerCornerAt(102, 104, anchor, 2);
+    EXPECT_EQ(same.x, 51);
+    EXPECT_EQ(same.y, 52);
 }
 
 class LayerWindows : public window_fixture::WindowTest {};

@@ -120,9 +120,12 @@ start_sway() {
         for ((i = 0; i < count; i++)); do
             echo "output X11-$((i + 1)) resolution ${w}x$h position $((i * w)) 0 bg #204060 solid_color"
         done
-        # A panel on every output, as a desktop has.
-        printf '%s\n' 'bar {' '    position top' \
-            '    status_command while true; do date +%T; sleep 1; done' '}'
+        # A panel on every output, as a desktop has (sway 1.7 takes a bar
+        # block on lines of its own only).
+        echo 'bar {'
+        echo '    position top'
+        echo '    status_command while true; do date +%T; sleep 1; done'
+        echo '}'
     } >"$config"
     chmod 644 "$config"
     WL_SOCKET=

@@ -4,18 +4,19 @@
 # side by side: every output is covered, its panel included; a 2 px move keeps
 # it, a key ends it with status 0, and so does a click; the pointer resting in
 # the corner does not keep it from starting; the password prompt takes typed
-# keys; the setup run shows its dialog; the backend's probe shows the same
-# picture as on plain X11, and painted in bands leaves nothing of it behind in
-# either output's buffers. Outputs that come and go while it runs: one removed
-# under weston (its output window closed), one added and removed under sway
-# (create_output): every output there is stays covered and nothing ends it.
-# Through XWayland, under both: every output covered, panels included, nothing
-# ends it or opens the prompt without input, the prompt comes wholly on the
-# first output and the password ends it. Under sway, swayidle twice in a row:
-# its timeout starts the saver, its later one still comes while it runs (no
-# idle inhibitor), a key ends it, and the next idle period starts it again.
-# A compositor that cannot start here is skipped with the reason; a sway that
-# rejects the test's configuration fails.
+# keys; the setup run shows its dialog, opens and closes its dialogs three
+# times and survives a click on it after each (under sway each floats); the
+# backend's probe shows the same picture as on plain X11, and painted in bands
+# leaves nothing of it behind in either output's buffers. Outputs that come and
+# go while it runs: one removed under weston (its output window closed), one
+# added and removed under sway (create_output): every output there is stays
+# covered and nothing ends it. Through XWayland, under both: every output
+# covered, panels included, nothing ends it or opens the prompt without input,
+# the prompt comes wholly on the first output and the password ends it. Under
+# sway, swayidle twice in a row: its timeout starts the saver, its later one
+# still comes while it runs (no idle inhibitor), a key ends it, and the next
+# idle period starts it again. A compositor that cannot start here is skipped
+# with the reason; a sway that rejects the test's configuration fails.
 # Usage: native_test.sh ORVANE STORE_PASSWORD PROBE
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed.
 
@@ -128,20 +129,96 @@ password() {
     finish
 }
 
-# setup_run WHERE: the setup run's dialog shows, as on X11.
+# active_box FILE: where the active window of ours is on the screen, "W H X Y":
+# the box of the band inside its frame's outer line, the only navy there (2
+# pixels narrower and lower than the window, 1 in from its corner).
+active_box() {
+    timeout 30 convert "$1" -fill black +opaque 'rgb(0,0,128)' -trim -format '%w %h %X %Y' info: |
+        tr -d +
+}
+# active_is WHERE W H: waits (<= 5 s) until the active window is W x H (its
+# navy box 2 pixels less each way); sets BOX.
+active_is() {
+    local until=$((SECONDS + 5)) shot=$SHOTS/$1-active.png
+    while [ $SECONDS -le $until ]; do
+        xh_screenshot "$shot"
+        BOX=$(active_box "$shot")
+        [[ $BOX == "$(($2 - 2)) $(($3 - 2)) "* ]] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+# floating TITLE [WxH]: sway floats a window of ours titled TITLE (of that
+# size), and draws no title bar of its own over it.
+floating() {
+    local socket
+    socket=$(ls "$WL_RUNTIME"/sway-ipc.* 2>/dev/null | head -n 1)
+    "${WL_AS[@]}" SWAYSOCK="$socket" timeout 5 swaymsg -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+def walk(node, floating):
+    if node.get("name") == sys.argv[1] and node.get("pid"):
+        rect = node.get("rect", {})
+        look = "floating" if floating and node.get("border") == "csd" else "tiled"
+        print(look, "%dx%d" % (rect.get("width", 0), rect.get("height", 0)))
+    for child in node.get("nodes", []): walk(child, False)
+    for child in node.get("floating_nodes", []): walk(child, True)
+walk(json.load(sys.stdin), False)' "$1" | grep -q "^floating ${2:-}"
+}
+
+# setup_run WHERE: the setup run's dialog shows, as on X11; the change-password
+# dialog, its help and its message box open and close three times, with a
+# click on the setup after each, and the setup goes on (under sway each is a
+# floating window); Escape then ends it with status 1.
 setup_run() {
     xh_mouse_move "$CX" "$CY"
     launch c "$PLAIN" /c || { xh_fail "$1: the setup run starts"; return; }
-    if xh_wait_line c '^READY' 15; then
-        sleep 0.5
-        xh_screenshot "$SHOTS/$1-setup.png"
-        local grey
-        grey=$(grey_frac "$SHOTS/$1-setup.png")
-        xh_check "$1: the setup run shows its dialog (grey $grey of the screen)" xh_fcmp "$grey" ">" 0.02
-    else
+    if ! xh_wait_line c '^READY' 15; then
         xh_fail "$1: the setup run shows its dialog (no READY: $(xh_err c | tail -n 1))"
+        xh_stop c 2; return
     fi
-    xh_stop c 2
+    sleep 0.5
+    xh_screenshot "$SHOTS/$1-setup.png"
+    local grey setup round failed=
+    grey=$(grey_frac "$SHOTS/$1-setup.png")
+    xh_check "$1: the setup run shows its dialog (grey $grey of the screen)" xh_fcmp "$grey" ">" 0.02
+    # The setup dialog is 438 x 244, the change-password dialog 269 x 155, the
+    # help 428 x 414 and the mismatch box 386 x 137, each framed by its own.
+    if ! active_is "$1" 438 244; then
+        xh_fail "$1: the setup dialog is the active window ($BOX)"; xh_stop c 2; return
+    fi
+    read -r _ _ SX SY <<<"$BOX"
+    [ "$1" = sway ] && xh_check "$1: sway floats the setup dialog, with no title bar of its own"         floating "Orvane Setup"
+    xh_key alt+p
+    for round in 1 2 3; do
+        xh_key alt+s
+        active_is "$1" 269 155 || { failed="the change-password dialog opens ($BOX)"; break; }
+        [ "$1" = sway ] && [ $round = 1 ] &&
+            xh_check "$1: sway floats the change-password dialog" floating "Change Password"
+        xh_key F1
+        active_is "$1" 428 414 || { failed="F1 opens the help ($BOX)"; break; }
+        [ "$1" = sway ] && [ $round = 1 ] &&
+            xh_check "$1: sway floats the help" floating "Screen Saver Password Help"
+        xh_key Escape
+        active_is "$1" 269 155 || { failed="Escape closes the help, back to the dialog ($BOX)"; break; }
+        xh_key a Tab b Return
+        active_is "$1" 386 137 || { failed="different new passwords show the mismatch box ($BOX)"; break; }
+        [ "$1" = sway ] && [ $round = 1 ] &&
+            xh_check "$1: sway floats the message box" floating "Change Password" 386x137
+        xh_key Return
+        active_is "$1" 269 155 || { failed="Return closes the box, back to the dialog ($BOX)"; break; }
+        xh_key Escape
+        active_is "$1" 438 244 || { failed="Escape closes the dialog ($BOX)"; break; }
+        # A click on the setup's face, below its Cancel button.
+        xh_mouse_move $((SX + 400)) $((SY + 160)) && xh_click 1
+        sleep 0.3
+        xh_running c || { failed="the setup survives a click after the dialogs (status $(cat "$XH_DIR/p.c/rc" 2>/dev/null))"; break; }
+    done
+    if [ -n "$failed" ]; then xh_fail "$1: round $round: $failed"
+    else xh_ok "$1: the dialogs open and close three times, a click on the setup after each"; fi
+    xh_key Escape
+    if xh_wait_exit c 5 && [ "$XH_RC" = 1 ]; then xh_ok "$1: Escape then ends the setup with status 1"
+    else xh_fail "$1: Escape then ends the setup with status 1 (got ${XH_RC:-still running})"; fi
+    xh_running c && xh_stop c 2
 }
 
 # idle_cycles WHERE: twice in a row, swayidle's 3 s timeout starts the saver,
@@ -362,6 +439,7 @@ else
     0)
         covers_and_ends sway
         password sway
+        setup_run sway
         pictures sway
         through_xwayland sway
         output_added sway

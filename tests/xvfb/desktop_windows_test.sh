@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The setup run's windows under a window manager (openbox on Xvfb): each is
 # one desktop window with one title bar, our own (the manager decorates none
-# of them); dragging our caption moves the window (at its own size and at
-# twice it), and a click then reaches a control at its new place; F1 in the change-password dialog opens the help in
-# a window of its own and leaves the dialog where it was; closing the help
-# leaves the dialog, which has the keys again.
+# of them), and a dialog of a fixed size; dragging our caption moves the
+# window (at its own size and at twice it), and a click then reaches a control
+# at its new place; F1 in the change-password dialog opens the help in a
+# window of its own and leaves the dialog where it was; closing the help
+# leaves the dialog, which has the keys again; `orvane /c` belongs to the
+# desktop's active window (transient for it), `orvane` to none.
 # Usage: desktop_windows_test.sh ORVANE
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed, and
 # skips (exit 0) when openbox or a tool is missing or openbox cannot start.
@@ -27,19 +29,16 @@ fi
 prop() { DISPLAY=$XH_DISPLAY timeout 5 xprop -id "$1" "${@:2}" 2>/dev/null; }
 # window_titled TITLE: waits (<= 5 s) for a shown window of the run titled
 # TITLE; sets WID and WX, WY (its corner on the screen).
-window_titled() {
-    local i g
-    xh_pid o || return 1
-    for i in $(seq 100); do
-        WID=$(xh_xdotool search --all --onlyvisible --pid "$XH_PID" --name "^$1\$" 2>/dev/null | head -n 1)
-        if [ -n "$WID" ]; then
-            sleep 0.2
-            g=$(xh_geometry "$WID"); g=${g%% *}; WX=${g%,*} WY=${g#*,}
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
+window_titled() { xh_window_titled o "$1" 5 && WID=$XH_WID WX=$XH_WIN_X WY=$XH_WIN_Y; }
+# a_fixed_dialog WINDOW: it says it is a dialog of a fixed size (its least and
+# its most size its own), as a tiling manager floats.
+a_fixed_dialog() {
+    local p size
+    p=$(prop "$1")
+    size=$(xh_geometry "$1"); size=${size#* }
+    [[ $p == *"_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG"* &&
+        $p == *"program specified minimum size: ${size%x*} by ${size#*x}"* &&
+        $p == *"program specified maximum size: ${size%x*} by ${size#*x}"* ]]
 }
 ours_shown() { xh_pid o && xh_xdotool search --all --onlyvisible --pid "$XH_PID" 2>/dev/null | wc -l; }
 # undecorated WINDOW: the manager draws no frame around it (it says so as it
@@ -123,11 +122,12 @@ drag_case() {
 }
 
 RUN=0 SCALE=1
+# start [ARGS...]: `orvane ARGS` up, its setup dialog found (WID, WX, WY).
 start() {
     RUN=$((RUN + 1)); CFG=$XH_DIR/cfg.$RUN; mkdir -p "$CFG"
     xh_mouse_move "$PARK_X" "$PARK_Y" || return 1
     xh_run o env XDG_RUNTIME_DIR="$RUNTIME" ORVANE_CONFIG_DIR="$CFG" ORVANE_READY_FD=1 \
-        ORVANE_SCALE=$SCALE "$ORVANE" || return 1
+        ORVANE_SCALE=$SCALE "$ORVANE" "$@" || return 1
     xh_wait_line o '^READY' 10 && window_titled "Orvane Setup"
 }
 finish() { xh_running o && xh_stop o 2; return 0; }
@@ -143,6 +143,7 @@ if start; then
     hints=$(prop "$SETUP" _MOTIF_WM_HINTS)
     xh_check "it asks for no decorations ($hints)" eval '[[ $hints == *"= 0x2, 0x0, 0x0"* ]]'
     xh_check "it has the keyboard focus" focused "$SETUP"
+    xh_check "it is a dialog of a fixed size" a_fixed_dialog "$SETUP"
 
     # The change-password dialog's template puts it 8,16 dialog units from the setup's corner.
     OPENS="$((8 * 6 / 4)),$((16 * 13 / 8))" drag_case "dragging our caption moves it"
@@ -175,6 +176,9 @@ if start; then
             xh_check "F1 opens the help in a separate window ($(xh_geometry "$HELP"))" \
                 test "$HELP" != "$DIALOG" -a "$HELP" != "$SETUP"
             xh_check "with one title bar, ours" undecorated "$HELP"
+            xh_check "the dialog and the help are dialogs of a fixed size, the help transient for the dialog" \
+                eval 'a_fixed_dialog "$DIALOG" && a_fixed_dialog "$HELP" &&
+                      [[ $(prop "$HELP" WM_TRANSIENT_FOR) == *"$(printf "0x%x" "$DIALOG")" ]]'
             xh_check "the dialog stays where it was, shown ($(xh_geometry "$DIALOG"))" \
                 test "$(xh_geometry "$DIALOG")" = "$PLACE"
             n=$(ours_shown)
@@ -218,6 +222,31 @@ else
     xh_fail "the setup starts ($(xh_err o | tail -n 2))"
 fi
 finish
+
+# ----------------------------------------------------------------------------
+xh_group "orvane /c belongs to the desktop's active window, orvane to none"
+# Another program's window (the tool's, the screen's size), which openbox
+# makes the active one.
+xh_run other "$XH_TOOL_BIN" above 60
+if xh_wait_line other '^above=0x' 5; then
+    OTHER=${XH_LINE#above=}
+    xh_xdotool windowactivate "$OTHER" >/dev/null 2>&1
+    # transient_for: the window WM_TRANSIENT_FOR names, in hex.
+    transient_for() { prop "$1" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p'; }
+    if start /c; then
+        xh_check "orvane /c: the setup dialog is transient for the active window ($(transient_for "$WID"), $OTHER)" \
+            test "$(transient_for "$WID")" = "$OTHER"
+    else xh_fail "orvane /c starts ($(xh_err o | tail -n 2))"; fi
+    finish
+    xh_xdotool windowactivate "$OTHER" >/dev/null 2>&1
+    if start; then
+        xh_check "orvane: it is not ($(transient_for "$WID"))" test "$(transient_for "$WID")" != "$OTHER"
+    else xh_fail "orvane starts ($(xh_err o | tail -n 2))"; fi
+    finish
+else
+    xh_fail "another program's window shows ($(xh_err other | tail -n 1))"
+fi
+xh_stop other 2
 
 xh_stop wm 2
 xh_summary

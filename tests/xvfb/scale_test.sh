@@ -1,49 +1,126 @@
 #!/usr/bin/env bash
-# The setup run on a dense screen: with Xft.dpi 192 in the X resources (the
-# server started with -noreset, so the database outlives its clients), the
-# setup dialog's window is twice its size, its pixels repeated, and a click at
-# a control's scaled place reaches that control.
+# The setup run on a dense screen, at Xft.dpi 96, 192 and 288 in the X
+# resources (the server started with -noreset, so the database outlives its
+# clients): scale 1, 2 and 3. The setup dialog's window is that many times its
+# size, its pixels repeated, where it is at scale 1 with the distances scaled;
+# the change-password dialog opens 8, 16 dialog units from its corner, scaled,
+# and shows only its own picture: the setup's pixels outside it stay as they
+# were; the help opens beside the dialog, clear of it; Alt+Space drops the
+# system menu down below the box; a click at a control's scaled place reaches
+# that control, in the dialog and in the setup.
 # Usage: scale_test.sh ORVANE
 # Ends with the plain line "N passed, N failed"; exits 1 if anything failed.
 
 ORVANE=${1:?usage: scale_test.sh ORVANE}
-. "$(dirname "${BASH_SOURCE[0]}")/begin.sh" xrdb convert
-W=1280 H=720
+. "$(dirname "${BASH_SOURCE[0]}")/begin.sh" xrdb convert compare
+W=1920 H=1080
 xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
 
-# The setup dialog is 438x244 px with its frame and caption at scale 1; at_unit
-# as in setup_window_test.sh, times the scale.
-S=2
-at_unit() { xh_mouse_move $((XH_WIN_X + S * (4 + $1 * 6 / 4))) $((XH_WIN_Y + S * (4 + 19 + $2 * 13 / 8))); }
-CANCEL_X=$((239 + 46 / 2)) CANCEL_Y=$((36 + 21 / 2))
+# The dialogs' controls, in dialog units from their client area (a 4 px frame
+# and a 19 px caption; 6x13 px base units), times the scale, from WX, WY.
+at_unit() { xh_mouse_move $((WX + S * (4 + $1 * 6 / 4))) $((WY + S * (4 + 19 + $2 * 13 / 8))); }
+SETUP_CANCEL="$((239 + 46 / 2)) $((36 + 21 / 2))"
+DIALOG_CANCEL="$((124 + 40 / 2)) $((59 + 14 / 2))"
+PARK_X=$((W - 20)) PARK_Y=$((H - 20))
 
-xh_group "Xft.dpi 192: the setup dialog at twice its size"
-echo 'Xft.dpi: 192' | DISPLAY=$XH_DISPLAY timeout 5 xrdb -merge -
-CFG=$XH_DIR/cfg; mkdir -p "$CFG"
-xh_mouse_move 5 5
-xh_run o env -u ORVANE_SCALE -u GDK_SCALE XDG_RUNTIME_DIR="$RUNTIME" ORVANE_CONFIG_DIR="$CFG" \
-    ORVANE_READY_FD=1 "$ORVANE"
-if xh_wait_line o '^READY' 10 && xh_window o 5; then
-    xh_check "the window is 876x488 (${XH_WIN_W}x$XH_WIN_H)" test "${XH_WIN_W}x$XH_WIN_H" = 876x488
-    xh_check "on the screen ($XH_WIN_X,$XH_WIN_Y)" \
-        eval '((XH_WIN_X >= 0 && XH_WIN_Y >= 0 && XH_WIN_X + XH_WIN_W <= W && XH_WIN_Y + XH_WIN_H <= H))'
-    sleep 0.3
-    if xh_screenshot "$SHOTS/setup.png" "$XH_WID"; then
-        # Sharp: every pixel is one of a 2x2 block of equal pixels.
-        diff=$(timeout 30 convert "$SHOTS/setup.png" \( +clone -sample 50% -sample 200% \) \
-            -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info:)
+# setup_pixels FILE: the setup's window from the screenshot SHOT, with RECT
+# (x0,y0 x1,y1 in the window) blacked out, and what changes as the window
+# turns inactive: its frame, its caption, and the focus mark of the check box
+# that has the focus ("Password Protected", 11,112 77x16 dialog units).
+setup_pixels() {
+    local f=$((4 * S))
+    timeout 30 convert "$SHOT" -crop "${SW}x$SH+$SX+$SY" +repage -fill black \
+        -draw "rectangle 0,0 $((SW - 1)),$((S * 23 - 1))" -draw "rectangle 0,0 $((f - 1)),$((SH - 1))" \
+        -draw "rectangle $((SW - f)),0 $((SW - 1)),$((SH - 1))" \
+        -draw "rectangle 0,$((SH - f)) $((SW - 1)),$((SH - 1))" \
+        -draw "rectangle $((S * 18)),$((S * 203)) $((S * 138)),$((S * 233))" -draw "rectangle $RECT" "$1"
+}
+
+for DPI in 96 192 288; do
+    S=$((DPI / 96))
+    xh_group "Xft.dpi $DPI: the setup run at scale $S"
+    echo "Xft.dpi: $DPI" | DISPLAY=$XH_DISPLAY timeout 5 xrdb -merge -
+    CFG=$XH_DIR/cfg.$S; mkdir -p "$CFG"
+    xh_mouse_move $PARK_X $PARK_Y
+    xh_run o env -u ORVANE_SCALE -u GDK_SCALE XDG_RUNTIME_DIR="$RUNTIME" ORVANE_CONFIG_DIR="$CFG" \
+        ORVANE_READY_FD=1 "$ORVANE"
+    if ! xh_wait_line o '^READY' 10 || ! xh_window_titled o "Orvane Setup" 5; then
+        xh_fail "the setup starts ($(xh_err o | tail -n 1))"; xh_running o && xh_stop o 2; continue
+    fi
+    SETUP=$XH_WID SX=$XH_WIN_X SY=$XH_WIN_Y SW=$XH_WIN_W SH=$XH_WIN_H WX=$SX WY=$SY
+    # At scale 1 the setup dialog is 438 x 244 at 51, 52.
+    xh_check "the setup's window is ${S}x as large, where it is at scale 1, scaled ($SX,$SY ${SW}x$SH)" \
+        test "$SX,$SY ${SW}x$SH" = "$((51 * S)),$((52 * S)) $((438 * S))x$((244 * S))"
+    # Protection on, so that Set Password... opens its dialog.
+    xh_key alt+p
+    sleep 0.5
+    SHOT=$SHOTS/setup-$S.png
+    xh_screenshot "$SHOT"
+    if ((S > 1)); then
+        timeout 30 convert "$SHOT" -crop "${SW}x$SH+$SX+$SY" +repage "$SHOTS/alone-$S.png"
+        # Sharp: every pixel is one of an S x S block of equal pixels.
+        diff=$(timeout 30 convert "$SHOTS/alone-$S.png" \( +clone -sample "$((SW / S))x$((SH / S))!" \
+            -sample "${SW}x$SH!" \) -compose Difference -composite -colorspace Gray -threshold 0 \
+            -format '%[fx:mean]' info:)
         xh_check "pixels repeated, not smoothed ($diff of them differ from their block)" \
             xh_fcmp "$diff" "==" 0
-    else xh_fail "screenshot of the window"; fi
-    sleep 0.2
-    at_unit $CANCEL_X $CANCEL_Y && xh_click 1
+    fi
+    # Alt+Space drops the system menu down below the box (4, 22 from the
+    # corner), scaled, with grey items and black ones; Escape takes it away
+    # and leaves the keys with the setup.
+    xh_key alt+space
+    if xh_window_titled o "Orvane" 5; then
+        MENU=$XH_WID
+        xh_screenshot "$SHOTS/menu-$S.png" "$MENU"
+        inks=$(timeout 30 convert "$SHOTS/menu-$S.png" -format '%c' histogram:info: |
+            grep -cE '#(000000|808080) ')
+        xh_check "Alt+Space drops the menu down below the box, scaled ($((XH_WIN_X - SX)),$((XH_WIN_Y - SY))), in black and grey" \
+            eval 'test "$((XH_WIN_X - SX)),$((XH_WIN_Y - SY))" = "$((4 * S)),$((22 * S))" && [ "$inks" = 2 ]'
+        xh_key Escape
+        xh_wait_unmapped "$MENU" || xh_fail "Escape takes the menu away"
+    else
+        xh_fail "Alt+Space drops the system menu down"
+    fi
+    xh_key alt+s
+    if xh_window_titled o "Change Password" 5; then
+        DIALOG=$XH_WID DX=$XH_WIN_X DY=$XH_WIN_Y DW=$XH_WIN_W DH=$XH_WIN_H
+        # 8, 16 dialog units are 12, 26 pixels at scale 1.
+        xh_check "the change-password dialog opens 12, 26 from the setup's corner, scaled ($((DX - SX)),$((DY - SY)))" \
+            test "$((DX - SX)),$((DY - SY))" = "$((12 * S)),$((26 * S))"
+        sleep 0.3
+        BEFORE=$SHOT SHOT=$SHOTS/dialog-$S.png
+        xh_screenshot "$SHOT"
+        RECT="$((DX - SX)),$((DY - SY)) $((DX - SX + DW - 1)),$((DY - SY + DH - 1))"
+        setup_pixels "$SHOTS/owner-after-$S.png"
+        SHOT=$BEFORE setup_pixels "$SHOTS/owner-before-$S.png"
+        differ=$(timeout 30 compare -metric AE "$SHOTS/owner-before-$S.png" "$SHOTS/owner-after-$S.png" null: 2>&1)
+        xh_check "the setup's pixels outside the dialog are as they were: no picture of it inside ($differ differ)" \
+            test "$differ" = 0
+        xh_key F1
+        if xh_window_titled o "Screen Saver Password Help" 5; then
+            HX=$XH_WIN_X HY=$XH_WIN_Y HW=$XH_WIN_W HH=$XH_WIN_H
+            xh_check "F1 opens the help beside the dialog, clear of it, on the screen ($HX,$HY ${HW}x$HH)" \
+                eval '((HX >= DX + DW || HX + HW <= DX || HY >= DY + DH || HY + HH <= DY)) &&
+                      ((HX >= 0 && HY >= 0 && HX + HW <= W && HY + HH <= H))'
+            xh_key Escape
+            xh_wait_unmapped "$XH_WID" || xh_fail "Escape closes the help"
+        else xh_fail "F1 opens the help"; fi
+        WX=$DX WY=$DY
+        at_unit $DIALOG_CANCEL && xh_click 1
+        xh_check "a click on the dialog's Cancel at its scaled place closes it" \
+            eval 'xh_wait_unmapped "$DIALOG" && xh_running o'
+    else
+        xh_fail "Set Password... opens the change-password dialog"
+    fi
+    xh_mouse_move $PARK_X $PARK_Y
+    WX=$SX WY=$SY
+    sleep 0.3
+    at_unit $SETUP_CANCEL && xh_click 1
     if xh_wait_exit o 3 && [ "$XH_RC" = 1 ]; then
-        xh_check "a click on Cancel's scaled place reaches it: exits 1, writes nothing" \
+        xh_check "a click on the setup's Cancel at its scaled place reaches it: exits 1, writes nothing" \
             test -z "$(ls -A "$CFG")"
     else xh_fail "a click on Cancel's scaled place ends the setup with 1 (got ${XH_RC:-still running})"; fi
-else
-    xh_fail "the setup starts ($(xh_err o | tail -n 1))"
-fi
-xh_running o && xh_stop o 2
+    xh_running o && xh_stop o 2
+done
 
 xh_summary

@@ -57,24 +57,7 @@ geometry() { echo "$XH_WIN_X,$XH_WIN_Y ${XH_WIN_W}x$XH_WIN_H"; }
 setup_geometry() { xh_geometry "$SETUP_WID"; }
 # window_titled TITLE: waits (<= 3 s) for a shown window of the run titled
 # TITLE; then XH_WID and XH_WIN_* are its.
-window_titled() {
-    local id i out k v
-    xh_pid o || return 1
-    for i in $(seq 60); do
-        id=$(xh_xdotool search --all --onlyvisible --pid "$XH_PID" --name "^$1\$" 2>/dev/null | head -n 1)
-        if [ -n "$id" ]; then
-            sleep 0.1
-            XH_WID=$id
-            out=$(xh_xdotool getwindowgeometry --shell "$id") || return 1
-            while IFS='=' read -r k v; do
-                case $k in X) XH_WIN_X=$v ;; Y) XH_WIN_Y=$v ;; WIDTH) XH_WIN_W=$v ;; HEIGHT) XH_WIN_H=$v ;; esac
-            done <<<"$out"
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
+window_titled() { xh_window_titled o "$1" 3; }
 # xvfb_wait_focus_on WINDOW: xvfb_wait_focus for that window.
 xvfb_wait_focus_on() { local keep=$XH_WID; XH_WID=$1; xvfb_wait_focus 2; XH_WID=$keep; }
 prop() { DISPLAY=$XH_DISPLAY timeout 5 xprop -id "$XH_WID" "$@" 2>/dev/null; }

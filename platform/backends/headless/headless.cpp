@@ -30,6 +30,7 @@ struct Run {
     bool saverMode = false;
     Cover cover;
     MonitorLayout monitors;
+    uint64_t desktopActive = 0;  // another program's window, active on the desktop
 };
 
 Run run;
@@ -179,6 +180,7 @@ const BackendOps ops{
     SetSaverMode,
     [] { ++run.beeps; },
     [] { return run.monitors; },
+    [] { return run.desktopActive; },
 };
 
 // The clock jumps over timer messages a program has deferred unless
@@ -376,5 +378,6 @@ bool SaverMode() { return run.saverMode; }
 
 Cover CoverState() { return run.cover; }
 void SetMonitors(const MonitorLayout& layout) { run.monitors = layout; }
+void SetDesktopActiveWindow(uint64_t window) { run.desktopActive = window; }
 
 }  // namespace headless

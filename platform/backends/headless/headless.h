@@ -130,6 +130,9 @@ bool SaverMode();
 // The monitors the backend reports (until the next Open: none, so the screen
 // is one monitor).
 void SetMonitors(const MonitorLayout& layout);
+// Another program's window the desktop has active (its number; 0: none of
+// another program's, until the next Open).
+void SetDesktopActiveWindow(uint64_t window);
 
 // The cover window as the display has it: shown, at the screen's bounds, above
 // every other window; and how often the backend put it back.

@@ -52,8 +52,9 @@ void ScreenSize(int16_t* width, int16_t* height)
 }
 
 const BackendOps Ops{
-    ScreenSize,           detail::WaitForInput, detail::Present, detail::CursorPos,
-    detail::SetCursorPos, detail::SetSaverMode, detail::Bell,    [] { return Get().monitors; },
+    ScreenSize,        detail::WaitForInput,          detail::Present,
+    detail::CursorPos, detail::SetCursorPos,          detail::SetSaverMode,
+    detail::Bell,      [] { return Get().monitors; }, detail::DesktopActiveWindow,
 };
 
 bool HasDisplayVariable()
@@ -105,6 +106,11 @@ const BackendOps* Open(std::string& error, WindowIcon icon)
     // An ordinary window (the setup) lets the display's idle timer run, so an
     // idle launcher driven by it still fires; saver mode holds it off.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Every window draws its own frame and caption, so the Wayland driver's
+    // decorations through libdecor are not needed; and through them, where
+    // libdecor finds no plugin, the first event after a window closed
+    // crashed SDL in a callback for the window gone.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = "cannot open the display" + DisplayName() + ": " + SDL_GetError();
         return nullptr;

@@ -1,17 +1,20 @@
 // The layer's top-level windows on the desktop, outside saver mode: each
-// visible one in a borderless desktop window of its own at its place, showing
-// that rectangle of the layer's screen (the layer draws the frame and caption
-// itself), at the scale of platform/scale.h. A window it owns stays above it
-// (transient for it). Dragging the caption is the window manager's move (SDL's
-// hit test; without a manager nothing would move it, so the caption's clicks
-// go to the layer as before); where the desktop puts a window is reported to
-// the layer, as the desktop's focus is. When the layer's active window changes,
-// its desktop window is raised and given the focus; the stacking follows the
-// layer's.
+// visible one in a borderless desktop window of its own, showing its own
+// picture (the layer draws the frame and caption itself), at the scale of
+// platform/scale.h and placed as sdl_frame.h says. A window it owns stays
+// above it (transient for it) and takes its scale, as a window placed beside
+// another takes that one's. Dragging the caption is the window manager's move
+// (SDL's hit test; without a manager nothing would move it, so the caption's
+// clicks go to the layer as before); where the desktop puts a window is
+// reported to the layer, as the desktop's focus is. When the layer's active
+// window changes, its desktop window is raised and given the focus; the
+// stacking follows the layer's.
 #include <algorithm>
 
+#include "platform/backends/sdl/sdl_frame.h"
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_present.h"
+#include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/code_page.h"
 #include "platform/system/debug_output.h"
 
@@ -47,21 +50,72 @@ std::string TitleOf(const FrameWindow& window)
     return code_page::ToUtf8(window.title.empty() ? "Orvane" : window.title);
 }
 
+// While PlaceDesktopWindows goes up the frame's windows: those placed so far
+// (the owners of the rest among them), taken out of the state's list.
+std::vector<std::unique_ptr<DesktopWindow>>* placing = nullptr;
+
 DesktopWindow* Find(uint32_t id)
 {
     for (const std::unique_ptr<DesktopWindow>& window : Get().desktop)
-        if (window->shown.id == id) return window.get();
+        if (window && window->shown.id == id) return window.get();
+    if (placing)
+        for (const std::unique_ptr<DesktopWindow>& window : *placing)
+            if (window->shown.id == id) return window.get();
     return nullptr;
 }
 
-// Where a window of the layer at `place` goes, in the server's coordinates.
-Area ServerArea(const RECT& place, int scale)
+// Between the server's coordinates and the screen's.
+Area ToServer(Area area)
 {
-    const SDL_Rect& bounds = Get().bounds;
-    Area area = DesktopArea(place, scale, MonitorOf(place));
-    area.x += bounds.x;
-    area.y += bounds.y;
+    area.x += Get().bounds.x;
+    area.y += Get().bounds.y;
     return area;
+}
+Area ToScreen(Area area)
+{
+    area.x -= Get().bounds.x;
+    area.y -= Get().bounds.y;
+    return area;
+}
+
+// The window its desktop window is placed from, and takes its scale from:
+// its owner, or the window it was put beside.
+const DesktopWindow* Reference(const FrameWindow& window)
+{
+    if (window.owner != 0) return Find(window.owner);
+    return window.placed == Placed::Beside ? Find(window.beside) : nullptr;
+}
+
+int ScaleOf(const FrameWindow& window)
+{
+    const int own = DesktopScale(window.place);
+    const DesktopWindow* reference = Reference(window);
+    return reference ? std::min(own, reference->scale) : own;
+}
+
+// Where the desktop window of a layer window at `scale` goes, placed afresh
+// (screen pixels).
+Area PlaceAfresh(const FrameWindow& window, int scale)
+{
+    PlacedFrom from;
+    from.monitor = MonitorOf(window.place);
+    if (const DesktopWindow* owner = window.owner != 0 ? Find(window.owner) : nullptr) {
+        const Area at = ToScreen(owner->desktop);
+        from.owner = Anchor{POINT{owner->shown.place.left, owner->shown.place.top}, at.x, at.y};
+        if (window.placed != Placed::Centred) from.monitor = MonitorOf(RectOf(at));
+    }
+    if (const DesktopWindow* beside =
+            window.placed == Placed::Beside ? Find(window.beside) : nullptr) {
+        from.beside = ToScreen(beside->desktop);
+        from.besideMonitor = MonitorOf(RectOf(*from.beside));
+    }
+    return FirstArea(window, scale, from);
+}
+
+// The anchor of a desktop window at `at` (screen pixels) for the layer's `place`.
+Anchor AnchorOf(const RECT& place, const Area& at)
+{
+    return Anchor{POINT{place.left, place.top}, at.x, at.y};
 }
 
 SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* point, void* data)
@@ -78,27 +132,74 @@ void Drop(DesktopWindow& window)
     SDL_DestroyWindow(window.window);
 }
 
-std::unique_ptr<DesktopWindow> Make(const FrameWindow& window, const DesktopWindow* owner)
+// A dialog of a fixed size, above the window it belongs to: so a tiling
+// manager or compositor floats it. Its size is its least and its most (on
+// X11 SDL says so itself; on Wayland only once the window is shown), and
+// while it changes between two sizes the bounds take in both.
+void KeepSize(SDL_Window* window, int w, int h)
+{
+    int oldW = 0, oldH = 0;
+    SDL_GetWindowMaximumSize(window, &oldW, &oldH);
+    if (oldW > 0 && oldH > 0 && (oldW != w || oldH != h)) {
+        SDL_SetWindowMaximumSize(window, std::max(oldW, w), std::max(oldH, h));
+        SDL_SetWindowMinimumSize(window, std::min(oldW, w), std::min(oldH, h));
+        SDL_SetWindowSize(window, w, h);
+    }
+    SDL_SetWindowMinimumSize(window, w, h);
+    SDL_SetWindowMaximumSize(window, w, h);
+}
+
+// What it belongs to: a window of ours, or another program's that owns it.
+void BelongTo(SDL_Window* window, const DesktopWindow* reference, uint64_t other)
+{
+    if (reference)
+        SDL_SetWindowModalFor(window, reference->window);
+    else if (other != 0)
+        SetTransientFor(window, other);
+}
+
+std::unique_ptr<DesktopWindow> Make(const FrameWindow& window)
 {
     auto made = std::make_unique<DesktopWindow>();
     made->shown = window;
-    made->scale = DesktopScale(window.place);
-    made->desktop = ServerArea(window.place, made->scale);
+    made->scale = ScaleOf(window);
+    const Area at = PlaceAfresh(window, made->scale);
+    made->anchor = AnchorOf(window.place, at);
+    made->desktop = ToServer(at);
     made->title = TitleOf(window);
-    // Hidden until it knows its owner: a window manager reads that as it maps it.
-    made->window =
-        SDL_CreateWindow(made->title.c_str(), made->desktop.x, made->desktop.y, made->desktop.w,
-                         made->desktop.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    // Hidden until it knows what it is.
+    // A drop-down is shown where it is and takes no focus; the rest are
+    // dialogs. (SDL's Wayland driver makes a popup menu a popup the
+    // compositor refuses: there a drop-down is a window of its own, which
+    // the compositor places.)
+    const bool dropDown = window.placed == Placed::DropDown;
+    const Uint32 popup = dropDown && !OnWayland() ? SDL_WINDOW_POPUP_MENU : 0;
+    made->window = SDL_CreateWindow(made->title.c_str(), made->desktop.x, made->desktop.y,
+                                    made->desktop.w, made->desktop.h,
+                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | popup |
+                                        (dropDown ? SDL_WINDOW_SKIP_TASKBAR : 0));
     if (!made->window) {
         Report(std::string("cannot create a window: ") + SDL_GetError());
         return nullptr;
     }
     made->sdlId = SDL_GetWindowID(made->window);
     SetWindowIcon(made->window);
-    if (owner) SDL_SetWindowModalFor(made->window, owner->window);
-    if (HasWindowManager(made->window)) SDL_SetWindowHitTest(made->window, HitTest, made.get());
+    const DesktopWindow* reference = Reference(window);
+    // A window manager reads what it is as it maps it; a compositor, on the
+    // window once it is shown.
+    BelongTo(made->window, reference, window.desktopOwner);
+    if (dropDown) {
+        KeepOutOfManagersHands(made->window);
+    } else {
+        MarkAsDialog(made->window);
+        if (HasWindowManager(made->window)) SDL_SetWindowHitTest(made->window, HitTest, made.get());
+    }
     OpenPresenter(made->window);
-    SDL_ShowWindow(made->window);
+    // SDL gives a window it shows the keyboard where no manager runs; the
+    // keys stay with the window a drop-down belongs to.
+    if (!dropDown || !ShowWithoutFocus(made->window)) SDL_ShowWindow(made->window);
+    BelongTo(made->window, reference, window.desktopOwner);
+    if (!dropDown) KeepSize(made->window, made->desktop.w, made->desktop.h);
     return made;
 }
 
@@ -117,14 +218,19 @@ bool Follow(DesktopWindow& window, const FrameWindow& wanted, uint64_t frameNumb
     if (frameNumber <= window.movedAtFrame || SamePlace(place, was)) return false;
     const bool sized = place.right - place.left != was.right - was.left ||
                        place.bottom - place.top != was.bottom - was.top;
-    if (sized) window.scale = DesktopScale(place);
-    const Area at = ServerArea(place, window.scale);
-    if (sized) SDL_SetWindowSize(window.window, at.w, at.h);
+    if (sized) window.scale = ScaleOf(wanted);
+    // Moved as the layer moved it, or placed afresh as the layer placed it.
+    const Area at = ToServer(sized || wanted.placed != Placed::AtPlace
+                                 ? PlaceAfresh(wanted, window.scale)
+                                 : FollowedArea(place, window.scale, window.anchor,
+                                                MonitorOf(RectOf(ToScreen(window.desktop)))));
+    if (sized) KeepSize(window.window, at.w, at.h);
     if (at.x != window.desktop.x || at.y != window.desktop.y)
         SDL_SetWindowPosition(window.window, at.x, at.y);
     window.desktop = at;
+    window.anchor = AnchorOf(place, ToScreen(at));
     window.shown.place = place;
-    window.fresh = true;
+    window.fresh = window.fresh || sized;
     return true;
 }
 
@@ -166,6 +272,7 @@ bool PlaceDesktopWindows(const DisplayFrame& frame, uint64_t frameNumber)
     State& s = Get();
     bool reshaped = false;
     std::vector<std::unique_ptr<DesktopWindow>> placed;
+    placing = &placed;
     for (const FrameWindow& window : frame.windows) {
         if (!Shows(window)) continue;
         auto kept = std::find_if(s.desktop.begin(), s.desktop.end(),
@@ -176,15 +283,12 @@ bool PlaceDesktopWindows(const DisplayFrame& frame, uint64_t frameNumber)
             continue;
         }
         // Its owner is below it, so placed already.
-        const auto owner = std::find_if(placed.begin(), placed.end(), [&](const auto& d) {
-            return window.owner != 0 && d->shown.id == window.owner;
-        });
-        if (std::unique_ptr<DesktopWindow> made =
-                Make(window, owner != placed.end() ? owner->get() : nullptr)) {
+        if (std::unique_ptr<DesktopWindow> made = Make(window)) {
             reshaped = true;
             placed.push_back(std::move(made));
         }
     }
+    placing = nullptr;
     for (std::unique_ptr<DesktopWindow>& gone : s.desktop) {
         if (!gone) continue;
         Drop(*gone);
@@ -270,7 +374,9 @@ void DesktopWindowEvent(const SDL_WindowEvent& event, std::deque<InputEvent>& ou
         desk.dragged = window->window;
         desk.checkAt = NowMicros();
     }
-    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && window->shown.id != desk.active) {
+    // A drop-down leaves the focus with the window it belongs to.
+    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && window->shown.id != desk.active &&
+        window->shown.placed != Placed::DropDown) {
         InputEvent focused{InputEvent::Kind::WindowFocused};
         focused.window = window->shown.id;
         out.push_back(focused);
@@ -281,21 +387,66 @@ void DesktopWindowEvent(const SDL_WindowEvent& event, std::deque<InputEvent>& ou
     if (event.data1 == window->desktop.x && event.data2 == window->desktop.y) return;
     window->desktop.x = event.data1;
     window->desktop.y = event.data2;
-    const SDL_Rect& bounds = Get().bounds;
+    const Area at = ToScreen(window->desktop);
     RECT& place = window->shown.place;
-    const POINT corner =
-        LayerCorner(event.data1 - bounds.x, event.data2 - bounds.y, place, window->scale);
+    const POINT corner = LayerCornerAt(at.x, at.y, window->anchor, window->scale);
+    window->anchor = AnchorOf(RECT{corner.x, corner.y, 0, 0}, at);
     if (corner.x == place.left && corner.y == place.top) return;
     place = RECT{corner.x, corner.y, static_cast<int16_t>(corner.x + place.right - place.left),
                  static_cast<int16_t>(corner.y + place.bottom - place.top)};
-    // Frames made before the layer hears of it show the window where it was.
+    // Frames made before the layer hears of it have the window where it was.
     window->movedAtFrame = FrameNumber();
-    window->fresh = true;
     InputEvent moved{InputEvent::Kind::WindowMoved};
     moved.window = window->shown.id;
     moved.x = corner.x;
     moved.y = corner.y;
     out.push_back(moved);
+}
+
+void NoteDesktopPictures(const DisplayFrame& frame)
+{
+    for (const FrameWindow& shown : frame.windows) {
+        DesktopWindow* window = Find(shown.id);
+        if (!window || shown.changedBottom <= shown.changedTop) continue;
+        const bool none = window->changedBottom <= window->changedTop;
+        window->changedTop =
+            none ? shown.changedTop : std::min<int>(window->changedTop, shown.changedTop);
+        window->changedBottom =
+            none ? shown.changedBottom : std::max<int>(window->changedBottom, shown.changedBottom);
+    }
+}
+
+bool DesktopPicturesWaiting()
+{
+    for (const std::unique_ptr<DesktopWindow>& window : Get().desktop)
+        if (window->changedBottom > window->changedTop) return true;
+    return false;
+}
+
+bool PresentDesktopWindows(const DisplayFrame& frame, bool all, PresentStats& stats)
+{
+    bool shown = false;
+    for (const std::unique_ptr<DesktopWindow>& window : Get().desktop) {
+        const RECT& place = window->shown.place;
+        if (!window->shown.pixels) continue;
+        FrameChange change;
+        change.convertAll = all || window->fresh;
+        change.sendAll = change.convertAll || window->exposed;
+        change.top = window->changedTop;
+        change.bottom = window->changedBottom;
+        if (!change.sendAll && change.bottom <= change.top) continue;
+        window->fresh = window->exposed = false;
+        window->changedTop = window->changedBottom = 0;
+        // The window's own picture, seen through the frame's palette.
+        DisplayFrame own;
+        own.width = static_cast<int16_t>(place.right - place.left);
+        own.height = static_cast<int16_t>(place.bottom - place.top);
+        own.pixels = window->shown.pixels;
+        own.palette = frame.palette;
+        shown |= PresentFrame(window->window, Area{0, 0, own.width, own.height}, window->scale, own,
+                              change, stats);
+    }
+    return shown;
 }
 
 }  // namespace sdl_backend::detail

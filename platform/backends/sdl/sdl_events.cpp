@@ -25,7 +25,7 @@ int ButtonNumber(Uint8 button)
 
 }  // namespace
 
-void EventTranslator::Move(int x, int y, std::deque<InputEvent>& out)
+void EventTranslator::Move(int x, int y, uint32_t over, std::deque<InputEvent>& out)
 {
     const POINT at{Coordinate(x), Coordinate(y)};
     if (lastMove_ && lastMove_->x == at.x && lastMove_->y == at.y) return;
@@ -33,10 +33,14 @@ void EventTranslator::Move(int x, int y, std::deque<InputEvent>& out)
     InputEvent move{InputEvent::Kind::MouseMove};
     move.x = at.x;
     move.y = at.y;
+    move.window = over;
     out.push_back(move);
 }
 
-void EventTranslator::Warped(int16_t x, int16_t y, std::deque<InputEvent>& out) { Move(x, y, out); }
+void EventTranslator::Warped(int16_t x, int16_t y, std::deque<InputEvent>& out)
+{
+    Move(x, y, 0, out);
+}
 
 void EventTranslator::Key(bool down, WPARAM key, bool alt, std::deque<InputEvent>& out)
 {
@@ -59,7 +63,8 @@ void EventTranslator::Text(const char* utf8, std::deque<InputEvent>& out)
     for (const InputEvent& typed : backend::TypedEvents(utf8)) out.push_back(typed);
 }
 
-void EventTranslator::Button(bool down, int button, int x, int y, std::deque<InputEvent>& out)
+void EventTranslator::Button(bool down, int button, int x, int y, uint32_t over,
+                             std::deque<InputEvent>& out)
 {
     const int number = ButtonNumber(static_cast<Uint8>(button));
     if (number == 0) return;
@@ -67,6 +72,7 @@ void EventTranslator::Button(bool down, int button, int x, int y, std::deque<Inp
     press.button = number;
     press.x = Coordinate(x);
     press.y = Coordinate(y);
+    press.window = over;
     out.push_back(press);
 }
 
@@ -81,11 +87,13 @@ void EventTranslator::Translate(const SDL_Event& event, WindowOrigin origin,
             (event.key.keysym.mod & KMOD_ALT) != 0, out);
         break;
     case SDL_TEXTINPUT: Text(event.text.text, out); break;
-    case SDL_MOUSEMOTION: Move(origin.x + event.motion.x, origin.y + event.motion.y, out); break;
+    case SDL_MOUSEMOTION:
+        Move(origin.x + event.motion.x, origin.y + event.motion.y, origin.window, out);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         Button(event.type == SDL_MOUSEBUTTONDOWN, event.button.button, origin.x + event.button.x,
-               origin.y + event.button.y, out);
+               origin.y + event.button.y, origin.window, out);
         break;
     case SDL_QUIT: out.push_back(InputEvent{InputEvent::Kind::Quit}); break;
     case SDL_WINDOWEVENT:

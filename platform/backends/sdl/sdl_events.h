@@ -22,7 +22,8 @@
 namespace sdl_backend {
 
 // The window an event came from: where its top-left corner is, in the layer's
-// screen coordinates, and the layer's window it shows (0: the cover).
+// screen coordinates, and the layer's window it shows (0: the cover), which
+// its mouse events name.
 struct WindowOrigin {
     int x = 0;
     int y = 0;
@@ -37,17 +38,18 @@ public:
     // The backend moved the pointer to x, y (screen coordinates).
     void Warped(int16_t x, int16_t y, std::deque<InputEvent>& out);
     // The same input from windows SDL does not know (the cover on X11),
-    // already decoded; positions in screen coordinates.
+    // already decoded; positions in screen coordinates, over the cover.
     void Key(bool down, WPARAM key, bool alt, std::deque<InputEvent>& out);
     void Text(const char* utf8, std::deque<InputEvent>& out);
-    void Motion(int x, int y, std::deque<InputEvent>& out) { Move(x, y, out); }
-    // `button`: SDL's number (1 left, 2 middle, 3 right, 4 and 5 the side ones).
-    void Button(bool down, int button, int x, int y, std::deque<InputEvent>& out);
+    void Motion(int x, int y, std::deque<InputEvent>& out) { Move(x, y, 0, out); }
+    // `button`: SDL's number (1 left, 2 middle, 3 right, 4 and 5 the side
+    // ones); `over`: the layer's window the pointer is over (0: the cover).
+    void Button(bool down, int button, int x, int y, uint32_t over, std::deque<InputEvent>& out);
     // Where the last reported MouseMove put the pointer, if any was.
     std::optional<POINT> LastPosition() const { return lastMove_; }
 
 private:
-    void Move(int x, int y, std::deque<InputEvent>& out);
+    void Move(int x, int y, uint32_t over, std::deque<InputEvent>& out);
     std::optional<POINT> lastMove_;
 };
 

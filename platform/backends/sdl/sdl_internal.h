@@ -28,9 +28,13 @@ struct DesktopWindow {
     Uint32 sdlId = 0;
     Area desktop{};  // where it is on the desktop, in the server's coordinates
     int scale = 1;   // each of the layer's pixels scale x scale
+    Anchor anchor;   // how its corner follows the layer window's (screen pixels)
     std::string title;
-    bool fresh = true;  // new, moved or resized: draw it all
+    bool fresh = true;  // new or resized: draw it all
     bool exposed = false;
+    // Its rows drawn since it was last shown (none when equal).
+    int changedTop = 0;
+    int changedBottom = 0;
     // The frame number when the desktop last moved it: the frames up to it
     // are from before the layer heard of it.
     uint64_t movedAtFrame = 0;
@@ -114,6 +118,13 @@ DesktopWindow* DesktopWindowOf(Uint32 sdlId);
 DesktopWindow* DesktopWindowUnderPointer();
 // What the desktop did to one of the windows (moved, focused): as input.
 void DesktopWindowEvent(const SDL_WindowEvent& event, std::deque<InputEvent>& out);
+// Adds up the rows of each window's picture the frame says were drawn, until
+// they are shown; whether any window has rows waiting.
+void NoteDesktopPictures(const DisplayFrame& frame);
+bool DesktopPicturesWaiting();
+// Shows each desktop window's own picture: the rows drawn, or all of it where
+// `all` (the colours moved) or it is new, resized or was exposed.
+bool PresentDesktopWindows(const DisplayFrame& frame, bool all, PresentStats& stats);
 // While a press on a caption went to the manager as a move: when to look
 // whether its button is still held (NowMicros), and looking.
 std::optional<uint64_t> DesktopWorkAt();
@@ -128,6 +139,19 @@ void SetWindowIcon(SDL_Window* window);
 bool HasWindowManager(SDL_Window* window);
 // Puts the window above its siblings without asking for the focus.
 void RaiseWithoutFocus(SDL_Window* window);
+// Gives a window not yet shown the dialog type.
+void MarkAsDialog(SDL_Window* window);
+// Makes a window not yet shown one a window manager leaves alone (a menu's:
+// shown where it is, above the others, with no frame and no focus).
+void KeepOutOfManagersHands(SDL_Window* window);
+// Shows such a window without giving it the keyboard; false where it cannot
+// (not X11), and the caller shows it through SDL.
+bool ShowWithoutFocus(SDL_Window* window);
+// The window manager's active window when it is another program's (its X
+// window; 0 for none or one of ours), and a window not yet shown made
+// transient for such a window.
+uint64_t DesktopActiveWindow();
+void SetTransientFor(SDL_Window* window, uint64_t other);
 // Whether any mouse button is held, and asking the manager to call off a
 // move of the window.
 bool AnyButtonHeld(SDL_Window* window);

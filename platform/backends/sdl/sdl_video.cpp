@@ -3,7 +3,8 @@
 //
 // Which windows: in saver mode the cover (on X11 our own, sdl_x11_cover.h;
 // elsewhere SDL's, sdl_cover.cpp); otherwise each of the frame's visible
-// top-level windows has a desktop window of its own (sdl_desktop.cpp).
+// top-level windows has a desktop window of its own showing its own picture
+// (sdl_desktop.cpp).
 // Changing between the two makes the windows again.
 //
 // The way to the screen is sdl_present.cpp's.
@@ -138,28 +139,6 @@ bool ShowCover(FrameChange change)
     return PresentFrame(Get().window, Screen(), 1, video.frame, change, video.stats);
 }
 
-bool ShowDesktopWindows(const FrameChange& all)
-{
-    bool shown = false;
-    for (const std::unique_ptr<DesktopWindow>& window : Get().desktop) {
-        // Where the desktop has just moved it the frame is still of before.
-        if (video.frameNumber <= window->movedAtFrame) continue;
-        const RECT& place = window->shown.place;
-        FrameChange change = all;
-        change.convertAll = change.convertAll || window->fresh;
-        change.sendAll = change.sendAll || change.convertAll || window->exposed;
-        change.top = all.top - place.top;
-        change.bottom = all.bottom - place.top;
-        const bool rows = change.bottom > 0 && change.top < place.bottom - place.top &&
-                          change.bottom > change.top;
-        if (!change.sendAll && !rows) continue;
-        window->fresh = window->exposed = false;
-        shown |= PresentFrame(window->window, AreaOf(place), window->scale, video.frame, change,
-                              video.stats);
-    }
-    return shown;
-}
-
 void Show(uint64_t now)
 {
     video.owed = false;
@@ -172,7 +151,9 @@ void Show(uint64_t now)
     change.sendAll = change.convertAll;
     change.top = video.changedTop;
     change.bottom = video.changedBottom;
-    const bool shown = HasCover() ? ShowCover(change) : ShowDesktopWindows(change) || reshaped;
+    const bool shown =
+        HasCover() ? ShowCover(change)
+                   : PresentDesktopWindows(video.frame, change.convertAll, video.stats) || reshaped;
     video.changedTop = video.changedBottom = 0;
     video.paletteChanged = false;
     if (!shown) return;
@@ -202,7 +183,8 @@ void ShowOrOwe()
 {
     if (video.frame.pixels == nullptr) return;
     const bool reshaped = WindowsDiffer();
-    const bool pixelsChanged = video.changedBottom > video.changedTop;
+    // A desktop window shows its own picture, which may change off the screen.
+    const bool pixelsChanged = video.changedBottom > video.changedTop || DesktopPicturesWaiting();
     const bool exposed = AnyExposed();
     const bool changed =
         pixelsChanged || video.paletteChanged || exposed || !video.presented || reshaped;
@@ -256,6 +238,7 @@ void Present(const DisplayFrame& frame)
             none ? frame.changed.bottom : std::max<int>(video.changedBottom, frame.changed.bottom);
     }
     video.paletteChanged |= frame.paletteChanged;
+    NoteDesktopPictures(frame);
     ShowOrOwe();
 }
 

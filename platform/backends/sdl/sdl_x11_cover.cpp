@@ -390,7 +390,7 @@ void TakeInput(CoverWindow& w, XEvent& event, std::deque<InputEvent>& out)
         const int button = SdlButton(event.xbutton.button);
         if (button == 0) break;
         const POINT at = LayerPoint(event.xbutton.x_root, event.xbutton.y_root);
-        translator.Button(event.type == ButtonPress, button, at.x, at.y, out);
+        translator.Button(event.type == ButtonPress, button, at.x, at.y, 0, out);
         break;
     }
     // The pointer entering a window (the cover mapped under it) says where it

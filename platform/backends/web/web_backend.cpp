@@ -129,6 +129,7 @@ const BackendOps ops{
     [](bool on) { PageSaverMode(on); },
     [] {},                           // a page has no bell of its own
     [] { return MonitorLayout{}; },  // the page is the one monitor
+    nullptr,                         // a page knows no other program's window
 };
 
 InputEvent MouseEvent(InputEvent::Kind kind, int x, int y, int button)

@@ -160,6 +160,7 @@ const BackendOps Ops{
     [](bool) {},
     [] {},                           // no input is taken, so nothing is refused
     [] { return MonitorLayout{}; },  // the window is the one monitor
+    nullptr,                         // no window of another program's is asked for
 };
 
 }  // namespace
