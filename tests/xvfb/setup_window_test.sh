@@ -219,8 +219,9 @@ finish
 xh_group "orvane /s still covers the screen"
 if start /s; then
     xh_check "the window covers the screen ($(geometry))" test "$(geometry)" = "0,0 ${W}x$H"
-    state=$(prop _NET_WM_STATE)
-    xh_check "above other windows ($state)" eval '[[ $state == *_NET_WM_STATE_ABOVE* ]]'
+    redirect=$(DISPLAY=$XH_DISPLAY timeout 5 xwininfo -id "$XH_WID" -all 2>/dev/null |
+        sed -n 's/^ *Override Redirect State: *//p')
+    xh_check "no window manager may take it: override-redirect ($redirect)" test "$redirect" = yes
     t=$(title)
     xh_check "titled \"$t\"" test "$t" = "Orvane"
 else
