@@ -1,25 +1,27 @@
 // The SDL2 backend: the layer's screen shown in one real window on the real
 // display, with real keyboard and mouse input.
 //
-// Needs SDL2 (video only) and a running display server. Implements every
-// BackendOps entry: the screen is the bounding box of all monitors, and the
-// monitors are the X server's RandR monitors (else SDL's displays). In saver
-// mode one borderless always-on-top window covers it, the cursor is hidden and
-// keyboard and mouse are grabbed, and the window is mapped, placed and raised
-// again whenever another program changes it (sdl_cover.cpp; a window manager
-// is asked for its fullscreen state, sdl_cover_place.cpp), and its close
-// button is a close request for the program; otherwise each of the frame's
-// visible top-level windows is a borderless desktop window of its own at its
-// place, titled with its caption, at the scale of platform/scale.h on a dense
-// screen (sdl_desktop.cpp; over the cover, the layer's dialogs are shown at
-// that scale too, sdl_cover_scale.h): its close button is that window's close, dragging
-// its caption is the window manager's move, reported back as the window's
-// move, and the desktop's focus as the window's. Presents are paced to the
-// display's refresh rate. On a Wayland compositor the cover is one fullscreen
-// window per output (sdl_wayland_cover.cpp), the pointer is neither read
-// before it moves nor moved, and the compositor's idle blanking is held off.
-// Not implemented: monitors added or removed while running, a window per
-// monitor on X11, audio, game controllers.
+// Needs SDL2 (video only) and a running display server that a user sees
+// (X11 or Wayland; SDL's invisible drivers only when SDL_VIDEODRIVER names
+// one). Implements every BackendOps entry: the screen is the bounding box of
+// all monitors when it opens, and the monitors are the X server's RandR
+// monitors (else SDL's displays), read again as they come and go. In saver
+// mode the cursor is hidden and the screen covered: on X11 by windows of our
+// own on a connection of our own, held as screen lockers hold theirs
+// (sdl_x11_cover.h: override-redirect, raised over anything mapped or
+// restacked, put back or made again, grabs held to the end, X errors
+// survived; under XWayland a fullscreen window per output); on a Wayland
+// compositor one fullscreen window per output (sdl_wayland_cover.cpp), whose
+// pointer is neither read before it moves nor moved, and which holds no idle
+// inhibitor. Over the cover the layer's dialogs are shown at the scale of
+// platform/scale.h on a dense screen (sdl_cover_scale.h). Otherwise each of the
+// frame's visible top-level windows is a borderless desktop window of its own
+// showing that window's picture, titled with its caption, at that scale
+// (sdl_desktop.cpp): its close button is that window's close, dragging its
+// caption is the window manager's move, reported back as the window's move,
+// and the desktop's focus as the window's. Presents are paced to the display's
+// refresh rate. An X error never ends the program; the display's loss ends it
+// with status 2 (DisplayGone). Not implemented: audio, game controllers.
 //
 // Test hook: if the environment sets ORVANE_READY_FD=N, the backend writes
 // "READY\n" to file descriptor N once, after the first frame is on screen.
