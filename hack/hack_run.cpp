@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "frame/program_state.h"
+#include "entry/program_state.h"
 #include "platform/backend.h"
 #include "platform/backends/xwindow/xwindow_backend.h"
 #include "platform/drawing/display.h"

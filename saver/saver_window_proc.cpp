@@ -9,7 +9,7 @@
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"
 #include "saver/display_surface.h"
-#include "saver/saver_frame.h"
+#include "saver/saver_class.h"
 
 namespace {
 

@@ -621,7 +621,7 @@ TEST_F(DialogRun, PlacedFromTheOwnerAndDrawnOnTheScreen)
             return pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)];
         };
         for (int x = dialogRect.left; x < dialogRect.right; ++x) {
-            if (at(x, dialogRect.top + dialog::FrameWidth + 2) == draw::colour::Caption) ++caption;
+            if (at(x, dialogRect.top + dialog::BorderWidth + 2) == draw::colour::Caption) ++caption;
         }
         for (int y = iconRect.top; y < iconRect.bottom; ++y) {
             for (int x = iconRect.left; x < iconRect.right; ++x)
@@ -637,7 +637,7 @@ TEST_F(DialogRun, PlacedFromTheOwnerAndDrawnOnTheScreen)
     ASSERT_TRUE(looked);
     EXPECT_EQ(dialogRect.left, 12);  // 8 units from the owner's left
     EXPECT_EQ(dialogRect.top, 26);
-    EXPECT_EQ(dialogRect.right - dialogRect.left, 261 + 2 * dialog::FrameWidth);
+    EXPECT_EQ(dialogRect.right - dialogRect.left, 261 + 2 * dialog::BorderWidth);
     EXPECT_EQ(iconRect.right - iconRect.left, 32) << "a 0 x 0 icon takes the icon's size";
     EXPECT_EQ(iconRect.bottom - iconRect.top, 32);
     EXPECT_GT(caption, 100) << "an active caption bar";
@@ -833,10 +833,10 @@ TEST_F(DialogRun, ControlsShowOnlyInsideTheFrame)
         std::vector<BYTE> ring;
         for (int y = r.top; y < r.bottom; ++y) {
             for (int x = r.left; x < r.right; ++x) {
-                const bool inside = x >= r.left + dialog::FrameWidth &&
-                                    x < r.right - dialog::FrameWidth &&
-                                    y >= r.top + dialog::FrameWidth + dialog::CaptionHeight &&
-                                    y < r.bottom - dialog::FrameWidth;
+                const bool inside = x >= r.left + dialog::BorderWidth &&
+                                    x < r.right - dialog::BorderWidth &&
+                                    y >= r.top + dialog::BorderWidth + dialog::CaptionHeight &&
+                                    y < r.bottom - dialog::BorderWidth;
                 if (!inside) ring.push_back(pixels[static_cast<size_t>(y) * 640 + x]);
             }
         }
@@ -871,7 +871,7 @@ TEST_F(DialogRun, ControlsShowOnlyInsideTheFrame)
     GetWindowRect(window, &r);
     RECT field{};
     GetWindowRect(GetDlgItem(window, 11), &field);
-    ASSERT_GT(field.right, r.right - dialog::FrameWidth) << "the fixture reaches over the frame";
+    ASSERT_GT(field.right, r.right - dialog::BorderWidth) << "the fixture reaches over the frame";
     SetFocus(GetDlgItem(window, IDOK));
     const uint64_t now = headless::Elapsed();
     const auto y = static_cast<int16_t>(field.top + 4);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/frame_out.h"
+#include "platform/display_frame.h"
 #include "platform/windows/window.h"
 #include "tests/window_fixture.h"
 
@@ -94,7 +94,7 @@ TEST_F(DisplayFrameTest, EachChangeToAWindowReachesTheNextFrame)
         return static_cast<LRESULT>(length);
     };
     SetWindowText(other, "Other");
-    ASSERT_EQ(Listed(frame_out::Build()),
+    ASSERT_EQ(Listed(display_frame::Build()),
               "[Setup] 10,20 100x50 drag 73\n[Other] 150,20 60x40 drag 0 *\n");
 
     struct Case {
@@ -137,7 +137,7 @@ TEST_F(DisplayFrameTest, EachChangeToAWindowReachesTheNextFrame)
     };
     for (const Case& c : cases) {
         c.change();
-        EXPECT_EQ(Listed(frame_out::Build()), c.listed) << c.name;
+        EXPECT_EQ(Listed(display_frame::Build()), c.listed) << c.name;
     }
 }
 
@@ -148,17 +148,17 @@ TEST_F(DisplayFrameTest, AFrameMadeWhileAWindowGoesShowsItWithoutItsText)
     SetWindowText(setup, "Setup");
     owned = Popup(40, 60, 50, 30, setup);
     ShowWindow(owned, SW_HIDE);
-    ASSERT_EQ(Listed(frame_out::Build()), "[Setup] 10,20 100x50 drag 0 *\n");
+    ASSERT_EQ(Listed(display_frame::Build()), "[Setup] 10,20 100x50 drag 0 *\n");
     // The owned window goes first, while its owner is already going: a frame
     // its WM_DESTROY makes (as a message box there would) shows the owner so.
     static std::string during;
     react = [](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-        if (window == owned && message == WM_DESTROY) during = Listed(frame_out::Build());
+        if (window == owned && message == WM_DESTROY) during = Listed(display_frame::Build());
         return {};
     };
     DestroyWindow(setup);
     EXPECT_EQ(during, "[] 10,20 100x50 drag 0 *\n");
-    EXPECT_EQ(Listed(frame_out::Build()), "");
+    EXPECT_EQ(Listed(display_frame::Build()), "");
 }
 
 TEST_F(DisplayFrameTest, WhatChangedIsMeasuredFromTheFrameBefore)
@@ -186,7 +186,7 @@ TEST_F(DisplayFrameTest, WhatChangedIsMeasuredFromTheFrameBefore)
     };
     for (const Case& c : cases) {
         c.change();
-        const DisplayFrame& frame = frame_out::Build();
+        const DisplayFrame& frame = display_frame::Build();
         EXPECT_EQ((std::array{frame.changed.left, frame.changed.top, frame.changed.right,
                               frame.changed.bottom}),
                   (std::array{c.changed.left, c.changed.top, c.changed.right, c.changed.bottom}))
@@ -215,7 +215,7 @@ TEST_F(DisplayFrameTest, EachWindowCarriesItsOwnPictureAndItsDrawnRows)
     over = Popup(40, 30, 100, 60);  // covers the lower right of `below`
     Fill(below, 0, 60, 1);
     Fill(over, 0, 60, 2);
-    const DisplayFrame* frame = &frame_out::Build();
+    const DisplayFrame* frame = &display_frame::Build();
     ASSERT_EQ(frame->windows.size(), 2u);
     // Its picture where the other covers it on the screen: its own colour.
     EXPECT_EQ(frame->windows[0].pixels[50 * 100 + 90], 1) << "the covered corner";
@@ -237,14 +237,14 @@ TEST_F(DisplayFrameTest, EachWindowCarriesItsOwnPictureAndItsDrawnRows)
          [] {
              MoveWindow(over, 300, 180, 100, 60, TRUE);
              Drain();
-             frame_out::Build();
+             display_frame::Build();
              Fill(over, 30, 60, 4);
          },
          {0, 0, 30, 60}},
     };
     for (const Case& c : cases) {
         c.change();
-        frame = &frame_out::Build();
+        frame = &display_frame::Build();
         ASSERT_EQ(frame->windows.size(), 2u) << c.name;
         EXPECT_EQ(
             (std::array<int, 4>{frame->windows[0].changedTop, frame->windows[0].changedBottom,
@@ -255,9 +255,9 @@ TEST_F(DisplayFrameTest, EachWindowCarriesItsOwnPictureAndItsDrawnRows)
     EXPECT_EQ(frame->windows[1].pixels[59 * 100], 4) << "drawn off the screen, in its picture";
     // Shown again, it is all new to the backend.
     ShowWindow(below, SW_HIDE);
-    frame_out::Build();
+    display_frame::Build();
     ShowWindow(below, SW_SHOWNORMAL);
-    frame = &frame_out::Build();
+    frame = &display_frame::Build();
     ASSERT_EQ(frame->windows.size(), 2u);
     const FrameWindow& again =
         frame->windows[0].place.left == 10 ? frame->windows[0] : frame->windows[1];

@@ -94,7 +94,7 @@ TEST_F(HelpViewer, ShowsThePasswordTopicWrappedUnderItsCaption)
     int captionBand = 0;
     for (int x = rect.left; x < rect.right; ++x) {
         captionBand +=
-            display::Pixels()[static_cast<size_t>(rect.top + dialog::FrameWidth + 2) * 800 +
+            display::Pixels()[static_cast<size_t>(rect.top + dialog::BorderWidth + 2) * 800 +
                               static_cast<size_t>(x)] == draw::colour::Caption;
     }
     EXPECT_GT(captionBand, 100);

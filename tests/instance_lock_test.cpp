@@ -1,7 +1,7 @@
 // The one-copy lock of saver runs: per user and display, in the configuration
 // folder when the runtime folder cannot be used. Each claim runs in a process
 // of its own, as a saver does.
-#include "frame/instance_lock.h"
+#include "entry/instance_lock.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

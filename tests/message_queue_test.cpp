@@ -3,7 +3,7 @@
 // modal loop and the end of a session.
 #include <gtest/gtest.h>
 
-#include "platform/frame_out.h"
+#include "platform/display_frame.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/window.h"
 #include "tests/window_fixture.h"
@@ -326,8 +326,9 @@ TEST_F(MessageQueueTest, AWindowMovedByTheDesktopIsMovedHereAndTakesItsClicksThe
     const std::vector<Seen> clicks = Only(WM_LBUTTONDOWN);
     ASSERT_EQ(clicks.size(), 1u) << "a click at the new place reaches the window";
     EXPECT_EQ(clicks[0].lParam, MAKELPARAM(10, 10));
-    ASSERT_EQ(frame_out::Build().windows.size(), 1u);
-    EXPECT_EQ(frame_out::Build().windows[0].place.left, 150) << "and the next frame has it there";
+    ASSERT_EQ(display_frame::Build().windows.size(), 1u);
+    EXPECT_EQ(display_frame::Build().windows[0].place.left, 150)
+        << "and the next frame has it there";
 }
 
 TEST_F(MessageQueueTest, AWindowFocusedByTheDesktopBecomesActiveOrItsDialogDoes)

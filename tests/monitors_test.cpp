@@ -6,14 +6,14 @@
 #include <cstdlib>
 
 #include "engine/settings.h"
-#include "frame/entry.h"
-#include "frame/program_state.h"
+#include "entry/entry.h"
+#include "entry/program_state.h"
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/monitors.h"
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"
-#include "saver/saver_frame.h"
+#include "saver/saver_class.h"
 #include "test_support.h"
 
 // RECT is the layer's; these are for comparing and printing it here.

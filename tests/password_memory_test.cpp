@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "engine/settings.h"
-#include "frame/entry.h"
-#include "frame/program_state.h"
+#include "entry/entry.h"
+#include "entry/program_state.h"
 #include "password/change_password_dialog.h"
 #include "password/password_encoding.h"
 #include "password/password_store.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/settings.h"
-#include "frame/entry.h"
-#include "frame/program_state.h"
+#include "entry/entry.h"
+#include "entry/program_state.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
@@ -19,7 +19,7 @@
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"
-#include "saver/saver_frame.h"
+#include "saver/saver_class.h"
 #include "test_support.h"
 
 namespace {

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "engine/settings.h"
-#include "frame/entry.h"
-#include "frame/program_state.h"
+#include "entry/entry.h"
+#include "entry/program_state.h"
 #include "password/change_password_dialog.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"
-#include "saver/saver_frame.h"
+#include "saver/saver_class.h"
 #include "setup/setup_dialog.h"
 #include "test_support.h"
 

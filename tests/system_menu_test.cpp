@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/settings.h"
-#include "frame/program_state.h"
+#include "entry/program_state.h"
 #include "password/change_password_dialog.h"
 #include "password/password_prompt.h"
 #include "platform/backends/headless/headless.h"
@@ -73,8 +73,8 @@ protected:
     {
         RECT rect{};
         GetWindowRect(GetActiveWindow(), &rect);
-        const auto x = static_cast<int16_t>(rect.left + dialog::FrameWidth + 8);
-        const auto y = static_cast<int16_t>(rect.top + dialog::FrameWidth + 8);
+        const auto x = static_cast<int16_t>(rect.left + dialog::BorderWidth + 8);
+        const auto y = static_cast<int16_t>(rect.top + dialog::BorderWidth + 8);
         headless::Script({headless::MoveTo(now + 1, x, y), headless::Press(now + 2, 1),
                           headless::Release(now + 3, 1)});
     }

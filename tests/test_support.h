@@ -16,7 +16,7 @@
 
 #include "engine/picture.h"
 #include "engine/random.h"
-#include "frame/program_state.h"
+#include "entry/program_state.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/system/profile.h"
 #include "saver/display_surface.h"

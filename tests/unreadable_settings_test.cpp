@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/settings.h"
-#include "frame/entry.h"
-#include "frame/program_state.h"
+#include "entry/entry.h"
+#include "entry/program_state.h"
 #include "password/password_store.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/system/profile.h"

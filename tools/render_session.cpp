@@ -1,13 +1,13 @@
 #include "tools/render_session.h"
 
 #include "engine/settings.h"
-#include "frame/entry.h"
-#include "frame/program_state.h"
+#include "entry/entry.h"
+#include "entry/program_state.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/system/profile.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/user.h"
-#include "saver/saver_frame.h"
+#include "saver/saver_class.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/entry.h"
-#include "frame/program_state.h"
+#include "entry/entry.h"
+#include "entry/program_state.h"
 #include "platform/backend.h"
 #include "platform/backends/web/web_backend.h"
+#include "platform/display_frame.h"
 #include "platform/drawing/display.h"
 #include "platform/drawing/gdi.h"
-#include "platform/frame_out.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"
@@ -116,7 +116,7 @@ int RunStill(const std::string& size)
     }
     const std::vector<uint64_t> moments(options->at.begin(), options->at.end());
     RunSaverProgram(setup, moments, [](uint64_t) {
-        const DisplayFrame& frame = frame_out::Build();
+        const DisplayFrame& frame = display_frame::Build();
         // The run's screen lets colours wait for a reader; the canvas is one.
         display::SystemPalette();
         web_backend::ShowScreen(frame);

@@ -74,8 +74,8 @@ HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM 
 // Runs a dialog made by Create modally until EndDialog, then destroys it.
 int RunModal(HWND dialog, HWND owner);
 
-// The dialog's non-client sizes: a modal frame and a caption bar.
-constexpr int FrameWidth = 4;
+// The dialog's non-client sizes: a modal border and a caption bar.
+constexpr int BorderWidth = 4;
 constexpr int CaptionHeight = 19;
 
 // Of a framed window `width` pixels wide with `style` (the dialogs, the help

@@ -55,10 +55,10 @@ void FocusControl(Record& dialog, HWND control);
 // a call): the dialog remembers it and the default look follows it.
 void ControlFocused(HWND control);
 
-// The modal frame, caption bar and face, on a canvas of the dialog's size.
-void PaintFrame(const Record& dialog, draw::Canvas& canvas);
+// The modal border, caption bar and face, on a canvas of the dialog's size.
+void PaintBorder(const Record& dialog, draw::Canvas& canvas);
 // The same look for any framed window of the layer (the help window).
-void PaintFrame(draw::Canvas& canvas, std::string_view caption, DWORD style, bool active);
+void PaintBorder(draw::Canvas& canvas, std::string_view caption, DWORD style, bool active);
 
 // Create, optionally centred on the screen instead of placed by the template.
 HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM initParam,

@@ -60,7 +60,7 @@ void PaintDialog(HWND window)
     RECT rect{};
     GetClientRect(window, &rect);
     draw::Canvas canvas(rect.right, rect.bottom, draw::colour::Face);
-    PaintFrame(*dialog, canvas);
+    PaintBorder(*dialog, canvas);
     if (const HDC dc = GetDC(window); dc != 0) {
         draw::Blit(dc, 0, 0, canvas);
         ReleaseDC(window, dc);
@@ -184,9 +184,9 @@ HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM 
     RegisterDialogClass();
     controls::RegisterClasses();
     const bool caption = (layout.style & WS_CAPTION) == WS_CAPTION;
-    const int originX = FrameWidth, originY = FrameWidth + (caption ? CaptionHeight : 0);
-    const int width = dialog_units::ToPixelsX(layout.cx) + 2 * FrameWidth;
-    const int height = dialog_units::ToPixelsY(layout.cy) + originY + FrameWidth;
+    const int originX = BorderWidth, originY = BorderWidth + (caption ? CaptionHeight : 0);
+    const int width = dialog_units::ToPixelsX(layout.cx) + 2 * BorderWidth;
+    const int height = dialog_units::ToPixelsY(layout.cy) + originY + BorderWidth;
     int x = 0, y = 0;
     if (centre) {
         const RECT monitor = monitors::ForCentring();
@@ -212,7 +212,7 @@ HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM 
     if (centre) window_table::SetPlacement(window, Placed::Centred);
     // The controls show inside the frame and below the caption, whatever their template says.
     window_table::SetChildArea(
-        window, draw::Rect(FrameWidth, originY, width - FrameWidth, height - FrameWidth));
+        window, draw::Rect(BorderWidth, originY, width - BorderWidth, height - BorderWidth));
     auto record = std::make_unique<Record>();
     record->window = window;
     record->owner = owner;

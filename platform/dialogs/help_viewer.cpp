@@ -52,7 +52,7 @@ int TitleHeight() { return text::MetricsOf(TitleFont()).lineHeight; }
 
 int TextTop()
 {
-    return dialog::FrameWidth + dialog::CaptionHeight + Margin + TitleHeight() + Margin / 2;
+    return dialog::BorderWidth + dialog::CaptionHeight + Margin + TitleHeight() + Margin / 2;
 }
 int VisibleLines(const State& state)
 {
@@ -62,11 +62,11 @@ int MaxFirst(const State& state)
 {
     return std::max(0, static_cast<int>(state.lines.size()) - VisibleLines(state));
 }
-int WindowWidth() { return ClientWidth + 2 * dialog::FrameWidth; }
+int WindowWidth() { return ClientWidth + 2 * dialog::BorderWidth; }
 int WindowHeight(const State& state)
 {
     return TextTop() + VisibleLines(state) * LineHeight() + Margin + ButtonHeight + Margin +
-           dialog::FrameWidth;
+           dialog::BorderWidth;
 }
 
 // The state of the open help window, or null.
@@ -127,10 +127,11 @@ void Paint(const State& state)
     RECT rect{};
     GetClientRect(state.window, &rect);
     draw::Canvas canvas(rect.right, rect.bottom, Face);
-    dialog::PaintFrame(canvas, state.file->caption, Style, state.active);
+    dialog::PaintBorder(canvas, state.file->caption, Style, state.active);
 
-    const int left = dialog::FrameWidth + Margin, right = rect.right - dialog::FrameWidth - Margin;
-    const int panelTop = dialog::FrameWidth + dialog::CaptionHeight + Margin / 2;
+    const int left = dialog::BorderWidth + Margin,
+              right = rect.right - dialog::BorderWidth - Margin;
+    const int panelTop = dialog::BorderWidth + dialog::CaptionHeight + Margin / 2;
     const int textBottom = TextTop() + VisibleLines(state) * LineHeight();
     const RECT panel = draw::Rect(left - 4, panelTop, right + 4, textBottom + 4);
     canvas.Fill(panel, WindowBackground);

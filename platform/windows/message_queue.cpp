@@ -27,8 +27,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/display_frame.h"
 #include "platform/drawing/gdi.h"
-#include "platform/frame_out.h"
 #include "platform/monitors.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/timers.h"
@@ -459,7 +459,7 @@ bool NextMessage(MSG* msg, const bool* stop)
                  timers::Callback(due.window, due.id) != nullptr ? 1 : 0);
             return true;
         }
-        backend.present(frame_out::Build());
+        backend.present(display_frame::Build());
         const std::optional<InputEvent> event =
             backend.waitForInput(timer ? std::optional<DWORD>(due.at) : std::nullopt);
         if (event && TakeInput(*event, msg)) return true;

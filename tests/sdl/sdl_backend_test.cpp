@@ -8,9 +8,9 @@
 
 #include "platform/backends/sdl/sdl_convert.h"
 #include "platform/backends/sdl/sdl_events.h"
-#include "platform/backends/sdl/sdl_frame.h"
+#include "platform/backends/sdl/sdl_geometry.h"
 #include "platform/backends/sdl/sdl_keys.h"
-#include "platform/frame_out.h"
+#include "platform/display_frame.h"
 #include "tests/window_fixture.h"
 
 namespace sdl_backend {
@@ -447,7 +447,7 @@ TEST_F(LayerWindows, OnlyVisibleTopLevelWindowsAreShownEachWithItsOwnPlaceAndId)
     Popup(0, 0, 300, 190, 0, 0, "Plain", WS_POPUP);  // never shown
     const HWND gone = Popup(250, 150, 50, 40);
     ShowWindow(gone, SW_HIDE);
-    const std::vector<FrameWindow> windows = frame_out::Build().windows;
+    const std::vector<FrameWindow> windows = display_frame::Build().windows;
     ASSERT_EQ(windows.size(), 2u);
     EXPECT_TRUE(SamePlace(windows[0].place, RECT{10, 20, 110, 70}));
     EXPECT_TRUE(SamePlace(windows[1].place, RECT{200, 30, 240, 70}));
@@ -460,8 +460,8 @@ TEST_F(LayerWindows, OnlyVisibleTopLevelWindowsAreShownEachWithItsOwnPlaceAndId)
     DestroyWindow(dialog);
     const HWND again = Popup(200, 30, 40, 40, setup);
     EXPECT_EQ(again, dialog) << "the handle is reused";
-    ASSERT_EQ(frame_out::Build().windows.size(), 2u);
-    EXPECT_NE(frame_out::Build().windows[1].id, before);
+    ASSERT_EQ(display_frame::Build().windows.size(), 2u);
+    EXPECT_NE(display_frame::Build().windows[1].id, before);
 }
 
 TEST_F(LayerWindows, EachWindowCarriesItsCaptionAndWhetherItIsActive)
@@ -471,14 +471,14 @@ TEST_F(LayerWindows, EachWindowCarriesItsCaptionAndWhetherItIsActive)
     const HWND dialog = Popup(20, 30, 40, 40, setup);
     SetWindowText(dialog, "Change Password");
     SetActiveWindow(dialog);
-    std::vector<FrameWindow> windows = frame_out::Build().windows;
+    std::vector<FrameWindow> windows = display_frame::Build().windows;
     ASSERT_EQ(windows.size(), 2u);
     EXPECT_EQ(windows[0].title, "Orvane Setup");
     EXPECT_EQ(windows[1].title, "Change Password");
     EXPECT_FALSE(windows[0].active);
     EXPECT_TRUE(windows[1].active);
     SetActiveWindow(0);
-    windows = frame_out::Build().windows;
+    windows = display_frame::Build().windows;
     EXPECT_FALSE(windows[0].active || windows[1].active) << "no active window";
 }
 
@@ -487,7 +487,7 @@ TEST_F(LayerWindows, TheCaptionButNotItsBoxMovesAWindow)
     const HWND framed =
         Popup(10, 20, 200, 100, 0, 0, "Plain", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU);
     Popup(10, 150, 50, 40);
-    const std::vector<FrameWindow> windows = frame_out::Build().windows;
+    const std::vector<FrameWindow> windows = display_frame::Build().windows;
     ASSERT_EQ(windows.size(), 2u);
     ASSERT_EQ(windows[0].id, window_table::SerialOf(framed));
     struct Case {

@@ -34,8 +34,8 @@
 
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_convert.h"
+#include "platform/display_frame.h"
 #include "platform/drawing/display.h"
-#include "platform/frame_out.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/window.h"
 
@@ -127,14 +127,14 @@ bool PaintBands(const BackendOps* ops, display::SurfaceId surface, int bands, in
         display::MarkSurfaceRowsChanged(surface, top, bottom);
         const DWORD until = GetTickCount() + 40;
         while (static_cast<int32_t>(until - GetTickCount()) > 0) {
-            ops->present(frame_out::Build());
+            ops->present(display_frame::Build());
             const std::optional<InputEvent> event = ops->waitForInput(until);
             if (event &&
                 (event->kind == InputEvent::Kind::KeyDown || event->kind == InputEvent::Kind::Quit))
                 return false;
         }
     }
-    ops->present(frame_out::Build());
+    ops->present(display_frame::Build());
     std::printf("PAINTED\n");
     std::fflush(stdout);
     return true;
@@ -222,7 +222,7 @@ int main(int argc, char** argv)
                 std::copy_n(display::Pixels().begin() + static_cast<ptrdiff_t>(y) * w, w,
                             target.pixels + static_cast<ptrdiff_t>(y) * target.stride);
     }
-    ops->present(frame_out::Build());
+    ops->present(display_frame::Build());
     if (sdl_backend::FirstFramePresented()) {
         std::printf("READY\n");
         std::fflush(stdout);
@@ -246,7 +246,7 @@ int main(int argc, char** argv)
         std::optional<DWORD> deadline;
         if (rotateMs > 0) deadline = nextRotate;
         if (seconds > 0 && (!deadline || static_cast<int32_t>(end - *deadline) < 0)) deadline = end;
-        ops->present(frame_out::Build());
+        ops->present(display_frame::Build());
         const std::optional<InputEvent> event = ops->waitForInput(deadline);
         if (event) {
             switch (event->kind) {

@@ -1,7 +1,7 @@
 // The layer's top-level windows on the desktop, outside saver mode: each
 // visible one in a borderless desktop window of its own, showing its own
 // picture (the layer draws the frame and caption itself), at the scale of
-// platform/scale.h and placed as sdl_frame.h says. A window it owns stays
+// platform/scale.h and placed as sdl_geometry.h says. A window it owns stays
 // above it (transient for it) and takes its scale, as a window placed beside
 // another takes that one's. Dragging the caption is the window manager's move
 // (SDL's hit test; without a manager nothing would move it, so the caption's
@@ -11,7 +11,7 @@
 // stacking follows the layer's.
 #include <algorithm>
 
-#include "platform/backends/sdl/sdl_frame.h"
+#include "platform/backends/sdl/sdl_geometry.h"
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_present.h"
 #include "platform/backends/sdl/sdl_wayland.h"

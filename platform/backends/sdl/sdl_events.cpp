@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/backends/sdl/sdl_frame.h"
+#include "platform/backends/sdl/sdl_geometry.h"
 #include "platform/backends/sdl/sdl_keys.h"
 
 namespace sdl_backend {

@@ -15,7 +15,7 @@
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_events.h"
-#include "platform/backends/sdl/sdl_frame.h"
+#include "platform/backends/sdl/sdl_geometry.h"
 #include "platform/scale.h"
 
 namespace sdl_backend::detail {

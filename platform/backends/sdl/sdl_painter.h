@@ -14,7 +14,7 @@
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_convert.h"
 #include "platform/backends/sdl/sdl_cover_scale.h"
-#include "platform/backends/sdl/sdl_frame.h"
+#include "platform/backends/sdl/sdl_geometry.h"
 #include "platform/backends/sdl/sdl_present.h"
 
 namespace sdl_backend {

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "platform/backends/sdl/sdl_backend.h"
-#include "platform/backends/sdl/sdl_frame.h"
+#include "platform/backends/sdl/sdl_geometry.h"
 
 namespace sdl_backend::detail {
 

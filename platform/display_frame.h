@@ -4,10 +4,10 @@
 
 #include "platform/backend.h"
 
-namespace frame_out {
+namespace display_frame {
 
 // Composes the screen and describes it. "Changed" is measured from the frame
 // Build returned last; the frame stays valid until the next call.
 const DisplayFrame& Build();
 
-}  // namespace frame_out
+}  // namespace display_frame

@@ -1,4 +1,4 @@
-// A dialog's frame: the modal frame, the caption bar with its system-menu box
+// A dialog's border: the modal border, the caption bar with its system-menu box
 // and the face, drawn the same for the help window.
 #include "platform/dialogs/dialog_internal.h"
 #include "platform/drawing/text.h"
@@ -9,7 +9,7 @@ RECT MenuBox(DWORD style)
 {
     if ((style & WS_CAPTION) != WS_CAPTION || (style & WS_SYSMENU) == 0) return RECT{};
     const int size = CaptionHeight - 1;
-    return draw::Rect(FrameWidth, FrameWidth, FrameWidth + size, FrameWidth + size);
+    return draw::Rect(BorderWidth, BorderWidth, BorderWidth + size, BorderWidth + size);
 }
 
 RECT DragArea(DWORD style, int width)
@@ -17,16 +17,16 @@ RECT DragArea(DWORD style, int width)
     if ((style & WS_CAPTION) != WS_CAPTION) return RECT{};
     const RECT box = MenuBox(style);
     // The box's right edge line belongs to it.
-    const int left = box.right > box.left ? box.right + 1 : FrameWidth;
-    return draw::Rect(left, FrameWidth, width - FrameWidth, FrameWidth + CaptionHeight);
+    const int left = box.right > box.left ? box.right + 1 : BorderWidth;
+    return draw::Rect(left, BorderWidth, width - BorderWidth, BorderWidth + CaptionHeight);
 }
 
-void PaintFrame(const Record& dialog, draw::Canvas& canvas)
+void PaintBorder(const Record& dialog, draw::Canvas& canvas)
 {
-    PaintFrame(canvas, dialog.caption, dialog.style, dialog.active);
+    PaintBorder(canvas, dialog.caption, dialog.style, dialog.active);
 }
 
-void PaintFrame(draw::Canvas& canvas, std::string_view caption, DWORD style, bool active)
+void PaintBorder(draw::Canvas& canvas, std::string_view caption, DWORD style, bool active)
 {
     using namespace draw::colour;
     const int w = canvas.Width(), h = canvas.Height();
@@ -34,13 +34,13 @@ void PaintFrame(draw::Canvas& canvas, std::string_view caption, DWORD style, boo
     canvas.Fill(all, Face);
     const BYTE band = active ? Caption : InactiveCaption;
     canvas.Frame(all, Frame);
-    for (int i = 1; i < FrameWidth - 1; ++i) canvas.Frame(draw::Inset(all, i), band);
-    canvas.Frame(draw::Inset(all, FrameWidth - 1), Frame);
+    for (int i = 1; i < BorderWidth - 1; ++i) canvas.Frame(draw::Inset(all, i), band);
+    canvas.Frame(draw::Inset(all, BorderWidth - 1), Frame);
     if ((style & WS_CAPTION) != WS_CAPTION) return;
-    const int top = FrameWidth, bottom = FrameWidth + CaptionHeight - 1;
-    const RECT bar = draw::Rect(FrameWidth, top, w - FrameWidth, bottom);
+    const int top = BorderWidth, bottom = BorderWidth + CaptionHeight - 1;
+    const RECT bar = draw::Rect(BorderWidth, top, w - BorderWidth, bottom);
     canvas.Fill(bar, band);
-    canvas.HLine(FrameWidth, w - FrameWidth, bottom, Frame);
+    canvas.HLine(BorderWidth, w - BorderWidth, bottom, Frame);
     int titleLeft = bar.left;
     if ((style & WS_SYSMENU) != 0) {
         // The system-menu box: a grey square with a bar, the way to Close.

@@ -1,4 +1,4 @@
-#include "frame/entry.h"
+#include "entry/entry.h"
 
 #include "engine/settings.h"
 #include "password/help_filter.h"
@@ -6,7 +6,7 @@
 #include "platform/system/resources.h"
 #include "platform/windows/user.h"
 #include "resources/dialogs.h"
-#include "saver/saver_frame.h"
+#include "saver/saver_class.h"
 #include "setup/setup_dialog.h"
 
 namespace {

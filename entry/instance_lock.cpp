@@ -1,4 +1,4 @@
-#include "frame/instance_lock.h"
+#include "entry/instance_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

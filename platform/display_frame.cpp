@@ -1,4 +1,4 @@
-#include "platform/frame_out.h"
+#include "platform/display_frame.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"
 
-namespace frame_out {
+namespace display_frame {
 
 namespace {
 
@@ -109,4 +109,4 @@ const DisplayFrame& Build()
     return frame;
 }
 
-}  // namespace frame_out
+}  // namespace display_frame

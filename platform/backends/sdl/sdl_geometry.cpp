@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/sdl_frame.h"
+#include "platform/backends/sdl/sdl_geometry.h"
 
 #include <algorithm>
 

@@ -23,7 +23,7 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance, int showS
 LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The frame state as at program start.
-void ResetSaverFrame();
+void ResetSaverClass();
 
 // The class name of the saver window.
 constexpr const char* SaverClassName = "WindowsScreenSaverClass";

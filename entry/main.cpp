@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/entry.h"
-#include "frame/instance_lock.h"
+#include "entry/entry.h"
+#include "entry/instance_lock.h"
 #include "platform/backend_registry.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/sdl/sdl_backend.h"

@@ -1,4 +1,4 @@
-#include "saver/saver_frame.h"
+#include "saver/saver_class.h"
 
 #include <cstdlib>
 
@@ -126,7 +126,7 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-void ResetSaverFrame()
+void ResetSaverClass()
 {
     SaverWindowHandle = 0;
     MouseAnchor = POINT{0, 0};
