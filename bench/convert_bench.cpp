@@ -9,17 +9,17 @@
 #include <random>
 #include <vector>
 
-#include "platform/backends/sdl/sdl_convert.h"
+#include "platform/pixels/convert.h"
 
 namespace {
 
-using sdl_backend::ConvertPath;
+using pixels::ConvertPath;
 
 struct Frame {
     int width, height;
     std::vector<uint8_t> indices;
     std::vector<uint32_t> pixels;
-    sdl_backend::PixelTable table{};
+    pixels::PixelTable table{};
     Frame(int w, int h, bool smooth = false)
         : width(w),
           height(h),
@@ -48,14 +48,13 @@ void BM_Convert(benchmark::State& state, ConvertPath path)
     Frame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 state.range(2) != 0);
     for (auto _ : state) {
-        sdl_backend::ConvertIndexedWith(path, frame.indices.data(), frame.width, frame.width,
-                                        frame.height, frame.table, frame.pixels.data(),
-                                        frame.width * 4);
+        pixels::ConvertIndexedWith(path, frame.indices.data(), frame.width, frame.width,
+                                   frame.height, frame.table, frame.pixels.data(), frame.width * 4);
         benchmark::DoNotOptimize(frame.pixels.data());
         benchmark::ClobberMemory();
     }
     SetBytes(state, frame);
-    if (path == sdl_backend::ChosenConvertPath()) state.SetLabel("chosen");
+    if (path == pixels::ChosenConvertPath()) state.SetLabel("chosen");
 }
 
 void BM_WritePixelsOnly(benchmark::State& state)
@@ -75,10 +74,9 @@ BENCHMARK(BM_WritePixelsOnly)
     ->Unit(benchmark::kMillisecond);
 
 const bool registered = [] {
-    for (ConvertPath path : sdl_backend::AvailableConvertPaths()) {
+    for (ConvertPath path : pixels::AvailableConvertPaths()) {
         benchmark::RegisterBenchmark(
-            (std::string("BM_Convert/") + sdl_backend::ConvertPathName(path)).c_str(), BM_Convert,
-            path)
+            (std::string("BM_Convert/") + pixels::ConvertPathName(path)).c_str(), BM_Convert, path)
             ->Args({1920, 1080, 0})
             ->Args({1920, 1080, 1})
             ->Args({3840, 2160, 0})

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl/sdl_convert.h"
 #include "platform/drawing/display.h"
+#include "platform/pixels/convert.h"
 #include "tools/render_session.h"
 
 namespace {
@@ -32,7 +32,7 @@ void BM_HeldMinute(benchmark::State& state)
     std::ofstream(settings) << "[Screen Saver.Orvane]\nDelay=1000\nRate=" << rate << "\n";
     constexpr uint64_t Tick = 16, Hold = 60000, ColoursOnly = 33;
     std::vector<uint32_t> frame(static_cast<size_t>(width) * height);
-    sdl_backend::PixelTable table{};
+    pixels::PixelTable table{};
 
     double stepSeconds = 0, convertSeconds = 0;
     uint64_t conversions = 0, wakes = 0;
@@ -48,7 +48,7 @@ void BM_HeldMinute(benchmark::State& state)
         const uint64_t held = 20000;
         RenderUntil(held);
         uint64_t pixels = display::PixelVersion(), palette = display::PaletteVersion();
-        pairs = sdl_backend::PairsSuit(display::Pixels().data(), width, width, height);
+        pairs = pixels::PairsSuit(display::Pixels().data(), width, width, height);
         uint64_t lastConvert = held;
         bool owed = false;  // a colours-only change waits for its 33 ms
         auto convert = [&](uint64_t at) {
@@ -58,10 +58,10 @@ void BM_HeldMinute(benchmark::State& state)
                 table[i] =
                     0xFF000000u | colours[i].red << 16 | colours[i].green << 8 | colours[i].blue;
             const bool still = display::PixelVersion() == pixels;
-            sdl_backend::ConvertRegion(display::Pixels().data(), width, height, 0, 0, table, 0,
-                                       frame.data(), width * 4, width, height,
-                                       still && pairs ? sdl_backend::ConvertPath::Pairs
-                                                      : sdl_backend::ChosenConvertPath());
+            pixels::ConvertRegion(
+                display::Pixels().data(), width, height, 0, 0, table, 0, frame.data(), width * 4,
+                width, height,
+                still && pairs ? pixels::ConvertPath::Pairs : pixels::ChosenConvertPath());
             convertSeconds += Seconds(Clock::now() - start);
             ++conversions;
             lastConvert = at;

@@ -2,7 +2,7 @@
 // monitor it must fit.
 #include <gtest/gtest.h>
 
-#include "platform/scale.h"
+#include "platform/pixels/scale.h"
 
 namespace {
 

@@ -33,9 +33,9 @@
 #include <vector>
 
 #include "platform/backends/sdl/sdl_backend.h"
-#include "platform/backends/sdl/sdl_convert.h"
 #include "platform/display_frame.h"
 #include "platform/drawing/display.h"
+#include "platform/pixels/convert.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/window.h"
 
@@ -74,13 +74,13 @@ int BenchConvert(int w, int h)
     std::vector<uint8_t> src(static_cast<size_t>(w) * h);
     for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(First + i % Count);
     std::vector<uint32_t> dst(src.size());
-    sdl_backend::PixelTable table{};
+    pixels::PixelTable table{};
     for (int i = 0; i < 256; ++i) table[i] = 0xFF000000u | (i * 0x010101u);
     constexpr int Frames = 200;
     const auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < Frames; ++f) {
         table[f & 0xFF] ^= 1;  // keep the compiler from hoisting the work
-        sdl_backend::ConvertIndexed(src.data(), w, w, h, table, dst.data(), w * 4);
+        pixels::ConvertIndexed(src.data(), w, w, h, table, dst.data(), w * 4);
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -14,7 +14,7 @@
 // compositor one fullscreen window per output (sdl_wayland_cover.cpp), whose
 // pointer is neither read before it moves nor moved, and which holds no idle
 // inhibitor. Over the cover the layer's dialogs are shown at the scale of
-// platform/scale.h on a dense screen (sdl_cover_scale.h). Otherwise each of the
+// platform/pixels/scale.h on a dense screen (pixels/magnified.h). Otherwise each of the
 // frame's visible top-level windows is a borderless desktop window of its own
 // showing that window's picture, titled with its caption, at that scale
 // (sdl_desktop.cpp): its close button is that window's close, dragging its

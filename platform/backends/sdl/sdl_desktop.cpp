@@ -1,7 +1,7 @@
 // The layer's top-level windows on the desktop, outside saver mode: each
 // visible one in a borderless desktop window of its own, showing its own
 // picture (the layer draws the frame and caption itself), at the scale of
-// platform/scale.h and placed as sdl_geometry.h says. A window it owns stays
+// platform/pixels/scale.h and placed as sdl_geometry.h says. A window it owns stays
 // above it (transient for it) and takes its scale, as a window placed beside
 // another takes that one's. Dragging the caption is the window manager's move
 // (SDL's hit test; without a manager nothing would move it, so the caption's
@@ -194,7 +194,7 @@ std::unique_ptr<DesktopWindow> Make(const FrameWindow& window)
         MarkAsDialog(made->window);
         if (HasWindowManager(made->window)) SDL_SetWindowHitTest(made->window, HitTest, made.get());
     }
-    OpenPresenter(made->window);
+    OpenPresenter(made->window, false);
     // SDL gives a window it shows the keyboard where no manager runs; the
     // keys stay with the window a drop-down belongs to.
     if (!dropDown || !ShowWithoutFocus(made->window)) SDL_ShowWindow(made->window);

@@ -17,17 +17,12 @@
 #include <optional>
 
 #include "platform/backend.h"
+#include "platform/pixels/frame_parts.h"
 
 namespace sdl_backend {
 
 // A rectangle of the screen, in screen pixels.
-struct Area {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    bool operator==(const Area&) const = default;
-};
+using pixels::Area;
 
 Area AreaOf(const RECT& rect);
 RECT RectOf(const Area& area);  // clamped to the layer's coordinates

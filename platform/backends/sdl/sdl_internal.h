@@ -16,7 +16,7 @@
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_events.h"
 #include "platform/backends/sdl/sdl_geometry.h"
-#include "platform/scale.h"
+#include "platform/pixels/scale.h"
 
 namespace sdl_backend::detail {
 
@@ -158,7 +158,7 @@ bool AnyButtonHeld(SDL_Window* window);
 void CancelMove(SDL_Window* window);
 
 // sdl_scale.cpp
-// The scale for showing a window of the layer at `place` (platform/scale.h),
+// The scale for showing a window of the layer at `place` (platform/pixels/scale.h),
 // and the monitor holding its centre, in the layer's screen pixels.
 int DesktopScale(const RECT& place);
 Area MonitorOf(const RECT& place);

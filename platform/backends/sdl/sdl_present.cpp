@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 
-#include "platform/backends/sdl/sdl_convert.h"
-#include "platform/backends/sdl/sdl_convert_rows.h"
-#include "platform/backends/sdl/sdl_cover_scale.h"
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/drawing/display.h"
+#include "platform/pixels/painter.h"
 #include "platform/system/debug_output.h"
 
 namespace sdl_backend::detail {
@@ -20,6 +16,7 @@ namespace {
 enum class Path { Surface, Texture };
 
 struct Presenter {
+    explicit Presenter(bool cover) : painter(cover) {}
     Path path = Path::Surface;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -30,25 +27,13 @@ struct Presenter {
     const SDL_Surface* target = nullptr;  // what the last frame was converted into
     int targetWidth = 0;
     int targetHeight = 0;
-
-    PixelTable table{};
-    uint32_t tableFormat = 0;
-    const DisplayFrame* frame = nullptr;  // the one being shown, during PresentFrame
-    bool tableValid = false;
-
-    // The way the frame is converted: the chosen one, or the pair table's
-    // once a held picture is found to suit it.
-    ConvertPath convertPath = ChosenConvertPath();
-    bool pairsJudged = false;  // for the picture shown in pairsArea
-    bool pairsSuit = false;
-    Area pairsArea{};
+    pixels::Painter painter;
     // The window was filled by the server and the surface not written: it
     // must be converted whole before any of it is sent.
     bool surfaceUnwritten = false;
 
     PresentStats* stats = nullptr;  // the caller's, during PresentFrame
     int scale = 1;                  // the caller's, during PresentFrame
-    bool cover = false;             // whether the window is the cover, during PresentFrame
 };
 
 std::map<SDL_Window*, Presenter> presenters;
@@ -56,19 +41,6 @@ std::map<SDL_Window*, Presenter> presenters;
 Presenter* current = nullptr;
 
 void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
-
-// Whether the shown part lies wholly on the frame's screen.
-bool OnScreen(const DisplayFrame& frame, const Area& shown)
-{
-    return shown.x >= 0 && shown.y >= 0 && shown.x + shown.w <= frame.width &&
-           shown.y + shown.h <= frame.height;
-}
-
-// The frame's index at the shown part's top-left corner.
-const uint8_t* ShownIndices(const DisplayFrame& frame, const Area& shown)
-{
-    return rows::Source(frame.pixels, frame.width, shown.y) + shown.x;
-}
 
 bool IsSoftwareGl()
 {
@@ -84,35 +56,22 @@ bool IsSoftwareGl()
     return false;
 }
 
-void BuildTable(const SDL_PixelFormat* format)
+pixels::PixelMasks MasksOf(const SDL_PixelFormat* format)
 {
-    Presenter& presenter = *current;
-    const auto& palette = *presenter.frame->palette;
-    for (int i = 0; i < display::SystemPaletteSize; ++i)
-        presenter.table[i] = SDL_MapRGB(format, palette[i].red, palette[i].green, palette[i].blue);
-    presenter.tableFormat = format->format;
-    presenter.tableValid = true;
+    return pixels::PixelMasks{format->Rmask, format->Gmask, format->Bmask, format->Amask};
 }
 
 // Converts the window's rows top to bottom - 1 of the shown part of the
 // screen into 32-bit pixels of `format`, row `top` at `firstRow`; what lies
 // off the screen (a window made larger than asked) is black.
 void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width, int top,
-             int bottom, const Area& shown)
+             int bottom)
 {
-    if (top >= bottom) return;
     Presenter& presenter = *current;
-    if (!presenter.tableValid || presenter.tableFormat != format->format) BuildTable(format);
-    const uint64_t start = NowMicros();
-    const DisplayFrame& frame = *presenter.frame;
-    ConvertRegion(frame.pixels, frame.width, frame.height, shown.x, shown.y + top, presenter.table,
-                  SDL_MapRGB(format, 0, 0, 0), firstRow, pitch, width, bottom - top,
-                  presenter.convertPath);
-    if (presenter.cover)
-        DrawCoverDialogs(frame, presenter.table, firstRow, pitch, width, top, bottom, shown);
-    presenter.stats->convertMicros += NowMicros() - start;
-    presenter.stats->convertedPixels +=
-        static_cast<uint64_t>(width) * static_cast<uint64_t>(bottom - top);
+    presenter.painter.SetMasks(MasksOf(format));
+    const pixels::ConvertStats took = presenter.painter.Paint(firstRow, pitch, width, top, bottom);
+    presenter.stats->convertMicros += took.micros;
+    presenter.stats->convertedPixels += took.pixels;
 }
 
 // The rows of a target `height` rows high to convert.
@@ -126,34 +85,22 @@ void RowsToConvert(const FrameChange& change, int height, int& top, int& bottom)
 // with the first rows of a picture) is filled by the server, and only the
 // rows of other colours are converted and sent; the rest of the surface is
 // written with the next frame. Changes `change` to say those rows.
-bool FillFirstFrame(SDL_Window* window, SDL_Surface* surface, const Area& shown,
-                    FrameChange& change)
+bool FillFirstFrame(SDL_Window* window, SDL_Surface* surface, const DisplayFrame& frame,
+                    const Area& shown, FrameChange& change)
 {
     Presenter& presenter = *current;
-    const DisplayFrame& frame = *presenter.frame;
-    if (shown.w <= 0 || shown.h <= 0 || !OnScreen(frame, shown)) return false;
-    const auto width = static_cast<size_t>(shown.w);
-    auto row = [&](int y) { return rows::Source(ShownIndices(frame, shown), frame.width, y); };
-    // The colour of the last row's first pixel; a row is of it when it
-    // starts with it and equals itself shifted by one pixel.
-    const uint8_t index = row(shown.h - 1)[0];
-    auto ofIndex = [&](int y) {
-        return row(y)[0] == index && std::memcmp(row(y), row(y) + 1, width - 1) == 0;
-    };
-    int top = 0, bottom = shown.h;
-    while (top < bottom && ofIndex(top)) ++top;
-    while (bottom > top && ofIndex(bottom - 1)) --bottom;
-    if (bottom - top > shown.h / 2) return false;
-    if (!presenter.tableValid || presenter.tableFormat != surface->format->format)
-        BuildTable(surface->format);
-    if (!FillWindow(window, presenter.table[index])) return false;
+    const std::optional<pixels::MostlyOneColour> one = pixels::FindOneColour(frame, shown);
+    if (!one) return false;
+    presenter.painter.SetMasks(MasksOf(surface->format));
+    if (!FillWindow(window, presenter.painter.Pixel(one->index))) return false;
     change.convertAll = change.sendAll = false;
-    change.top = top;
-    change.bottom = bottom;
+    change.top = one->top;
+    change.bottom = one->bottom;
     return true;
 }
 
-bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange change)
+bool ShowThroughSurface(SDL_Window* window, const DisplayFrame& frame, const Area& shown,
+                        FrameChange change)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) {
@@ -180,7 +127,7 @@ bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange chang
     if (surface != presenter.target || surface->w != presenter.targetWidth ||
         surface->h != presenter.targetHeight) {
         change.convertAll = change.sendAll = true;
-        filled = target == surface && FillFirstFrame(window, surface, shown, change);
+        filled = target == surface && FillFirstFrame(window, surface, frame, shown, change);
         if (filled) {
             presenter.target = surface;
             presenter.targetWidth = surface->w;
@@ -197,7 +144,7 @@ bool ShowThroughSurface(SDL_Window* window, const Area& shown, FrameChange chang
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
         Convert(target->format,
                 static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(top) * target->pitch,
-                target->pitch, target->w, top, bottom, shown);
+                target->pitch, target->w, top, bottom);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         if (scale > 1) {
             SDL_Rect rows{0, top, target->w, bottom - top};
@@ -241,7 +188,7 @@ bool ShowThroughTexture(const Area& shown, FrameChange change)
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(presenter.texture, &rows, &pixels, &pitch) != 0) return false;
-        Convert(presenter.textureFormat, pixels, pitch, w, top, bottom, shown);
+        Convert(presenter.textureFormat, pixels, pitch, w, top, bottom);
         SDL_UnlockTexture(presenter.texture);
     }
     SDL_RenderCopy(presenter.renderer, presenter.texture, nullptr, nullptr);
@@ -251,10 +198,10 @@ bool ShowThroughTexture(const Area& shown, FrameChange change)
 
 }  // namespace
 
-void OpenPresenter(SDL_Window* window)
+void OpenPresenter(SDL_Window* window, bool cover)
 {
     ClosePresenter(window);
-    Presenter& presenter = presenters[window];
+    Presenter& presenter = presenters.try_emplace(window, cover).first->second;
     const char* wanted = std::getenv("ORVANE_PRESENT");
     const std::string mode = wanted ? wanted : "surface";
     presenter.path = Path::Surface;
@@ -291,30 +238,6 @@ void ClosePresenter(SDL_Window* window)
     presenters.erase(found);
 }
 
-namespace {
-
-// A picture being painted goes the chosen way. One held (no pixel changed
-// since the last frame) is judged once, as the pair table's way pays for most
-// pictures but not for finely grained ones; only whole conversions take it.
-void ChoosePath(const Area& shown, const FrameChange& change)
-{
-    Presenter& presenter = *current;
-    const bool held = change.top >= change.bottom;
-    if (!held || shown != presenter.pairsArea) presenter.pairsJudged = false;
-    if (held && change.convertAll && !presenter.pairsJudged) {
-        const DisplayFrame& frame = *presenter.frame;
-        presenter.pairsSuit = OnScreen(frame, shown) &&
-                              PairsSuit(ShownIndices(frame, shown), frame.width, shown.w, shown.h);
-        presenter.pairsJudged = true;
-        presenter.pairsArea = shown;
-    }
-    presenter.convertPath = held && presenter.pairsJudged && presenter.pairsSuit
-                                ? ConvertPath::Pairs
-                                : ChosenConvertPath();
-}
-
-}  // namespace
-
 bool PresentFrame(SDL_Window* window, const Area& shown, int scale, const DisplayFrame& frame,
                   const FrameChange& change, PresentStats& stats)
 {
@@ -323,17 +246,18 @@ bool PresentFrame(SDL_Window* window, const Area& shown, int scale, const Displa
     current = &found->second;
     Presenter& presenter = *current;
     presenter.scale = scale;
-    presenter.cover = window == Get().window;
     presenter.stats = &stats;
-    presenter.frame = &frame;
-    ChoosePath(shown, change);
-    // Every colour may have moved when every pixel is converted: the table
-    // follows the frame's palette.
-    if (change.convertAll) presenter.tableValid = false;
     // The cover's magnified dialogs may need more rows than the layer changed.
-    const FrameChange widened = presenter.cover ? CoverDialogs(frame, shown, change) : change;
+    const FrameChange widened =
+        presenter.painter.Begin(frame, shown, change, ScaleSources(), Get().monitors);
     return presenter.path == Path::Texture ? ShowThroughTexture(shown, widened)
-                                           : ShowThroughSurface(window, shown, widened);
+                                           : ShowThroughSurface(window, frame, shown, widened);
+}
+
+POINT PresenterToLayer(SDL_Window* window, POINT at)
+{
+    const auto found = presenters.find(window);
+    return found == presenters.end() ? at : found->second.painter.ToLayer(at);
 }
 
 const char* PresenterName(SDL_Window* window)

@@ -16,20 +16,16 @@
 
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_geometry.h"
+#include "platform/pixels/frame_parts.h"
 
 namespace sdl_backend::detail {
 
-// What differs from the frame shown last.
-struct FrameChange {
-    bool convertAll = true;  // every pixel (colours moved, a new or moved window, the first frame)
-    int top = 0;             // else the window's rows top to bottom - 1 (none when equal)
-    int bottom = 0;
-    bool sendAll = true;  // the whole window reaches the server again (it was exposed)
-};
+using pixels::FrameChange;
 
 // Each window has a way of its own.
-// Chooses the way for a newly made window.
-void OpenPresenter(SDL_Window* window);
+// Chooses the way for a newly made window; the cover's draws the layer's
+// dialogs magnified on a dense screen (pixels/magnified.h).
+void OpenPresenter(SDL_Window* window, bool cover);
 // Lets go of what the way made for the window, before the window goes.
 void ClosePresenter(SDL_Window* window);
 // Shows the part `shown` of the frame's screen in the window, each pixel
@@ -37,6 +33,8 @@ void ClosePresenter(SDL_Window* window);
 bool PresentFrame(SDL_Window* window, const Area& shown, int scale, const DisplayFrame& frame,
                   const FrameChange& change, PresentStats& stats);
 const char* PresenterName(SDL_Window* window);  // "surface" or "texture"
+// The layer's point for a point of the window over a dialog shown magnified.
+POINT PresenterToLayer(SDL_Window* window, POINT at);
 
 // sdl_fill.cpp: fills the whole window with a pixel of the window surface's
 // format on the display server; false where that cannot be done (not X11).

@@ -1,4 +1,4 @@
-// The scale of the desktop windows (platform/scale.h): its sources read once
+// The scale of the desktop windows (platform/pixels/scale.h): its sources read once
 // from the environment and the X resource database, the monitor a window is
 // on, input turned back.
 #include <X11/Xlib.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/scale.h"
+#include "platform/pixels/scale.h"
 
 namespace sdl_backend::detail {
 

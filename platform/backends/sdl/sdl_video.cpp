@@ -107,7 +107,7 @@ bool MakeCover()
     }
     if (!HasOutputCovers()) {
         SDL_ShowWindow(s.window);
-        OpenPresenter(s.window);
+        OpenPresenter(s.window, true);
     }
     // A window made while the cursor is hidden must not show it either.
     SDL_SetCursor(nullptr);

@@ -5,8 +5,8 @@
 // SDL_QUIT (a signal, the session ending) quits the program.
 #include <algorithm>
 
-#include "platform/backends/sdl/sdl_cover_scale.h"
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_present.h"
 #include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/system/tick_count.h"
 
@@ -24,6 +24,21 @@ std::optional<Uint32> WindowIdOf(const SDL_Event& event)
     case SDL_WINDOWEVENT: return event.window.windowID;
     default: return std::nullopt;
     }
+}
+
+// A position over a dialog SDL's cover window shows magnified, as the layer's.
+void CoverScaleBack(SDL_Event& event, WindowOrigin origin)
+{
+    SDL_Window* cover = Get().window;
+    const auto back = [&](Sint32& x, Sint32& y) {
+        const POINT at =
+            PresenterToLayer(cover, POINT{Coordinate(origin.x + x), Coordinate(origin.y + y)});
+        x = at.x - origin.x;
+        y = at.y - origin.y;
+    };
+    if (event.type == SDL_MOUSEMOTION) back(event.motion.x, event.motion.y);
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+        back(event.button.x, event.button.y);
 }
 
 void Handle(const SDL_Event& event)

@@ -25,11 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl/sdl_convert.h"
 #include "platform/backends/sdl/sdl_cover_layout.h"
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_wayland.h"
-#include "platform/drawing/display.h"
+#include "platform/pixels/painter.h"
 #include "platform/system/debug_output.h"
 
 namespace sdl_backend::detail {
@@ -81,6 +80,7 @@ struct Output {
     wl_callback* frame = nullptr;  // the compositor has not asked for the next frame yet
     Rows damage;                   // what differs from the last commit
     bool owed = false;             // a frame waits for the compositor
+    pixels::Painter painter{true};
 };
 
 struct Covers {
@@ -94,10 +94,7 @@ struct Covers {
     std::vector<Area> parts;  // the outputs' parts as they were made
     const char* title = "";
     // The frame shown last, which stays valid until the next present.
-    const uint8_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    PixelTable table{};
+    const DisplayFrame* frame = nullptr;
     PresentStats* stats = nullptr;
 };
 
@@ -198,7 +195,7 @@ Rows OutputRows(const Output& output, const Rows& rows)
 
 void Show(Output& output)
 {
-    if (!covers.pixels) return;
+    if (!covers.frame) return;
     output.owed = true;
     int width = 0, height = 0;
     SDL_GetWindowSizeInPixels(output.window, &width, &height);
@@ -213,15 +210,12 @@ void Show(Output& output)
     Rows rows = target->stale;
     if (rows.all) rows = Rows{false, 0, height};
     if (rows.top < rows.bottom) {
-        const uint64_t start = NowMicros();
         const int stride = width * 4;
-        ConvertRegion(covers.pixels, covers.width, covers.height, output.shown.x,
-                      output.shown.y + rows.top, covers.table, 0,
-                      target->pixels + static_cast<ptrdiff_t>(rows.top) * stride, stride, width,
-                      rows.bottom - rows.top);
-        covers.stats->convertMicros += NowMicros() - start;
-        covers.stats->convertedPixels +=
-            static_cast<uint64_t>(width) * static_cast<uint64_t>(rows.bottom - rows.top);
+        const pixels::ConvertStats took =
+            output.painter.Paint(target->pixels + static_cast<ptrdiff_t>(rows.top) * stride, stride,
+                                 width, rows.top, rows.bottom);
+        covers.stats->convertMicros += took.micros;
+        covers.stats->convertedPixels += took.pixels;
     }
     target->stale.Clear();
     const Rows damage = output.damage.all ? Rows{false, 0, height} : output.damage;
@@ -408,20 +402,17 @@ void CloseOutputCovers()
 
 bool PresentOutputs(const DisplayFrame& frame, const FrameChange& change, PresentStats& stats)
 {
-    covers.pixels = frame.pixels;
-    covers.width = frame.width;
-    covers.height = frame.height;
+    covers.frame = &frame;
     covers.stats = &stats;
     Rows changed{change.convertAll, change.top, change.bottom};
-    if (change.convertAll) {
-        const auto& palette = *frame.palette;
-        for (int i = 0; i < display::SystemPaletteSize; ++i)
-            covers.table[static_cast<size_t>(i)] =
-                uint32_t{palette[i].red} << 16 | uint32_t{palette[i].green} << 8 | palette[i].blue;
-    }
     const Rows sent = change.sendAll ? Rows{} : changed;
     wl_display_dispatch_queue_pending(covers.display, covers.queue);
     for (const std::unique_ptr<Output>& output : covers.outputs) {
+        // Its rows; the colour table follows the frame's colours.
+        FrameChange own = change;
+        own.top -= output->shown.y;
+        own.bottom -= output->shown.y;
+        output->painter.Begin(frame, output->shown, own, ScaleSources(), Get().monitors);
         for (Buffer& buffer : output->buffers) buffer.stale.Add(OutputRows(*output, changed));
         output->damage.Add(OutputRows(*output, sent));
         Show(*output);

@@ -15,10 +15,10 @@
 
 #include "platform/backends/sdl/sdl_cover_layout.h"
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/backends/sdl/sdl_painter.h"
 #include "platform/backends/sdl/sdl_x11.h"
-#include "platform/backends/sdl/sdl_x11_image.h"
 #include "platform/backends/sdl/sdl_x11_keys.h"
+#include "platform/backends/x11/x11_image.h"
+#include "platform/pixels/painter.h"
 #include "platform/wipe.h"
 
 namespace sdl_backend::detail {
@@ -39,8 +39,8 @@ struct CoverWindow {
     Area at;           // where the server says it is, in root coordinates
     GC gc = nullptr;
     XIC ic = nullptr;
-    X11Image image;
-    Painter painter{true};
+    x11::Image image;
+    pixels::Painter painter{true};
     bool mapped = false;
     bool fresh = true;       // new or resized: every pixel converted and sent
     bool exposed = false;    // its contents were lost
@@ -52,7 +52,7 @@ struct Cover {
     ::Window root = 0;
     Visual* visual = nullptr;
     int depth = 0;
-    PixelMasks masks;
+    pixels::PixelMasks masks;
     bool xwayland = false;
     bool share = false;  // shared-memory images, until the server refuses one
     int shmOpcode = 0;
@@ -123,11 +123,11 @@ CoverWindow* WindowOf(::Window id)
     return nullptr;
 }
 
-PixelMasks MasksOf(const Visual* visual)
+pixels::PixelMasks MasksOf(const Visual* visual)
 {
-    return PixelMasks{static_cast<uint32_t>(visual->red_mask),
-                      static_cast<uint32_t>(visual->green_mask),
-                      static_cast<uint32_t>(visual->blue_mask), 0};
+    return pixels::PixelMasks{static_cast<uint32_t>(visual->red_mask),
+                              static_cast<uint32_t>(visual->green_mask),
+                              static_cast<uint32_t>(visual->blue_mask), 0};
 }
 
 // XWayland names itself by an extension from version 23.1 on, and before that
@@ -617,7 +617,8 @@ bool PresentX11Cover(const DisplayFrame& frame, const FrameChange& change, Prese
         // rows of other colours are converted and sent now, the rest with the
         // next frame.
         if (first && !w.image.Made()) {
-            if (const std::optional<MostlyOneColour> one = FindOneColour(frame, part)) {
+            if (const std::optional<pixels::MostlyOneColour> one =
+                    pixels::FindOneColour(frame, part)) {
                 XSetForeground(d, w.gc, w.painter.Pixel(one->index));
                 XFillRectangle(d, w.id, w.gc, 0, 0, static_cast<unsigned>(part.w),
                                static_cast<unsigned>(part.h));
@@ -632,7 +633,10 @@ bool PresentX11Cover(const DisplayFrame& frame, const FrameChange& change, Prese
         if (!w.image.Ensure(d, cover.visual, cover.depth, part.w, part.h, cover.share)) continue;
         const int top = c.convertAll ? 0 : std::clamp(c.top, 0, part.h);
         const int bottom = c.convertAll ? part.h : std::clamp(c.bottom, top, part.h);
-        w.painter.Paint(w.image.Row(top), w.image.Pitch(), part.w, top, bottom, stats);
+        const pixels::ConvertStats took =
+            w.painter.Paint(w.image.Row(top), w.image.Pitch(), part.w, top, bottom);
+        stats.convertMicros += took.micros;
+        stats.convertedPixels += took.pixels;
         if (c.sendAll)
             w.image.Put(d, w.id, w.gc, 0, part.h);
         else

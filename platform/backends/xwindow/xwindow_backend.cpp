@@ -11,8 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/backends/xwindow/xwindow_image.h"
-#include "platform/drawing/display.h"
+#include "platform/backends/x11/x11_image.h"
+#include "platform/pixels/pacing.h"
+#include "platform/pixels/painter.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/timers.h"
 
@@ -20,22 +21,25 @@ namespace xwindow_backend {
 
 namespace {
 
-constexpr uint64_t RefreshMicros = 16667;
-
 struct State {
     Display* display = nullptr;
     Window window = 0;
     GC gc = nullptr;
+    Visual* visual = nullptr;
+    int depth = 0;
+    bool share = true;  // shared-memory images, until the server refuses one
+    int shmOpcode = 0;
     int16_t width = 0;  // the window's size, as last heard
     int16_t height = 0;
     End end = End::Running;
-    DisplayFrame frame;    // the frame presented last
-    bool changed = false;  // since it was last shown
+    DisplayFrame frame;  // the frame presented last
+    // What changed since the window last showed the frame.
+    pixels::Rows changedRows;
     bool paletteChanged = false;
-    bool presented = false;
     bool exposed = false;
-    bool owed = false;  // a changed screen waits for the next refresh
-    uint64_t lastPresent = 0;
+    pixels::Pacer pacer;
+    pixels::Painter painter{false};
+    x11::Image image;
 };
 
 State s;
@@ -53,7 +57,8 @@ uint64_t NowMicros()
 // harmlessly, and its destruction ends the run.
 int OnError(Display*, XErrorEvent* error)
 {
-    image::RequestFailed(error->request_code);
+    // The server cannot reach our memory: images of our own from now on.
+    if (s.shmOpcode != 0 && error->request_code == s.shmOpcode) s.share = false;
     if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
         error->resourceid == s.window)
         s.end = End::Gone;
@@ -63,34 +68,57 @@ int OnError(Display*, XErrorEvent* error)
 // The display closed, and the window with it: nothing is left to draw on.
 int OnConnectionLost(Display*) { _exit(0); }
 
+// Converts what changed (all of it when the colours moved, the window was
+// exposed or nothing was shown yet) and puts it into the window.
 void Show()
 {
-    image::Put(s.window, s.gc, s.frame, s.paletteChanged);
-    s.changed = s.paletteChanged = false;
-    s.presented = true;
-    s.exposed = false;
-    s.owed = false;
-    s.lastPresent = NowMicros();
+    const DisplayFrame& frame = s.frame;
+    const int w = frame.width, h = frame.height;
+    const bool fresh = !s.image.Made() || !s.pacer.AnyShown();
+    if (!s.image.Ensure(s.display, s.visual, s.depth, w, h, s.share)) return;
+    pixels::FrameChange change;
+    change.convertAll = s.paletteChanged || fresh;
+    change.top = s.changedRows.top;
+    change.bottom = s.changedRows.bottom;
+    change.sendAll = change.convertAll || s.exposed;
+    change = s.painter.Begin(frame, pixels::Area{0, 0, w, h}, change);
+    const int top = change.convertAll ? 0 : std::clamp(change.top, 0, h);
+    const int bottom = change.convertAll ? h : std::clamp(change.bottom, top, h);
+    s.painter.Paint(s.image.Row(top), s.image.Pitch(), w, top, bottom);
+    if (change.sendAll)
+        s.image.Put(s.display, s.window, s.gc, 0, h);
+    else
+        s.image.Put(s.display, s.window, s.gc, top, bottom);
+    // The server has read the image before it is written again.
+    XSync(s.display, False);
+    s.changedRows = pixels::Rows{};
+    s.paletteChanged = s.exposed = false;
+    s.pacer.Shown(NowMicros());
 }
 
-bool Changed() { return !s.presented || s.exposed || s.changed; }
+void ShowOrOwe()
+{
+    if (s.frame.pixels == nullptr) return;
+    const bool pixelsChanged = !s.changedRows.Empty();
+    if (s.pacer.AnyShown() && !pixelsChanged && !s.paletteChanged && !s.exposed) {
+        s.pacer.NothingOwed();
+        return;
+    }
+    const bool coloursOnly = s.pacer.AnyShown() && !pixelsChanged && !s.exposed;
+    if (s.pacer.MayShow(coloursOnly, NowMicros())) Show();
+}
 
 void Present(const DisplayFrame& frame)
 {
     s.frame = frame;
-    s.changed |= frame.changed.bottom > frame.changed.top || frame.paletteChanged;
+    s.changedRows.Add(pixels::Rows{frame.changed.top, frame.changed.bottom});
     s.paletteChanged |= frame.paletteChanged;
-    if (s.frame.pixels == nullptr || !Changed()) return;
-    if (s.presented && NowMicros() - s.lastPresent < RefreshMicros) {
-        s.owed = true;
-        return;
-    }
-    Show();
+    ShowOrOwe();
 }
 
 void PayOwedPresent()
 {
-    if (s.owed && s.frame.pixels != nullptr && NowMicros() - s.lastPresent >= RefreshMicros) Show();
+    if (s.pacer.Due(NowMicros())) ShowOrOwe();
 }
 
 void Handle(const XEvent& event)
@@ -103,7 +131,10 @@ void Handle(const XEvent& event)
             if (s.end == End::Running) s.end = End::Resized;
         }
         break;
-    case Expose: s.exposed = true; break;
+    case Expose:
+        s.exposed = true;
+        s.pacer.Owe();
+        break;
     case DestroyNotify:
         if (event.xdestroywindow.window == s.window) s.end = End::Gone;
         break;
@@ -129,10 +160,9 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         PayOwedPresent();
         int64_t timeout = tick_count::MicrosLeftToTick(deadline);
         if (timeout == 0) return std::nullopt;
-        if (s.owed) {
-            const uint64_t since = NowMicros() - s.lastPresent;
-            const int64_t untilDue =
-                since < RefreshMicros ? static_cast<int64_t>(RefreshMicros - since) : 0;
+        if (const std::optional<uint64_t> owed = s.pacer.OwedAt()) {
+            const uint64_t now = NowMicros();
+            const int64_t untilDue = *owed > now ? static_cast<int64_t>(*owed - now) : 0;
             timeout = timeout < 0 ? untilDue : std::min(timeout, untilDue);
         }
         XFlush(s.display);
@@ -196,7 +226,13 @@ const BackendOps* Open(unsigned long window, std::string& error)
     s.width = static_cast<int16_t>(std::min(attributes.width, 32767));
     s.height = static_cast<int16_t>(std::min(attributes.height, 32767));
     s.gc = XCreateGC(s.display, s.window, 0, nullptr);
-    image::Open(s.display, attributes.visual, attributes.depth);
+    s.visual = attributes.visual;
+    s.depth = attributes.depth;
+    s.painter.SetMasks(pixels::PixelMasks{static_cast<uint32_t>(s.visual->red_mask),
+                                          static_cast<uint32_t>(s.visual->green_mask),
+                                          static_cast<uint32_t>(s.visual->blue_mask), 0});
+    int firstEvent = 0, firstError = 0;
+    s.share = XQueryExtension(s.display, "MIT-SHM", &s.shmOpcode, &firstEvent, &firstError);
     if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         error = "cannot make a pipe";
         Close();
@@ -212,7 +248,7 @@ const BackendOps* Open(unsigned long window, std::string& error)
 
 void Close()
 {
-    image::Close();
+    if (s.display != nullptr) s.image.Drop(s.display);
     if (s.display != nullptr) {
         if (s.gc != nullptr) XFreeGC(s.display, s.gc);
         XCloseDisplay(s.display);
@@ -234,9 +270,10 @@ namespace {
 void ForgetFrame()
 {
     s.frame = DisplayFrame{};
-    s.changed = s.paletteChanged = s.owed = false;
-    s.presented = false;
-    image::Release();
+    s.changedRows = pixels::Rows{};
+    s.paletteChanged = s.exposed = false;
+    s.pacer = pixels::Pacer{};
+    s.image.Drop(s.display);
 }
 
 }  // namespace

@@ -1,23 +1,34 @@
 // A window's picture on X11 as an image of its size, in memory shared with
 // the X server where it can attach it (a local server), else in the program's
-// own; the rows asked for are put into the window. Not for use outside this
-// folder.
+// own; the rows asked for are put into the window. Xlib only: for every
+// backend that draws into X windows.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
-namespace sdl_backend::detail {
+namespace x11 {
 
-class X11Image {
+class Image {
 public:
-    X11Image() = default;
-    X11Image(const X11Image&) = delete;
-    X11Image& operator=(const X11Image&) = delete;
-    ~X11Image() = default;  // Drop first, while the connection is open
+    Image() = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    // Moved, what it holds goes along; the one it replaces must have been
+    // dropped (it takes the other's place in a record made afresh).
+    Image(Image&& other) noexcept { *this = std::move(other); }
+    Image& operator=(Image&& other) noexcept
+    {
+        std::swap(image_, other.image_);
+        std::swap(pixels_, other.pixels_);
+        std::swap(shared_, other.shared_);
+        return *this;
+    }
+    ~Image() = default;  // Drop first, while the connection is open
 
     // An image of width x height pixels of the visual (32 bits a pixel);
     // `share`: whether to try shared memory. False when none could be made.
@@ -40,4 +51,4 @@ private:
     XShmSegmentInfo shared_{};      // shmaddr set: the image is shared
 };
 
-}  // namespace sdl_backend::detail
+}  // namespace x11

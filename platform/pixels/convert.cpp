@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/sdl_convert.h"
+#include "platform/pixels/convert.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,11 +10,11 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/backends/sdl/sdl_convert_pairs.h"
-#include "platform/backends/sdl/sdl_convert_rows.h"
-#include "platform/backends/sdl/sdl_convert_x86.h"
+#include "platform/pixels/convert_pairs.h"
+#include "platform/pixels/convert_rows.h"
+#include "platform/pixels/convert_x86.h"
 
-namespace sdl_backend {
+namespace pixels {
 
 namespace {
 
@@ -214,4 +214,4 @@ bool PairsSuit(const uint8_t* src, int stride, int width, int height)
     return pairs::Suit(src, stride, width, height);
 }
 
-}  // namespace sdl_backend
+}  // namespace pixels

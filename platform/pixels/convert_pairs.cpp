@@ -1,6 +1,6 @@
-#include "platform/backends/sdl/sdl_convert_pairs.h"
+#include "platform/pixels/convert_pairs.h"
 
-#include "platform/backends/sdl/sdl_convert_rows.h"
+#include "platform/pixels/convert_rows.h"
 
 #include <bitset>
 #include <cstddef>
@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace sdl_backend::pairs {
+namespace pixels::pairs {
 
 namespace {
 
@@ -103,4 +103,4 @@ bool Suit(const uint8_t* screen, int stride, int width, int height)
     return true;
 }
 
-}  // namespace sdl_backend::pairs
+}  // namespace pixels::pairs

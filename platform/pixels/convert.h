@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace sdl_backend {
+namespace pixels {
 
 using PixelTable = std::array<uint32_t, 256>;
 
@@ -67,4 +67,4 @@ void ConvertRegion(const uint8_t* screen, int screenWidth, int screenHeight, int
 // (rows `stride` bytes apart) better than the chosen way.
 bool PairsSuit(const uint8_t* src, int stride, int width, int height);
 
-}  // namespace sdl_backend
+}  // namespace pixels

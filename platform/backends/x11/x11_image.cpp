@@ -1,9 +1,9 @@
-#include "platform/backends/sdl/sdl_x11_image.h"
+#include "platform/backends/x11/x11_image.h"
 
 #include <X11/Xutil.h>
 #include <sys/shm.h>
 
-namespace sdl_backend::detail {
+namespace x11 {
 
 namespace {
 
@@ -22,7 +22,7 @@ int OnAttachError(Display*, XErrorEvent*)
 
 }  // namespace
 
-bool X11Image::MakeShared(Display* display, Visual* visual, int depth, int width, int height)
+bool Image::MakeShared(Display* display, Visual* visual, int depth, int width, int height)
 {
     image_ = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
                              &shared_, static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -51,8 +51,7 @@ bool X11Image::MakeShared(Display* display, Visual* visual, int depth, int width
     return false;
 }
 
-bool X11Image::Ensure(Display* display, Visual* visual, int depth, int width, int height,
-                      bool share)
+bool Image::Ensure(Display* display, Visual* visual, int depth, int width, int height, bool share)
 {
     if (image_ != nullptr && image_->width == width && image_->height == height) return true;
     Drop(display);
@@ -66,15 +65,15 @@ bool X11Image::Ensure(Display* display, Visual* visual, int depth, int width, in
     return image_ != nullptr;
 }
 
-uint8_t* X11Image::Row(int y) const
+uint8_t* Image::Row(int y) const
 {
     return reinterpret_cast<uint8_t*>(image_->data) +
            static_cast<ptrdiff_t>(y) * image_->bytes_per_line;
 }
 
-int X11Image::Pitch() const { return image_->bytes_per_line; }
+int Image::Pitch() const { return image_->bytes_per_line; }
 
-void X11Image::Put(Display* display, ::Window window, GC gc, int top, int bottom)
+void Image::Put(Display* display, ::Window window, GC gc, int top, int bottom)
 {
     if (image_ == nullptr || top >= bottom) return;
     const auto width = static_cast<unsigned>(image_->width);
@@ -85,7 +84,7 @@ void X11Image::Put(Display* display, ::Window window, GC gc, int top, int bottom
         XPutImage(display, window, gc, image_, 0, top, 0, top, width, rows);
 }
 
-void X11Image::Drop(Display* display)
+void Image::Drop(Display* display)
 {
     if (image_ == nullptr) return;
     if (Shared()) {
@@ -100,4 +99,4 @@ void X11Image::Drop(Display* display)
     pixels_ = {};
 }
 
-}  // namespace sdl_backend::detail
+}  // namespace x11

@@ -1,13 +1,13 @@
-#include "platform/backends/sdl/sdl_painter.h"
+#include "platform/pixels/painter.h"
 
 #include <bit>
 #include <chrono>
 #include <cstring>
 
-#include "platform/backends/sdl/sdl_convert_rows.h"
 #include "platform/drawing/display.h"
+#include "platform/pixels/convert_rows.h"
 
-namespace sdl_backend {
+namespace pixels {
 
 namespace {
 
@@ -108,9 +108,8 @@ void Painter::ChoosePath(bool held, bool all)
     path_ = held && pairsJudged_ && pairsSuit_ ? ConvertPath::Pairs : ChosenConvertPath();
 }
 
-detail::FrameChange Painter::Begin(const DisplayFrame& frame, const Area& shown,
-                                   detail::FrameChange change, const scale::Sources& sources,
-                                   const MonitorLayout& monitors)
+FrameChange Painter::Begin(const DisplayFrame& frame, const Area& shown, FrameChange change,
+                           const scale::Sources& sources, const MonitorLayout& monitors)
 {
     frame_ = &frame;
     shown_ = shown;
@@ -133,9 +132,9 @@ detail::FrameChange Painter::Begin(const DisplayFrame& frame, const Area& shown,
     return change;
 }
 
-void Painter::Paint(void* firstRow, int pitch, int width, int top, int bottom, PresentStats& stats)
+ConvertStats Painter::Paint(void* firstRow, int pitch, int width, int top, int bottom)
 {
-    if (top >= bottom || frame_ == nullptr) return;
+    if (top >= bottom || frame_ == nullptr) return ConvertStats{};
     const uint64_t start = NowMicros();
     const DisplayFrame& frame = *frame_;
     const PixelTable& table = Table();
@@ -145,8 +144,8 @@ void Painter::Paint(void* firstRow, int pitch, int width, int top, int bottom, P
     for (int r = top; r < bottom && !dialogs_.empty(); ++r)
         DrawMagnifiedRow(dialogs_, frame.pixels, frame.width, table, shown_.y + r, shown_.x, width,
                          rows::Target(firstRow, pitch, r - top));
-    stats.convertMicros += NowMicros() - start;
-    stats.convertedPixels += static_cast<uint64_t>(width) * static_cast<uint64_t>(bottom - top);
+    return ConvertStats{NowMicros() - start,
+                        static_cast<uint64_t>(width) * static_cast<uint64_t>(bottom - top)};
 }
 
-}  // namespace sdl_backend
+}  // namespace pixels

@@ -14,12 +14,11 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/backends/sdl/sdl_convert.h"
-#include "platform/backends/sdl/sdl_events.h"
-#include "platform/backends/sdl/sdl_present.h"
-#include "platform/scale.h"
+#include "platform/pixels/convert.h"
+#include "platform/pixels/frame_parts.h"
+#include "platform/pixels/scale.h"
 
-namespace sdl_backend {
+namespace pixels {
 
 struct Magnified {
     RECT from;  // the dialog on the layer's screen (what of it lies on the screen)
@@ -38,13 +37,6 @@ std::vector<Magnified> MagnifiedDialogs(const std::vector<RECT>& windows, int sc
 // holding it), divided back into the dialog; elsewhere unchanged.
 POINT ToLayer(const std::vector<Magnified>& dialogs, POINT at);
 
-// Screen rows top to bottom - 1 (none when equal).
-struct Rows {
-    int top = 0;
-    int bottom = 0;
-    bool operator==(const Rows&) const = default;
-};
-
 // The screen rows to convert and draw again when the magnified dialogs go
 // from `before` to `now` and the screen's rows `changed` were drawn: every
 // row of a dialog that came, went or moved, and the rows a changed row of a
@@ -57,19 +49,4 @@ Rows RowsToRedraw(const std::vector<Magnified>& before, const std::vector<Magnif
 void DrawMagnifiedRow(const std::vector<Magnified>& dialogs, const uint8_t* screen, int screenWidth,
                       const PixelTable& table, int row, int left, int width, uint32_t* out);
 
-namespace detail {
-
-// The cover's hooks. Where the frame's dialogs go now, with the rows of the
-// cover to convert again for them added to `change`.
-FrameChange CoverDialogs(const DisplayFrame& frame, const Area& shown, FrameChange change);
-// Draws the dialogs over rows top to bottom - 1 of the window just converted
-// (row `top` at `firstRow`, `width` 32-bit pixels a row).
-void DrawCoverDialogs(const DisplayFrame& frame, const PixelTable& table, void* firstRow, int pitch,
-                      int width, int top, int bottom, const Area& shown);
-// Turns a mouse event's position over a magnified dialog back into the
-// layer's; `origin` is where the window's corner is on the screen.
-void CoverScaleBack(SDL_Event& event, WindowOrigin origin);
-
-}  // namespace detail
-
-}  // namespace sdl_backend
+}  // namespace pixels

@@ -1,4 +1,4 @@
-#include "platform/scale.h"
+#include "platform/pixels/scale.h"
 
 #include <algorithm>
 #include <charconv>

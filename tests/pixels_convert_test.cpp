@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl/sdl_convert.h"
+#include "platform/pixels/convert.h"
 
-namespace sdl_backend {
+namespace pixels {
 namespace {
 
 bool Available(ConvertPath path)
@@ -176,5 +176,77 @@ TEST(ConvertPaths, PairsSuitSmoothPicturesOnly)
     EXPECT_TRUE(PairsSuit(mixed.data(), W, 64, 40)) << "a smooth block";
 }
 
+TEST(Conversion, LooksUpEveryPixelAndHonoursStrideAndPitch)
+{
+    PixelTable table{};
+    for (int i = 0; i < 256; ++i) table[i] = 0xFF000000u | (static_cast<uint32_t>(i) * 0x010203u);
+    // Widths around the eight-pixel step; a source stride and a target pitch
+    // wider than the converted width.
+    for (int width : {1, 7, 8, 9, 17}) {
+        const int height = 3, stride = width + 5, pitchPixels = width + 3;
+        std::vector<uint8_t> src(static_cast<size_t>(stride) * height);
+        for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 37 + 11);
+        std::vector<uint32_t> dst(static_cast<size_t>(pitchPixels) * height, 0xDEADBEEFu);
+        ConvertIndexed(src.data(), stride, width, height, table, dst.data(), pitchPixels * 4);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < pitchPixels; ++x) {
+                const uint32_t got = dst[static_cast<size_t>(y) * pitchPixels + x];
+                if (x < width)
+                    EXPECT_EQ(got, table[src[static_cast<size_t>(y) * stride + x]])
+                        << width << " " << x << "," << y;
+                else
+                    EXPECT_EQ(got, 0xDEADBEEFu)
+                        << "wrote past the row: " << width << " " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(Conversion, ARegionTakesWhatIsOnTheScreenAndFillsTheRest)
+{
+    // Wide enough for the eight-pixel steps inside a row.
+    constexpr int ScreenW = 21, ScreenH = 6;
+    std::vector<uint8_t> screen(ScreenW * ScreenH);
+    for (size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<uint8_t>(i * 7 + 3);
+    PixelTable table{};
+    for (int i = 0; i < 256; ++i) table[i] = 0xFF000000u | (static_cast<uint32_t>(i) * 0x010203u);
+    constexpr uint32_t Outside = 0x00ABCDEFu, Untouched = 0xDEADBEEFu;
+    struct Case {
+        const char* what;
+        int left, top, width, height;
+    };
+    const Case cases[] = {
+        {"the whole screen", 0, 0, ScreenW, ScreenH},
+        {"inside", 2, 1, 17, 3},
+        {"over the top-left corner", -2, -1, 12, 4},
+        {"over the bottom-right corner", 9, 3, 15, 5},
+        {"larger than the screen on every side", -3, -2, ScreenW + 7, ScreenH + 5},
+        {"right of the screen", ScreenW, 0, 4, 3},
+        {"above the screen", 0, -4, 9, 3},
+        {"one pixel", ScreenW - 1, ScreenH - 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const int pitchPixels = c.width + 3;  // a pitch wider than the block
+        std::vector<uint32_t> dst(static_cast<size_t>(pitchPixels) * c.height, Untouched);
+        ConvertRegion(screen.data(), ScreenW, ScreenH, c.left, c.top, table, Outside, dst.data(),
+                      pitchPixels * 4, c.width, c.height);
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < pitchPixels; ++x) {
+                const int sx = c.left + x, sy = c.top + y;
+                uint32_t expected = Untouched;
+                if (x < c.width) {
+                    expected = sx >= 0 && sx < ScreenW && sy >= 0 && sy < ScreenH
+                                   ? table[screen[static_cast<size_t>(sy) * ScreenW + sx]]
+                                   : Outside;
+                }
+                if (dst[static_cast<size_t>(y) * pitchPixels + x] != expected && wrong++ < 3)
+                    ADD_FAILURE() << c.what << ": pixel " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.what;
+    }
+}
+
 }  // namespace
-}  // namespace sdl_backend
+}  // namespace pixels

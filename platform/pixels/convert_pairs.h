@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "platform/backends/sdl/sdl_convert.h"
+#include "platform/pixels/convert.h"
 
-namespace sdl_backend::pairs {
+namespace pixels::pairs {
 
 // Writes width x height pixels as ConvertIndexed does, through the pair table
 // of `table` (built again only when `table` differs from the last one's).
@@ -24,4 +24,4 @@ void Convert(const uint8_t* src, int srcStride, int width, int height, const Pix
 // bytes apart) are few enough for the pair table to pay.
 bool Suit(const uint8_t* screen, int stride, int width, int height);
 
-}  // namespace sdl_backend::pairs
+}  // namespace pixels::pairs

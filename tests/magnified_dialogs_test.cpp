@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl/sdl_cover_scale.h"
+#include "platform/pixels/magnified.h"
 
-namespace sdl_backend {
+namespace pixels {
 namespace {
 
 std::string Text(const RECT& r)
@@ -229,4 +229,4 @@ TEST(CoverScale, RowsArePixelsRepeatedOverWhatIsThere)
 }
 
 }  // namespace
-}  // namespace sdl_backend
+}  // namespace pixels

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/backends/sdl/sdl_convert.h"
+#include "platform/pixels/convert.h"
 
-namespace sdl_backend::x86 {
+namespace pixels::x86 {
 
 #if defined(__x86_64__)
 bool HasAvx2();
@@ -17,4 +17,4 @@ void ConvertAvx512Vbmi(const uint8_t* src, int srcStride, int width, int height,
                        const PixelTable& table, void* dst, int dstPitch);
 #endif
 
-}  // namespace sdl_backend::x86
+}  // namespace pixels::x86

@@ -2,7 +2,7 @@
 // its own format: the colour table, built again when the colours move; the
 // way of converting (the chosen one, or the pair table's for a held picture
 // that suits it); and, on the cover, the layer's dialogs drawn magnified on a
-// dense screen (sdl_cover_scale.h) with the rows they need. Arithmetic on the
+// dense screen (magnified.h) with the rows they need. Arithmetic on the
 // frame's data only: the window's pixels are memory the caller owns.
 #pragma once
 
@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/backends/sdl/sdl_backend.h"
-#include "platform/backends/sdl/sdl_convert.h"
-#include "platform/backends/sdl/sdl_cover_scale.h"
-#include "platform/backends/sdl/sdl_geometry.h"
-#include "platform/backends/sdl/sdl_present.h"
+#include "platform/pixels/convert.h"
+#include "platform/pixels/frame_parts.h"
+#include "platform/pixels/magnified.h"
+#include "platform/pixels/scale.h"
 
-namespace sdl_backend {
+namespace pixels {
 
 // Where a pixel's channels are: each mask's bits, from its lowest set bit up.
 struct PixelMasks {
@@ -49,18 +48,18 @@ public:
     // Takes the frame that `change` says how it differs from the last one
     // painted: the way of converting is chosen, and the rows to convert grow
     // by what the magnified dialogs need (rows of the window, top to bottom).
-    detail::FrameChange Begin(const DisplayFrame& frame, const Area& shown,
-                              detail::FrameChange change, const scale::Sources& sources,
-                              const MonitorLayout& monitors);
+    // (The scale's sources and the monitors matter to the cover only.)
+    FrameChange Begin(const DisplayFrame& frame, const Area& shown, FrameChange change,
+                      const scale::Sources& sources = {}, const MonitorLayout& monitors = {});
     // Converts the window's rows top to bottom - 1 (row `top` at `firstRow`,
     // `width` pixels of `pitch` bytes a row), the dialogs drawn over them.
-    void Paint(void* firstRow, int pitch, int width, int top, int bottom, PresentStats& stats);
+    ConvertStats Paint(void* firstRow, int pitch, int width, int top, int bottom);
     // An index's pixel in the frame begun last.
     uint32_t Pixel(uint8_t index);
     void SetMasks(const PixelMasks& masks);
 
     // The layer's point for a screen point over a dialog shown magnified.
-    POINT ToLayer(POINT at) const { return sdl_backend::ToLayer(dialogs_, at); }
+    POINT ToLayer(POINT at) const { return pixels::ToLayer(dialogs_, at); }
 
 private:
     void ChoosePath(bool held, bool all);
@@ -79,4 +78,4 @@ private:
     std::vector<Magnified> dialogs_;  // as painted last
 };
 
-}  // namespace sdl_backend
+}  // namespace pixels

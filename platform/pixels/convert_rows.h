@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace sdl_backend::rows {
+namespace pixels::rows {
 
 // Row y of indices `stride` bytes apart.
 inline const uint8_t* Source(const uint8_t* src, int stride, int y)
@@ -39,4 +39,4 @@ inline void Tail(const uint8_t* in, uint32_t* out, int x, int width, const uint3
     for (; x < width; ++x) out[x] = lut[in[x]];
 }
 
-}  // namespace sdl_backend::rows
+}  // namespace pixels::rows

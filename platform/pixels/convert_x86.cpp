@@ -1,12 +1,12 @@
-#include "platform/backends/sdl/sdl_convert_x86.h"
+#include "platform/pixels/convert_x86.h"
 
-#include "platform/backends/sdl/sdl_convert_rows.h"
+#include "platform/pixels/convert_rows.h"
 
 #if defined(__x86_64__)
 
 #include <immintrin.h>
 
-namespace sdl_backend::x86 {
+namespace pixels::x86 {
 
 using rows::LeadIn;
 using rows::Tail;
@@ -102,6 +102,6 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertAvx512Vbmi(
     _mm_sfence();
 }
 
-}  // namespace sdl_backend::x86
+}  // namespace pixels::x86
 
 #endif
