@@ -19,6 +19,7 @@
 #include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/backends/sdl/sdl_x11_cover.h"
 #include "platform/code_page.h"
+#include "platform/pixels/pacing.h"
 #include "platform/system/debug_output.h"
 
 namespace sdl_backend::detail {
@@ -30,24 +31,17 @@ struct Video {
     // whether the colours did, since they were last shown.
     DisplayFrame frame;
     uint64_t frameNumber = 0;
-    int changedTop = 0;
-    int changedBottom = 0;  // equal: no row
+    pixels::Rows changed;
     bool paletteChanged = false;
     bool presented = false;
     bool exposed = false;  // the cover's
     bool fresh = false;    // the cover is new: draw it all
-    bool owed = false;
     bool windowFailed = false;
-    uint64_t lastPresent = 0;
-    uint64_t interval = 16667;
-    uint64_t owedWait = 16667;  // how long after the last frame the owed one may come
+    pixels::Pacer pacer;
     PresentStats stats;
 };
 
 Video video;
-
-// The shortest time between two frames that differ only in their colours.
-constexpr uint64_t ColoursOnlyMicros = 33333;
 
 void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
 
@@ -118,7 +112,7 @@ bool MakeCover()
 bool PlaceWindows()
 {
     State& s = Get();
-    video.interval = static_cast<uint64_t>(1e6 / s.refreshHz);
+    video.pacer.SetRefresh(static_cast<uint64_t>(1e6 / s.refreshHz));
     if (s.saverMode) {
         const bool had = HasCover();
         DropDesktopWindows();
@@ -141,22 +135,22 @@ bool ShowCover(FrameChange change)
 
 void Show(uint64_t now)
 {
-    video.owed = false;
-    video.lastPresent = now;
+    video.pacer.NothingOwed();
     const bool reshaped = PlaceWindows();
     State& s = Get();
     if (!HasCover() && s.desktop.empty()) return;
     FrameChange change;
     change.convertAll = video.paletteChanged || !video.presented;
     change.sendAll = change.convertAll;
-    change.top = video.changedTop;
-    change.bottom = video.changedBottom;
+    change.top = video.changed.top;
+    change.bottom = video.changed.bottom;
     const bool shown =
         HasCover() ? ShowCover(change)
                    : PresentDesktopWindows(video.frame, change.convertAll, video.stats) || reshaped;
-    video.changedTop = video.changedBottom = 0;
+    video.changed = pixels::Rows{};
     video.paletteChanged = false;
     if (!shown) return;
+    video.pacer.Shown(now);
     ++video.stats.presents;
     if (!video.presented) {
         video.presented = true;
@@ -184,27 +178,17 @@ void ShowOrOwe()
     if (video.frame.pixels == nullptr) return;
     const bool reshaped = WindowsDiffer();
     // A desktop window shows its own picture, which may change off the screen.
-    const bool pixelsChanged = video.changedBottom > video.changedTop || DesktopPicturesWaiting();
+    const bool pixelsChanged = !video.changed.Empty() || DesktopPicturesWaiting();
     const bool exposed = AnyExposed();
     const bool changed =
         pixelsChanged || video.paletteChanged || exposed || !video.presented || reshaped;
     if (!changed) {
-        video.owed = false;
+        video.pacer.NothingOwed();
         return;
     }
-    // When only the colours moved, every pixel still has to be converted; the
-    // flow of a palette reads the same at 30 frames a second, for half the work.
     const bool coloursOnly = video.presented && !exposed && !reshaped && !pixelsChanged;
-    const uint64_t wait =
-        coloursOnly ? std::max(video.interval, ColoursOnlyMicros) : video.interval;
     const uint64_t now = NowMicros();
-    if (video.presented && now - video.lastPresent < wait) {
-        if (!video.owed) ++video.stats.deferred;
-        video.owed = true;
-        video.owedWait = wait;
-        return;
-    }
-    Show(now);
+    if (video.pacer.MayShow(coloursOnly, now)) Show(now);
 }
 
 }  // namespace
@@ -230,13 +214,8 @@ void Present(const DisplayFrame& frame)
     ++video.frameNumber;
     FollowFrameCursor(frame);
     // Frames owed to a later refresh add up their changed rows.
-    if (frame.changed.right > frame.changed.left && frame.changed.bottom > frame.changed.top) {
-        const bool none = video.changedBottom <= video.changedTop;
-        video.changedTop =
-            none ? frame.changed.top : std::min<int>(video.changedTop, frame.changed.top);
-        video.changedBottom =
-            none ? frame.changed.bottom : std::max<int>(video.changedBottom, frame.changed.bottom);
-    }
+    if (frame.changed.right > frame.changed.left)
+        video.changed.Add(pixels::Rows{frame.changed.top, frame.changed.bottom});
     video.paletteChanged |= frame.paletteChanged;
     NoteDesktopPictures(frame);
     ShowOrOwe();
@@ -244,15 +223,11 @@ void Present(const DisplayFrame& frame)
 
 uint64_t FrameNumber() { return video.frameNumber; }
 
-std::optional<uint64_t> OwedPresentAt()
-{
-    if (!video.owed) return std::nullopt;
-    return video.lastPresent + video.owedWait;
-}
+std::optional<uint64_t> OwedPresentAt() { return video.pacer.OwedAt(); }
 
 void PayOwedPresent()
 {
-    if (video.owed && Get().open && NowMicros() - video.lastPresent >= video.owedWait) ShowOrOwe();
+    if (Get().open && video.pacer.Due(NowMicros())) ShowOrOwe();
 }
 
 void Exposed(Uint32 sdlId)
@@ -263,16 +238,14 @@ void Exposed(Uint32 sdlId)
         window->exposed = true;
     else
         video.exposed = true;
-    video.owed = true;
-    video.owedWait = video.interval;
+    video.pacer.Owe();
 }
 
 void CoverLost()
 {
     if (!video.presented) return;
     video.exposed = true;
-    video.owed = true;
-    video.owedWait = video.interval;
+    video.pacer.Owe();
 }
 
 bool FramePresented() { return video.presented; }
@@ -280,6 +253,7 @@ bool FramePresented() { return video.presented; }
 PresentStats VideoStats()
 {
     PresentStats stats = video.stats;
+    stats.deferred = video.pacer.Deferred();
     SDL_Window* window = AnyWindow();
     stats.path = X11CoverOpen()      ? "x11-shm"
                  : !window           ? "none"
