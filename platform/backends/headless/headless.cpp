@@ -53,7 +53,7 @@ InputEvent Deliver(const Step& step)
 {
     using Kind = InputEvent::Kind;
     InputEvent event = step.event;
-    if (step.monitors) run.monitors = *step.monitors;
+    if (step.newMonitors) run.monitors = step.monitors;
     const bool mouse = event.kind == Kind::MouseMove || event.kind == Kind::ButtonDown ||
                        event.kind == Kind::ButtonUp;
     if (!mouse) return event;
@@ -314,6 +314,7 @@ Step WindowFocused(uint64_t at, uint32_t window)
 Step MonitorsChanged(uint64_t at, const MonitorLayout& layout)
 {
     Step step{at, InputEvent{InputEvent::Kind::DisplayChanged}};
+    step.newMonitors = true;
     step.monitors = layout;
     return step;
 }

@@ -74,9 +74,10 @@ struct Step {
     InputEvent event;
     Where where = Where::AsGiven;
     Disturbance disturbance = Disturbance::None;  // when set, the step is that and no input
-    // When set, the monitors the backend reports from the step on (the event
-    // is then DisplayChanged).
-    std::optional<MonitorLayout> monitors = std::nullopt;
+    // With newMonitors, the monitors the backend reports from the step on
+    // (the event is then DisplayChanged).
+    bool newMonitors = false;
+    MonitorLayout monitors = {};
 };
 Step KeyDown(uint64_t at, WPARAM key, bool alt = false);
 Step KeyUp(uint64_t at, WPARAM key, bool alt = false);
