@@ -1,6 +1,6 @@
 // Where the cover's windows go for a layout of monitors, and the monitors as
 // the layer sees them, on a screen that keeps the size it started with.
-#include "platform/backends/sdl/sdl_cover_layout.h"
+#include "platform/backends/sdl/x11/cover_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/backends/sdl/sdl_cover_layout.h"
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/backends/sdl/sdl_wayland.h"
-#include "platform/backends/sdl/sdl_x11.h"
+#include "platform/backends/sdl/wayland/wayland_cover.h"
+#include "platform/backends/sdl/x11/cover_layout.h"
+#include "platform/backends/sdl/x11/x11.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/timers.h"
 
@@ -127,7 +127,7 @@ const BackendOps* Open(std::string& error, WindowIcon icon)
     // The window surface without GL: under a software GL the GL framebuffer
     // costs close to a whole core at 1080p; shared-memory images cost little.
     // SDL's Wayland driver has no surface without GL: there the cover
-    // presents itself (sdl_wayland_cover.cpp) and an ordinary window keeps
+    // presents itself (wayland/wayland_cover.cpp) and an ordinary window keeps
     // SDL's own way.
     if (!detail::OnWayland()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int count = SDL_GetNumVideoDisplays();
@@ -154,6 +154,7 @@ const BackendOps* Open(std::string& error, WindowIcon icon)
     s.monitors = LayerMonitors(found.areas, found.primary, Origin{box.x, box.y}, box.w, box.h);
     s.refreshHz = hz > 0 ? hz : 60.0;
     s.icon = std::move(icon);
+    s.scaleSources = detail::ReadScaleSources();
     s.open = true;
     tick_count::UseRealClock();
     // A timer whose owner says it has nothing to do before a moment is not

@@ -8,10 +8,10 @@
 // monitors (else SDL's displays), read again as they come and go. In saver
 // mode the cursor is hidden and the screen covered: on X11 by windows of our
 // own on a connection of our own, held as screen lockers hold theirs
-// (sdl_x11_cover.h: override-redirect, raised over anything mapped or
+// (x11/x11_cover.h: override-redirect, raised over anything mapped or
 // restacked, put back or made again, grabs held to the end, X errors
 // survived; under XWayland a fullscreen window per output); on a Wayland
-// compositor one fullscreen window per output (sdl_wayland_cover.cpp), whose
+// compositor one fullscreen window per output (wayland/wayland_cover.cpp), whose
 // pointer is neither read before it moves nor moved, and which holds no idle
 // inhibitor. Over the cover the layer's dialogs are shown at the scale of
 // platform/pixels/scale.h on a dense screen (pixels/magnified.h). Otherwise each of the

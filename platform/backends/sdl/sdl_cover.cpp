@@ -1,22 +1,20 @@
 // Keeping the screen covered while the saver runs, and the input held.
 //
-// On X11 the cover is ours (sdl_x11_cover.h): SDL has no window then. With
+// On X11 the cover is ours (x11/x11_cover.h): SDL has no window then. With
 // SDL's windows, on a Wayland compositor one fullscreen window per output
-// (sdl_wayland_cover.cpp), only the keyboard's grab is asked for, which asks
+// (wayland/wayland_cover.cpp), only the keyboard's grab is asked for, which asks
 // for the compositor's shortcuts, on the window that has the focus: a
 // compositor's pointer is not ours to hold, and stays free to cross from one
 // output's window to the next. With another video driver, one window at the
 // monitors' bounds with SDL's grabs, asked for again whenever it regains the
 // focus (SDL grabs only while its window has it).
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/backends/sdl/sdl_wayland.h"
-#include "platform/backends/sdl/sdl_x11_cover.h"
+#include "platform/backends/sdl/wayland/wayland_cover.h"
+#include "platform/backends/sdl/x11/x11_cover.h"
 
 namespace sdl_backend::detail {
 
 namespace {
-
-bool on = false;
 
 void SdlGrabs(bool grab)
 {
@@ -34,15 +32,15 @@ void SdlGrabs(bool grab)
 
 void CoverOn()
 {
-    on = true;
+    Get().coverOn = true;
     if (!Get().window) return;  // ours holds itself
     if (!HasOutputCovers()) SdlGrabs(true);
 }
 
 void CoverOff()
 {
-    if (!on) return;
-    on = false;
+    if (!Get().coverOn) return;
+    Get().coverOn = false;
     if (SDL_Window* grabbed = SDL_GetGrabbedWindow(); grabbed && HasOutputCovers()) {
         // The grab went with the focus, to whichever output's window has it.
         SDL_SetWindowKeyboardGrab(grabbed, SDL_FALSE);
@@ -53,7 +51,7 @@ void CoverOff()
 
 void CoverEvent(const SDL_Event& event)
 {
-    if (!on || !Get().window || event.type != SDL_WINDOWEVENT) return;
+    if (!Get().coverOn || !Get().window || event.type != SDL_WINDOWEVENT) return;
     if (event.window.event != SDL_WINDOWEVENT_FOCUS_GAINED) return;
     if (HasOutputCovers())
         OutputCoverFocused(event);

@@ -1,11 +1,11 @@
 // The pointer and saver mode: cursor position in the layer's coordinates,
 // warping, hiding the cursor (but over a dialog on the cover); sdl_cover.cpp
-// and sdl_x11_cover.cpp keep the cover and the grabs.
+// and x11/x11_cover.cpp keep the cover and the grabs.
 #include <algorithm>
 
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/backends/sdl/sdl_wayland.h"
-#include "platform/backends/sdl/sdl_x11_cover.h"
+#include "platform/backends/sdl/wayland/wayland_cover.h"
+#include "platform/backends/sdl/x11/x11_cover.h"
 
 namespace sdl_backend::detail {
 

@@ -14,7 +14,7 @@
 #include "platform/backends/sdl/sdl_geometry.h"
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_present.h"
-#include "platform/backends/sdl/sdl_wayland.h"
+#include "platform/backends/sdl/wayland/wayland_cover.h"
 #include "platform/code_page.h"
 #include "platform/system/debug_output.h"
 
@@ -22,21 +22,7 @@ namespace sdl_backend::detail {
 
 namespace {
 
-struct Desktop {
-    uint32_t active = 0;          // the layer's active window, as last raised
-    std::vector<uint32_t> order;  // the windows bottom first, as last stacked
-    // The window whose caption press went to the manager as a move, while its
-    // button may still be held, and when to look at the buttons next.
-    SDL_Window* dragged = nullptr;
-    uint64_t checkAt = 0;
-    // The desktop focused a window the layer has not made active: once the
-    // layer has answered, the focus goes to the one it has active.
-    bool refocus = false;
-};
-
 constexpr uint64_t DragCheckMicros = 30000;
-
-Desktop desk;
 
 void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
 
@@ -50,16 +36,12 @@ std::string TitleOf(const FrameWindow& window)
     return code_page::ToUtf8(window.title.empty() ? "Orvane" : window.title);
 }
 
-// While PlaceDesktopWindows goes up the frame's windows: those placed so far
-// (the owners of the rest among them), taken out of the state's list.
-std::vector<std::unique_ptr<DesktopWindow>>* placing = nullptr;
-
 DesktopWindow* Find(uint32_t id)
 {
     for (const std::unique_ptr<DesktopWindow>& window : Get().desktop)
         if (window && window->shown.id == id) return window.get();
-    if (placing)
-        for (const std::unique_ptr<DesktopWindow>& window : *placing)
+    if (Get().desk.placing)
+        for (const std::unique_ptr<DesktopWindow>& window : *Get().desk.placing)
             if (window->shown.id == id) return window.get();
     return nullptr;
 }
@@ -127,8 +109,8 @@ SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* point, void* data)
 
 void Drop(DesktopWindow& window)
 {
-    if (desk.dragged == window.window) desk.dragged = nullptr;
-    ClosePresenter(window.window);
+    if (Get().desk.dragged == window.window) Get().desk.dragged = nullptr;
+    window.presenter.reset();
     SDL_DestroyWindow(window.window);
 }
 
@@ -194,7 +176,7 @@ std::unique_ptr<DesktopWindow> Make(const FrameWindow& window)
         MarkAsDialog(made->window);
         if (HasWindowManager(made->window)) SDL_SetWindowHitTest(made->window, HitTest, made.get());
     }
-    OpenPresenter(made->window, false);
+    made->presenter = OpenPresenter(made->window, false);
     // SDL gives a window it shows the keyboard where no manager runs; the
     // keys stay with the window a drop-down belongs to.
     if (!dropDown || !ShowWithoutFocus(made->window)) SDL_ShowWindow(made->window);
@@ -264,7 +246,7 @@ bool DesktopWindowsDiffer(const DisplayFrame& frame, uint64_t frameNumber)
             return true;
         ++shown;
     }
-    return shown != s.desktop.size() || ActiveOf(frame) != desk.active || desk.refocus;
+    return shown != s.desktop.size() || ActiveOf(frame) != Get().desk.active || Get().desk.refocus;
 }
 
 bool PlaceDesktopWindows(const DisplayFrame& frame, uint64_t frameNumber)
@@ -272,7 +254,7 @@ bool PlaceDesktopWindows(const DisplayFrame& frame, uint64_t frameNumber)
     State& s = Get();
     bool reshaped = false;
     std::vector<std::unique_ptr<DesktopWindow>> placed;
-    placing = &placed;
+    Get().desk.placing = &placed;
     for (const FrameWindow& window : frame.windows) {
         if (!Shows(window)) continue;
         auto kept = std::find_if(s.desktop.begin(), s.desktop.end(),
@@ -288,7 +270,7 @@ bool PlaceDesktopWindows(const DisplayFrame& frame, uint64_t frameNumber)
             placed.push_back(std::move(made));
         }
     }
-    placing = nullptr;
+    Get().desk.placing = nullptr;
     for (std::unique_ptr<DesktopWindow>& gone : s.desktop) {
         if (!gone) continue;
         Drop(*gone);
@@ -297,22 +279,22 @@ bool PlaceDesktopWindows(const DisplayFrame& frame, uint64_t frameNumber)
     s.desktop = std::move(placed);
     // The stacking follows the layer's, from the first window out of place up.
     const std::vector<uint32_t> order = Order();
-    if (order != desk.order) {
+    if (order != Get().desk.order) {
         size_t first = 0;
-        while (first < order.size() && first < desk.order.size() &&
-               order[first] == desk.order[first])
+        while (first < order.size() && first < Get().desk.order.size() &&
+               order[first] == Get().desk.order[first])
             ++first;
         for (size_t i = first; i < s.desktop.size(); ++i) RaiseWithoutFocus(s.desktop[i]->window);
-        desk.order = order;
+        Get().desk.order = order;
     }
     // Once for each change of the layer's active window, and once when the
     // desktop focused another (a window the layer keeps disabled behind its
     // dialog): the user may choose another window meanwhile, reported back
     // as input.
     const uint32_t active = ActiveOf(frame);
-    if (active != desk.active || desk.refocus) {
-        desk.active = active;
-        desk.refocus = false;
+    if (active != Get().desk.active || Get().desk.refocus) {
+        Get().desk.active = active;
+        Get().desk.refocus = false;
         DesktopWindow* window = Find(active);
         if (window && SDL_GetKeyboardFocus() != window->window) {
             SDL_RaiseWindow(window->window);
@@ -328,7 +310,7 @@ void DropDesktopWindows()
 {
     for (std::unique_ptr<DesktopWindow>& window : Get().desktop) Drop(*window);
     Get().desktop.clear();
-    desk = Desktop{};
+    Get().desk = DesktopState{};
 }
 
 DesktopWindow* DesktopWindowOf(Uint32 sdlId)
@@ -340,22 +322,22 @@ DesktopWindow* DesktopWindowOf(Uint32 sdlId)
 
 std::optional<uint64_t> DesktopWorkAt()
 {
-    return desk.dragged ? std::optional(desk.checkAt) : std::nullopt;
+    return Get().desk.dragged ? std::optional(Get().desk.checkAt) : std::nullopt;
 }
 
 void DoDesktopWork()
 {
-    if (!desk.dragged || NowMicros() < desk.checkAt) return;
+    if (!Get().desk.dragged || NowMicros() < Get().desk.checkAt) return;
     // A manager that takes the pointer for the move after the button went up
     // (a quick click on the caption) would move the window with no button
     // held until the next click: once no button is held, the move is called
     // off. A move that ended with its release has heard of it first.
-    if (AnyButtonHeld(desk.dragged)) {
-        desk.checkAt = NowMicros() + DragCheckMicros;
+    if (AnyButtonHeld(Get().desk.dragged)) {
+        Get().desk.checkAt = NowMicros() + DragCheckMicros;
         return;
     }
-    CancelMove(desk.dragged);
-    desk.dragged = nullptr;
+    CancelMove(Get().desk.dragged);
+    Get().desk.dragged = nullptr;
 }
 
 DesktopWindow* DesktopWindowUnderPointer()
@@ -371,16 +353,16 @@ void DesktopWindowEvent(const SDL_WindowEvent& event, std::deque<InputEvent>& ou
     DesktopWindow* window = DesktopWindowOf(event.windowID);
     if (!window) return;
     if (event.event == SDL_WINDOWEVENT_HIT_TEST) {
-        desk.dragged = window->window;
-        desk.checkAt = NowMicros();
+        Get().desk.dragged = window->window;
+        Get().desk.checkAt = NowMicros();
     }
     // A drop-down leaves the focus with the window it belongs to.
-    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && window->shown.id != desk.active &&
+    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && window->shown.id != Get().desk.active &&
         window->shown.placed != Placed::DropDown) {
         InputEvent focused{InputEvent::Kind::WindowFocused};
         focused.window = window->shown.id;
         out.push_back(focused);
-        desk.refocus = true;
+        Get().desk.refocus = true;
         return;
     }
     if (event.event != SDL_WINDOWEVENT_MOVED) return;
@@ -443,8 +425,8 @@ bool PresentDesktopWindows(const DisplayFrame& frame, bool all, PresentStats& st
         own.height = static_cast<int16_t>(place.bottom - place.top);
         own.pixels = window->shown.pixels;
         own.palette = frame.palette;
-        shown |= PresentFrame(window->window, Area{0, 0, own.width, own.height}, window->scale, own,
-                              change, stats);
+        shown |= PresentFrame(*window->presenter, window->window, Area{0, 0, own.width, own.height},
+                              window->scale, own, change, stats);
     }
     return shown;
 }

@@ -16,6 +16,9 @@
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_events.h"
 #include "platform/backends/sdl/sdl_geometry.h"
+#include "platform/backends/sdl/sdl_present.h"
+#include "platform/pixels/frame_parts.h"
+#include "platform/pixels/pacing.h"
 #include "platform/pixels/scale.h"
 
 namespace sdl_backend::detail {
@@ -38,8 +41,43 @@ struct DesktopWindow {
     // The frame number when the desktop last moved it: the frames up to it
     // are from before the layer heard of it.
     uint64_t movedAtFrame = 0;
+    PresenterHandle presenter;  // goes before the window does
 };
 
+// What the frames are, as far as showing them goes (sdl_video.cpp).
+struct VideoState {
+    // The frame presented last; the screen rows whose indices changed and
+    // whether the colours did, since they were last shown.
+    DisplayFrame frame;
+    uint64_t frameNumber = 0;
+    pixels::Rows changed;
+    bool paletteChanged = false;
+    bool presented = false;
+    bool exposed = false;  // the cover's
+    bool fresh = false;    // the cover is new: draw it all
+    bool windowFailed = false;
+    pixels::Pacer pacer;
+    PresentStats stats;
+};
+
+// How the desktop windows stand with the desktop (sdl_desktop.cpp).
+struct DesktopState {
+    uint32_t active = 0;          // the layer's active window, as last raised
+    std::vector<uint32_t> order;  // the windows bottom first, as last stacked
+    // The window whose caption press went to the manager as a move, while its
+    // button may still be held, and when to look at the buttons next.
+    SDL_Window* dragged = nullptr;
+    uint64_t checkAt = 0;
+    // The desktop focused a window the layer has not made active: once the
+    // layer has answered, the focus goes to the one it has active.
+    bool refocus = false;
+    // While PlaceDesktopWindows goes up the frame's windows: those placed so
+    // far (the owners of the rest among them), taken out of the list.
+    std::vector<std::unique_ptr<DesktopWindow>>* placing = nullptr;
+};
+
+// The backend's one record, but for what its parts for X11 (x11/) and
+// Wayland (wayland/) keep in records of their own.
 struct State {
     bool open = false;
     SDL_Rect bounds{};  // every monitor's bounding box, in the server's coordinates
@@ -48,10 +86,15 @@ struct State {
     double refreshHz = 60.0;
     // The cover (saver mode) where SDL makes it: borderless, above all, over
     // every monitor (one of them under Wayland). On X11 the cover is ours
-    // (sdl_x11_cover.h) and this stays null.
+    // (x11/x11_cover.h) and this stays null.
     SDL_Window* window = nullptr;
+    PresenterHandle coverPresenter;  // SDL's one cover window's
+    bool coverOn = false;            // saver mode's cover keeps the screen (sdl_cover.cpp)
     // Otherwise: the layer's visible top-level windows, bottom first.
     std::vector<std::unique_ptr<DesktopWindow>> desktop;
+    DesktopState desk;
+    VideoState video;
+    scale::Sources scaleSources;
     bool saverMode = false;
     EventTranslator translator;
     std::deque<InputEvent> queue;  // one SDL event can stand for several InputEvents
@@ -134,7 +177,7 @@ void DoDesktopWork();
 // Gives a desktop window the icon Open was given, when there is one.
 void SetWindowIcon(SDL_Window* window);
 
-// sdl_desktop_x11.cpp (X11; elsewhere nothing, or false)
+// x11/desktop_x11.cpp (X11; elsewhere nothing, or false)
 // Whether a window manager runs (it moves windows dragged by their caption).
 bool HasWindowManager(SDL_Window* window);
 // Puts the window above its siblings without asking for the focus.
@@ -164,15 +207,15 @@ int DesktopScale(const RECT& place);
 Area MonitorOf(const RECT& place);
 // Turns a mouse event's window position back into the layer's pixels.
 void ScaleBack(SDL_Event& event, int scale);
-// Where the scale comes from (read once); the cover's dialogs take it too.
-const scale::Sources& ScaleSources();
+// Where the scale comes from, read when the display opens.
+scale::Sources ReadScaleSources();
 
-// sdl_connection.cpp
+// x11/connection.cpp
 enum class ConnectionWait {
     Unwatched,  // the connection cannot be watched (not X11, no window): SDL waits itself
     Quiet,      // the whole timeout passed with nothing for SDL
     Ready,      // SDL should look now: something may have come
-    Cover,      // the cover's own connection (sdl_x11_cover.h) has something
+    Cover,      // the cover's own connection (x11/x11_cover.h) has something
 };
 // Waits up to timeoutMicros (-1: no limit; 0: only looks) for something SDL
 // should look at.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 #include "platform/backends/sdl/sdl_internal.h"
@@ -14,6 +13,8 @@ namespace sdl_backend::detail {
 namespace {
 
 enum class Path { Surface, Texture };
+
+}  // namespace
 
 struct Presenter {
     explicit Presenter(bool cover) : painter(cover) {}
@@ -36,9 +37,7 @@ struct Presenter {
     int scale = 1;                  // the caller's, during PresentFrame
 };
 
-std::map<SDL_Window*, Presenter> presenters;
-// The window's, during OpenPresenter and PresentFrame.
-Presenter* current = nullptr;
+namespace {
 
 void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
 
@@ -64,10 +63,9 @@ pixels::PixelMasks MasksOf(const SDL_PixelFormat* format)
 // Converts the window's rows top to bottom - 1 of the shown part of the
 // screen into 32-bit pixels of `format`, row `top` at `firstRow`; what lies
 // off the screen (a window made larger than asked) is black.
-void Convert(const SDL_PixelFormat* format, void* firstRow, int pitch, int width, int top,
-             int bottom)
+void Convert(Presenter& presenter, const SDL_PixelFormat* format, void* firstRow, int pitch,
+             int width, int top, int bottom)
 {
-    Presenter& presenter = *current;
     presenter.painter.SetMasks(MasksOf(format));
     const pixels::ConvertStats took = presenter.painter.Paint(firstRow, pitch, width, top, bottom);
     presenter.stats->convertMicros += took.micros;
@@ -85,10 +83,9 @@ void RowsToConvert(const FrameChange& change, int height, int& top, int& bottom)
 // with the first rows of a picture) is filled by the server, and only the
 // rows of other colours are converted and sent; the rest of the surface is
 // written with the next frame. Changes `change` to say those rows.
-bool FillFirstFrame(SDL_Window* window, SDL_Surface* surface, const DisplayFrame& frame,
-                    const Area& shown, FrameChange& change)
+bool FillFirstFrame(Presenter& presenter, SDL_Window* window, SDL_Surface* surface,
+                    const DisplayFrame& frame, const Area& shown, FrameChange& change)
 {
-    Presenter& presenter = *current;
     const std::optional<pixels::MostlyOneColour> one = pixels::FindOneColour(frame, shown);
     if (!one) return false;
     presenter.painter.SetMasks(MasksOf(surface->format));
@@ -99,15 +96,14 @@ bool FillFirstFrame(SDL_Window* window, SDL_Surface* surface, const DisplayFrame
     return true;
 }
 
-bool ShowThroughSurface(SDL_Window* window, const DisplayFrame& frame, const Area& shown,
-                        FrameChange change)
+bool ShowThroughSurface(Presenter& presenter, SDL_Window* window, const DisplayFrame& frame,
+                        const Area& shown, FrameChange change)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) {
         Report(std::string("no window surface: ") + SDL_GetError());
         return false;
     }
-    Presenter& presenter = *current;
     SDL_Surface* target = surface;
     // A scaled window is drawn at the layer's size, then blown up (nearest
     // neighbour: sharp).
@@ -127,7 +123,8 @@ bool ShowThroughSurface(SDL_Window* window, const DisplayFrame& frame, const Are
     if (surface != presenter.target || surface->w != presenter.targetWidth ||
         surface->h != presenter.targetHeight) {
         change.convertAll = change.sendAll = true;
-        filled = target == surface && FillFirstFrame(window, surface, frame, shown, change);
+        filled =
+            target == surface && FillFirstFrame(presenter, window, surface, frame, shown, change);
         if (filled) {
             presenter.target = surface;
             presenter.targetWidth = surface->w;
@@ -142,7 +139,7 @@ bool ShowThroughSurface(SDL_Window* window, const DisplayFrame& frame, const Are
     RowsToConvert(change, target->h, top, bottom);
     if (top < bottom) {
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-        Convert(target->format,
+        Convert(presenter, target->format,
                 static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(top) * target->pitch,
                 target->pitch, target->w, top, bottom);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
@@ -164,9 +161,8 @@ bool ShowThroughSurface(SDL_Window* window, const DisplayFrame& frame, const Are
     return SDL_UpdateWindowSurfaceRects(window, &rows, 1) == 0;
 }
 
-bool ShowThroughTexture(const Area& shown, FrameChange change)
+bool ShowThroughTexture(Presenter& presenter, const Area& shown, FrameChange change)
 {
-    Presenter& presenter = *current;
     const int w = shown.w;
     const int h = shown.h;
     if (!presenter.texture || presenter.textureWidth != w || presenter.textureHeight != h) {
@@ -188,7 +184,7 @@ bool ShowThroughTexture(const Area& shown, FrameChange change)
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(presenter.texture, &rows, &pixels, &pitch) != 0) return false;
-        Convert(presenter.textureFormat, pixels, pitch, w, top, bottom);
+        Convert(presenter, presenter.textureFormat, pixels, pitch, w, top, bottom);
         SDL_UnlockTexture(presenter.texture);
     }
     SDL_RenderCopy(presenter.renderer, presenter.texture, nullptr, nullptr);
@@ -198,19 +194,28 @@ bool ShowThroughTexture(const Area& shown, FrameChange change)
 
 }  // namespace
 
-void OpenPresenter(SDL_Window* window, bool cover)
+void PresenterGone::operator()(Presenter* presenter) const
 {
-    ClosePresenter(window);
-    Presenter& presenter = presenters.try_emplace(window, cover).first->second;
+    if (presenter->texture) SDL_DestroyTexture(presenter->texture);
+    if (presenter->renderer) SDL_DestroyRenderer(presenter->renderer);
+    if (presenter->textureFormat) SDL_FreeFormat(presenter->textureFormat);
+    SDL_FreeSurface(presenter->staging);
+    delete presenter;
+}
+
+PresenterHandle OpenPresenter(SDL_Window* window, bool cover)
+{
+    PresenterHandle made(new Presenter(cover));
+    Presenter& presenter = *made;
     const char* wanted = std::getenv("ORVANE_PRESENT");
     const std::string mode = wanted ? wanted : "surface";
     presenter.path = Path::Surface;
-    if (mode != "texture" && mode != "auto") return;
+    if (mode != "texture" && mode != "auto") return made;
     presenter.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!presenter.renderer) {
         Report(std::string("no accelerated renderer, presenting through the window surface: ") +
                SDL_GetError());
-        return;
+        return made;
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(presenter.renderer, &info);
@@ -220,51 +225,35 @@ void OpenPresenter(SDL_Window* window, bool cover)
     if (software && (mode == "auto" || name == "software")) {
         SDL_DestroyRenderer(presenter.renderer);
         presenter.renderer = nullptr;
-        return;
+        return made;
     }
     presenter.path = Path::Texture;
     presenter.textureFormat = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+    return made;
 }
 
-void ClosePresenter(SDL_Window* window)
+bool PresentFrame(Presenter& presenter, SDL_Window* window, const Area& shown, int scale,
+                  const DisplayFrame& frame, const FrameChange& change, PresentStats& stats)
 {
-    const auto found = presenters.find(window);
-    if (found == presenters.end()) return;
-    Presenter& presenter = found->second;
-    if (presenter.texture) SDL_DestroyTexture(presenter.texture);
-    if (presenter.renderer) SDL_DestroyRenderer(presenter.renderer);
-    if (presenter.textureFormat) SDL_FreeFormat(presenter.textureFormat);
-    SDL_FreeSurface(presenter.staging);
-    presenters.erase(found);
-}
-
-bool PresentFrame(SDL_Window* window, const Area& shown, int scale, const DisplayFrame& frame,
-                  const FrameChange& change, PresentStats& stats)
-{
-    const auto found = presenters.find(window);
-    if (found == presenters.end()) return false;
-    current = &found->second;
-    Presenter& presenter = *current;
     presenter.scale = scale;
     presenter.stats = &stats;
     // The cover's magnified dialogs may need more rows than the layer changed.
     const FrameChange widened =
-        presenter.painter.Begin(frame, shown, change, ScaleSources(), Get().monitors);
-    return presenter.path == Path::Texture ? ShowThroughTexture(shown, widened)
-                                           : ShowThroughSurface(window, frame, shown, widened);
+        presenter.painter.Begin(frame, shown, change, Get().scaleSources, Get().monitors);
+    return presenter.path == Path::Texture
+               ? ShowThroughTexture(presenter, shown, widened)
+               : ShowThroughSurface(presenter, window, frame, shown, widened);
 }
 
-POINT PresenterToLayer(SDL_Window* window, POINT at)
+POINT PresenterToLayer(const Presenter* presenter, POINT at)
 {
-    const auto found = presenters.find(window);
-    return found == presenters.end() ? at : found->second.painter.ToLayer(at);
+    return presenter ? presenter->painter.ToLayer(at) : at;
 }
 
-const char* PresenterName(SDL_Window* window)
+const char* PresenterName(const Presenter* presenter)
 {
-    const auto found = presenters.find(window);
-    if (found == presenters.end()) return "none";
-    return found->second.path == Path::Texture ? "texture" : "surface";
+    if (!presenter) return "none";
+    return presenter->path == Path::Texture ? "texture" : "surface";
 }
 
 }  // namespace sdl_backend::detail

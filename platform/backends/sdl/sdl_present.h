@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/sdl/sdl_geometry.h"
@@ -22,21 +23,26 @@ namespace sdl_backend::detail {
 
 using pixels::FrameChange;
 
-// Each window has a way of its own.
+// Each window has a way of its own, which lets go of what it made for the
+// window when it goes (before the window does).
+struct Presenter;
+struct PresenterGone {
+    void operator()(Presenter* presenter) const;
+};
+using PresenterHandle = std::unique_ptr<Presenter, PresenterGone>;
+
 // Chooses the way for a newly made window; the cover's draws the layer's
 // dialogs magnified on a dense screen (pixels/magnified.h).
-void OpenPresenter(SDL_Window* window, bool cover);
-// Lets go of what the way made for the window, before the window goes.
-void ClosePresenter(SDL_Window* window);
+PresenterHandle OpenPresenter(SDL_Window* window, bool cover);
 // Shows the part `shown` of the frame's screen in the window, each pixel
 // scale x scale; the time spent converting is added to `stats`.
-bool PresentFrame(SDL_Window* window, const Area& shown, int scale, const DisplayFrame& frame,
-                  const FrameChange& change, PresentStats& stats);
-const char* PresenterName(SDL_Window* window);  // "surface" or "texture"
+bool PresentFrame(Presenter& presenter, SDL_Window* window, const Area& shown, int scale,
+                  const DisplayFrame& frame, const FrameChange& change, PresentStats& stats);
+const char* PresenterName(const Presenter* presenter);  // "surface", "texture"; "none"
 // The layer's point for a point of the window over a dialog shown magnified.
-POINT PresenterToLayer(SDL_Window* window, POINT at);
+POINT PresenterToLayer(const Presenter* presenter, POINT at);
 
-// sdl_fill.cpp: fills the whole window with a pixel of the window surface's
+// x11/fill.cpp: fills the whole window with a pixel of the window surface's
 // format on the display server; false where that cannot be done (not X11).
 bool FillWindow(SDL_Window* window, uint32_t pixel);
 

@@ -21,29 +21,26 @@ std::optional<std::string> Variable(const char* name)
     return std::string(value);
 }
 
-const scale::Sources& Sources()
-{
-    static const scale::Sources sources = [] {
-        scale::Sources read;
-        read.orvaneScale = Variable("ORVANE_SCALE");
-        read.gdkScale = Variable("GDK_SCALE");
-        const char* driver = SDL_GetCurrentVideoDriver();
-        read.nativeWayland = driver && std::strcmp(driver, "wayland") == 0;
-        if (driver && std::strcmp(driver, "x11") == 0) {
-            // The database is the server's as the program starts; SDL keeps its
-            // own connection to itself.
-            if (Display* display = XOpenDisplay(nullptr)) {
-                if (const char* database = XResourceManagerString(display))
-                    read.xftDpi = scale::Resource(database, "Xft.dpi");
-                XCloseDisplay(display);
-            }
-        }
-        return read;
-    }();
-    return sources;
-}
-
 }  // namespace
+
+scale::Sources ReadScaleSources()
+{
+    scale::Sources read;
+    read.orvaneScale = Variable("ORVANE_SCALE");
+    read.gdkScale = Variable("GDK_SCALE");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    read.nativeWayland = driver && std::strcmp(driver, "wayland") == 0;
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        // The database is the server's as the program starts; SDL keeps its
+        // own connection to itself.
+        if (Display* display = XOpenDisplay(nullptr)) {
+            if (const char* database = XResourceManagerString(display))
+                read.xftDpi = scale::Resource(database, "Xft.dpi");
+            XCloseDisplay(display);
+        }
+    }
+    return read;
+}
 
 Area MonitorOf(const RECT& place)
 {
@@ -62,10 +59,8 @@ int DesktopScale(const RECT& place)
 {
     const Area monitor = MonitorOf(place);
     const Area area = AreaOf(place);
-    return scale::Choose(Sources(), {area.w, area.h}, {monitor.w, monitor.h});
+    return scale::Choose(Get().scaleSources, {area.w, area.h}, {monitor.w, monitor.h});
 }
-
-const scale::Sources& ScaleSources() { return Sources(); }
 
 void ScaleBack(SDL_Event& event, int factor)
 {

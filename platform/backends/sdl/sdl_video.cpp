@@ -1,7 +1,7 @@
 // The window and presenting: the frame's screen of system-palette indices
 // converted into the window once per change, at most once per refresh.
 //
-// Which windows: in saver mode the cover (on X11 our own, sdl_x11_cover.h;
+// Which windows: in saver mode the cover (on X11 our own, x11/x11_cover.h;
 // elsewhere SDL's, sdl_cover.cpp); otherwise each of the frame's visible
 // top-level windows has a desktop window of its own showing its own picture
 // (sdl_desktop.cpp).
@@ -16,8 +16,8 @@
 
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_present.h"
-#include "platform/backends/sdl/sdl_wayland.h"
-#include "platform/backends/sdl/sdl_x11_cover.h"
+#include "platform/backends/sdl/wayland/wayland_cover.h"
+#include "platform/backends/sdl/x11/x11_cover.h"
 #include "platform/code_page.h"
 #include "platform/pixels/pacing.h"
 #include "platform/system/debug_output.h"
@@ -26,22 +26,7 @@ namespace sdl_backend::detail {
 
 namespace {
 
-struct Video {
-    // The frame presented last; the screen rows whose indices changed and
-    // whether the colours did, since they were last shown.
-    DisplayFrame frame;
-    uint64_t frameNumber = 0;
-    pixels::Rows changed;
-    bool paletteChanged = false;
-    bool presented = false;
-    bool exposed = false;  // the cover's
-    bool fresh = false;    // the cover is new: draw it all
-    bool windowFailed = false;
-    pixels::Pacer pacer;
-    PresentStats stats;
-};
-
-Video video;
+VideoState& V() { return Get().video; }
 
 void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
 
@@ -70,7 +55,7 @@ void DropCover()
     if (HasOutputCovers()) {
         CloseOutputCovers();
     } else {
-        ClosePresenter(s.window);
+        s.coverPresenter.reset();
         SDL_DestroyWindow(s.window);
     }
     s.window = nullptr;
@@ -80,8 +65,8 @@ bool MakeCover()
 {
     State& s = Get();
     if (HasCover()) return true;
-    if (video.windowFailed || !s.open) return false;
-    video.fresh = true;
+    if (V().windowFailed || !s.open) return false;
+    V().fresh = true;
     if (OpenX11Cover()) return true;
     // Shown once a window manager is told its state. Not FULLSCREEN_DESKTOP: a
     // borderless window at the bounds covers the screen as well, without SDL
@@ -95,13 +80,13 @@ bool MakeCover()
                            : SDL_CreateWindow("Orvane", s.bounds.x, s.bounds.y, s.bounds.w,
                                               s.bounds.h, flags);
     if (!s.window) {
-        video.windowFailed = true;
+        V().windowFailed = true;
         Report(std::string("cannot create the window: ") + SDL_GetError());
         return false;
     }
     if (!HasOutputCovers()) {
         SDL_ShowWindow(s.window);
-        OpenPresenter(s.window, true);
+        s.coverPresenter = OpenPresenter(s.window, true);
     }
     // A window made while the cursor is hidden must not show it either.
     SDL_SetCursor(nullptr);
@@ -112,7 +97,7 @@ bool MakeCover()
 bool PlaceWindows()
 {
     State& s = Get();
-    video.pacer.SetRefresh(static_cast<uint64_t>(1e6 / s.refreshHz));
+    V().pacer.SetRefresh(static_cast<uint64_t>(1e6 / s.refreshHz));
     if (s.saverMode) {
         const bool had = HasCover();
         DropDesktopWindows();
@@ -120,40 +105,41 @@ bool PlaceWindows()
     }
     DropCover();
     if (!s.open) return false;
-    return PlaceDesktopWindows(video.frame, video.frameNumber);
+    return PlaceDesktopWindows(V().frame, V().frameNumber);
 }
 
 bool ShowCover(FrameChange change)
 {
-    change.convertAll = change.convertAll || video.fresh;
-    change.sendAll = change.sendAll || change.convertAll || video.exposed;
-    video.fresh = video.exposed = false;
-    if (X11CoverOpen()) return PresentX11Cover(video.frame, change, video.stats);
-    if (HasOutputCovers()) return PresentOutputs(video.frame, change, video.stats);
-    return PresentFrame(Get().window, Screen(), 1, video.frame, change, video.stats);
+    change.convertAll = change.convertAll || V().fresh;
+    change.sendAll = change.sendAll || change.convertAll || V().exposed;
+    V().fresh = V().exposed = false;
+    if (X11CoverOpen()) return PresentX11Cover(V().frame, change, V().stats);
+    if (HasOutputCovers()) return PresentOutputs(V().frame, change, V().stats);
+    State& s = Get();
+    return PresentFrame(*s.coverPresenter, s.window, Screen(), 1, V().frame, change, V().stats);
 }
 
 void Show(uint64_t now)
 {
-    video.pacer.NothingOwed();
+    V().pacer.NothingOwed();
     const bool reshaped = PlaceWindows();
     State& s = Get();
     if (!HasCover() && s.desktop.empty()) return;
     FrameChange change;
-    change.convertAll = video.paletteChanged || !video.presented;
+    change.convertAll = V().paletteChanged || !V().presented;
     change.sendAll = change.convertAll;
-    change.top = video.changed.top;
-    change.bottom = video.changed.bottom;
+    change.top = V().changed.top;
+    change.bottom = V().changed.bottom;
     const bool shown =
         HasCover() ? ShowCover(change)
-                   : PresentDesktopWindows(video.frame, change.convertAll, video.stats) || reshaped;
-    video.changed = pixels::Rows{};
-    video.paletteChanged = false;
+                   : PresentDesktopWindows(V().frame, change.convertAll, V().stats) || reshaped;
+    V().changed = pixels::Rows{};
+    V().paletteChanged = false;
     if (!shown) return;
-    video.pacer.Shown(now);
-    ++video.stats.presents;
-    if (!video.presented) {
-        video.presented = true;
+    V().pacer.Shown(now);
+    ++V().stats.presents;
+    if (!V().presented) {
+        V().presented = true;
         SignalReady();
     }
 }
@@ -162,12 +148,12 @@ bool WindowsDiffer()
 {
     const State& s = Get();
     if (s.saverMode) return !HasCover();
-    return HasCover() || DesktopWindowsDiffer(video.frame, video.frameNumber);
+    return HasCover() || DesktopWindowsDiffer(V().frame, V().frameNumber);
 }
 
 bool AnyExposed()
 {
-    if (video.exposed || video.fresh) return true;
+    if (V().exposed || V().fresh) return true;
     for (const std::unique_ptr<DesktopWindow>& window : Get().desktop)
         if (window->exposed || window->fresh) return true;
     return false;
@@ -175,20 +161,20 @@ bool AnyExposed()
 
 void ShowOrOwe()
 {
-    if (video.frame.pixels == nullptr) return;
+    if (V().frame.pixels == nullptr) return;
     const bool reshaped = WindowsDiffer();
     // A desktop window shows its own picture, which may change off the screen.
-    const bool pixelsChanged = !video.changed.Empty() || DesktopPicturesWaiting();
+    const bool pixelsChanged = !V().changed.Empty() || DesktopPicturesWaiting();
     const bool exposed = AnyExposed();
     const bool changed =
-        pixelsChanged || video.paletteChanged || exposed || !video.presented || reshaped;
+        pixelsChanged || V().paletteChanged || exposed || !V().presented || reshaped;
     if (!changed) {
-        video.pacer.NothingOwed();
+        V().pacer.NothingOwed();
         return;
     }
-    const bool coloursOnly = video.presented && !exposed && !reshaped && !pixelsChanged;
+    const bool coloursOnly = V().presented && !exposed && !reshaped && !pixelsChanged;
     const uint64_t now = NowMicros();
-    if (video.pacer.MayShow(coloursOnly, now)) Show(now);
+    if (V().pacer.MayShow(coloursOnly, now)) Show(now);
 }
 
 }  // namespace
@@ -210,55 +196,57 @@ void Present(const DisplayFrame& frame)
 {
     State& s = Get();
     if (!s.open) return;
-    video.frame = frame;
-    ++video.frameNumber;
+    V().frame = frame;
+    ++V().frameNumber;
     FollowFrameCursor(frame);
     // Frames owed to a later refresh add up their changed rows.
     if (frame.changed.right > frame.changed.left)
-        video.changed.Add(pixels::Rows{frame.changed.top, frame.changed.bottom});
-    video.paletteChanged |= frame.paletteChanged;
+        V().changed.Add(pixels::Rows{frame.changed.top, frame.changed.bottom});
+    V().paletteChanged |= frame.paletteChanged;
     NoteDesktopPictures(frame);
     ShowOrOwe();
 }
 
-uint64_t FrameNumber() { return video.frameNumber; }
+uint64_t FrameNumber() { return V().frameNumber; }
 
-std::optional<uint64_t> OwedPresentAt() { return video.pacer.OwedAt(); }
+std::optional<uint64_t> OwedPresentAt() { return V().pacer.OwedAt(); }
 
 void PayOwedPresent()
 {
-    if (Get().open && video.pacer.Due(NowMicros())) ShowOrOwe();
+    if (Get().open && V().pacer.Due(NowMicros())) ShowOrOwe();
 }
 
 void Exposed(Uint32 sdlId)
 {
     // Before the first frame there is nothing of ours to show again.
-    if (!video.presented) return;
+    if (!V().presented) return;
     if (DesktopWindow* window = DesktopWindowOf(sdlId))
         window->exposed = true;
     else
-        video.exposed = true;
-    video.pacer.Owe();
+        V().exposed = true;
+    V().pacer.Owe();
 }
 
 void CoverLost()
 {
-    if (!video.presented) return;
-    video.exposed = true;
-    video.pacer.Owe();
+    if (!V().presented) return;
+    V().exposed = true;
+    V().pacer.Owe();
 }
 
-bool FramePresented() { return video.presented; }
+bool FramePresented() { return V().presented; }
 
 PresentStats VideoStats()
 {
-    PresentStats stats = video.stats;
-    stats.deferred = video.pacer.Deferred();
-    SDL_Window* window = AnyWindow();
+    PresentStats stats = V().stats;
+    stats.deferred = V().pacer.Deferred();
+    const State& s = Get();
+    const Presenter* presenter = s.coverPresenter    ? s.coverPresenter.get()
+                                 : s.desktop.empty() ? nullptr
+                                                     : s.desktop.front()->presenter.get();
     stats.path = X11CoverOpen()      ? "x11-shm"
-                 : !window           ? "none"
                  : HasOutputCovers() ? "wayland-shm"
-                                     : PresenterName(window);
+                                     : PresenterName(presenter);
     return stats;
 }
 
@@ -267,7 +255,7 @@ void CloseVideo()
     DropCover();
     DropDesktopWindows();
     ForgetConnection();
-    video = Video{};
+    V() = VideoState{};
 }
 
 }  // namespace sdl_backend::detail

@@ -7,7 +7,7 @@
 
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_present.h"
-#include "platform/backends/sdl/sdl_wayland.h"
+#include "platform/backends/sdl/wayland/wayland_cover.h"
 #include "platform/system/tick_count.h"
 
 namespace sdl_backend::detail {
@@ -29,7 +29,7 @@ std::optional<Uint32> WindowIdOf(const SDL_Event& event)
 // A position over a dialog SDL's cover window shows magnified, as the layer's.
 void CoverScaleBack(SDL_Event& event, WindowOrigin origin)
 {
-    SDL_Window* cover = Get().window;
+    const Presenter* cover = Get().coverPresenter.get();
     const auto back = [&](Sint32& x, Sint32& y) {
         const POINT at =
             PresenterToLayer(cover, POINT{Coordinate(origin.x + x), Coordinate(origin.y + y)});

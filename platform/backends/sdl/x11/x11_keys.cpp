@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/sdl_x11_keys.h"
+#include "platform/backends/sdl/x11/x11_keys.h"
 
 #include <X11/keysym.h>
 

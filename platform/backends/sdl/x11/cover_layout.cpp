@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/sdl_cover_layout.h"
+#include "platform/backends/sdl/x11/cover_layout.h"
 
 #include <algorithm>
 

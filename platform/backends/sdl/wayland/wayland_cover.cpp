@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl/sdl_cover_layout.h"
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/backends/sdl/sdl_wayland.h"
+#include "platform/backends/sdl/wayland/wayland_cover.h"
+#include "platform/backends/sdl/x11/cover_layout.h"
 #include "platform/pixels/painter.h"
 #include "platform/system/debug_output.h"
 
@@ -412,7 +412,7 @@ bool PresentOutputs(const DisplayFrame& frame, const FrameChange& change, Presen
         FrameChange own = change;
         own.top -= output->shown.y;
         own.bottom -= output->shown.y;
-        output->painter.Begin(frame, output->shown, own, ScaleSources(), Get().monitors);
+        output->painter.Begin(frame, output->shown, own, Get().scaleSources, Get().monitors);
         for (Buffer& buffer : output->buffers) buffer.stale.Add(OutputRows(*output, changed));
         output->damage.Add(OutputRows(*output, sent));
         Show(*output);

@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/sdl_x11_cover.h"
+#include "platform/backends/sdl/x11/x11_cover.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl/sdl_cover_layout.h"
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/backends/sdl/sdl_x11.h"
-#include "platform/backends/sdl/sdl_x11_keys.h"
+#include "platform/backends/sdl/x11/cover_layout.h"
+#include "platform/backends/sdl/x11/x11.h"
+#include "platform/backends/sdl/x11/x11_keys.h"
+#include "platform/backends/sdl/x11/x11_state.h"
 #include "platform/backends/x11/x11_image.h"
 #include "platform/pixels/painter.h"
 #include "platform/wipe.h"
@@ -25,6 +26,8 @@ namespace sdl_backend::detail {
 
 namespace {
 
+Cover& cover = x11State.cover;
+
 constexpr uint64_t RetryMicros = 100000;
 constexpr uint64_t SettleMicros = 300000;
 constexpr long WindowEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
@@ -32,56 +35,6 @@ constexpr long WindowEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | 
                               StructureNotifyMask | VisibilityChangeMask | FocusChangeMask;
 constexpr unsigned PointerEvents =
     ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
-
-struct CoverWindow {
-    ::Window id = 0;
-    CoverPlace place;  // where it was put
-    Area at;           // where the server says it is, in root coordinates
-    GC gc = nullptr;
-    XIC ic = nullptr;
-    x11::Image image;
-    pixels::Painter painter{true};
-    bool mapped = false;
-    bool fresh = true;       // new or resized: every pixel converted and sent
-    bool exposed = false;    // its contents were lost
-    bool unwritten = false;  // filled by the server, its image not written yet
-};
-
-struct Cover {
-    Display* display = nullptr;
-    ::Window root = 0;
-    Visual* visual = nullptr;
-    int depth = 0;
-    pixels::PixelMasks masks;
-    bool xwayland = false;
-    bool share = false;  // shared-memory images, until the server refuses one
-    int shmOpcode = 0;
-    int randrEvent = -1;  // RandR's first event number, or -1
-    Origin origin;        // the corner of the layer's screen, in root coordinates
-    std::vector<std::unique_ptr<CoverWindow>> windows;
-    Cursor blank = 0;
-    Cursor arrow = 0;
-    bool cursorShown = false;
-    XIM im = nullptr;
-    Atom protocols = 0;
-    Atom deleteWindow = 0;
-    bool keyboard = false;  // the grabs, as far as we know them held
-    bool pointer = false;
-    std::optional<uint64_t> retryAt;  // NowMicros of the next try
-    bool broken = false;              // a resource of ours failed: all is made again
-    uint64_t rebuiltAt = 0;           // NowMicros of the last time it was
-    bool layoutChanged = false;
-    bool raise = false;
-    // Under XWayland: a compositor that put two fullscreen windows on one
-    // output (it fullscreens a window where its focus is) has override-
-    // redirect windows instead, which it shows where they are.
-    bool overrideUnderCompositor = false;
-    // When to look where the compositor has put them: a while after they
-    // last moved, as it may move them more than once on the way.
-    std::optional<uint64_t> judgeAt;
-};
-
-Cover cover;
 
 bool IsOurs(XID id)
 {
@@ -560,7 +513,7 @@ bool OpenX11Cover()
     }
     // A held key repeats as presses alone, as SDL's windows have it.
     XkbSetDetectableAutoRepeat(d, True, nullptr);
-    static char empty[1] = {0};
+    static const char empty[1] = {0};
     const Pixmap none = XCreateBitmapFromData(d, cover.root, empty, 1, 1);
     XColor black{};
     cover.blank = XCreatePixmapCursor(d, none, none, &black, &black, 0, 0);
@@ -611,7 +564,7 @@ bool PresentX11Cover(const DisplayFrame& frame, const FrameChange& change, Prese
         c.convertAll = c.convertAll || w.fresh || w.unwritten;
         c.sendAll = c.sendAll || c.convertAll || w.exposed;
         const bool first = w.fresh;
-        c = w.painter.Begin(frame, part, c, ScaleSources(), s.monitors);
+        c = w.painter.Begin(frame, part, c, Get().scaleSources, s.monitors);
         w.fresh = w.exposed = false;
         // A first frame mostly of one colour is filled by the server: only the
         // rows of other colours are converted and sent now, the rest with the

@@ -35,6 +35,15 @@ void InstallErrorHandlers();
 // the program takes no drops, and SDL trusts what they name (one naming atoms
 // that do not exist crashes it). Once per connection.
 void IgnoreDragAndDrop(Display* display);
+// The hook on SDL's connection (x11_drops.cpp).
+struct DropShield {
+    Display* display = nullptr;
+    Atom messages[6] = {};  // the drag-and-drop messages' types
+    // Xlib's own converter, as the hook took its place (its type is Xlib's
+    // internal one, which x11_drops.cpp alone sees).
+    void (*convert)() = nullptr;
+};
+DropShield& Shield();  // the X11 part's record's (x11_state.h)
 // The one who hears of every error as it comes (from within the handler:
 // it may make no request); null for none.
 void WatchErrors(void (*watcher)(const XErrorEvent& error));

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/backends/sdl/sdl_x11.h"
+#include "platform/backends/sdl/x11/x11.h"
 
 namespace sdl_backend::detail {
 

@@ -5,7 +5,7 @@
 #include <X11/Xlib.h>
 
 #include "platform/backends/sdl/sdl_present.h"
-#include "platform/backends/sdl/sdl_x11.h"
+#include "platform/backends/sdl/x11/x11.h"
 
 namespace sdl_backend::detail {
 

@@ -15,7 +15,7 @@
 // brings SDL's input and the compositor's calls for our frames, and SDL's
 // pump reads and dispatches everything that came (its queue is empty after).
 //
-// The cover on X11 has a connection of its own (sdl_x11_cover.h), which
+// The cover on X11 has a connection of its own (x11_cover.h), which
 // brings all of the saver's input: the wait is on it, and SDL, with no window
 // then, looks only when a signal cut the wait short (SDL's handler turns one
 // into its quit), when its own socket is readable, where it is known, and
@@ -26,9 +26,10 @@
 #include <ctime>
 
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/backends/sdl/sdl_wayland.h"
-#include "platform/backends/sdl/sdl_x11.h"
-#include "platform/backends/sdl/sdl_x11_cover.h"
+#include "platform/backends/sdl/wayland/wayland_cover.h"
+#include "platform/backends/sdl/x11/x11.h"
+#include "platform/backends/sdl/x11/x11_cover.h"
+#include "platform/backends/sdl/x11/x11_state.h"
 
 namespace sdl_backend::detail {
 
@@ -42,16 +43,7 @@ constexpr uint64_t LongestCoverQuietMicros = 1000000;
 // takes that answer instead of asking the kernel again.
 constexpr uint64_t TrustQuietMicros = 1000;
 
-struct Watch {
-    bool asked = false;               // whether a window was asked for its connection
-    Display* display = nullptr;       // null: not X11, so SDL waits itself
-    unsigned long requestsSeen = 0;   // Xlib's last processed request when SDL last looked
-    unsigned long flushedBefore = 0;  // Xlib's next request number at our last flush
-    uint64_t lookedAt = 0;            // when SDL last looked
-    uint64_t quietAt = 0;             // when a wait last found the socket quiet
-};
-
-Watch watch;
+ConnectionWatch& watch = x11State.watch;
 
 // SDL tells the connection only through a window; it is the same for them all.
 Display* Connection()
@@ -143,7 +135,7 @@ ConnectionWait WaitOnConnection(int64_t timeoutMicros)
     return WaitOnSocket(ConnectionNumber(display), timeoutMicros);
 }
 
-void ForgetConnection() { watch = Watch{}; }
+void ForgetConnection() { watch = ConnectionWatch{}; }
 
 void Bell()
 {

@@ -13,7 +13,7 @@
 // input: one ordinary window per output, asked for the fullscreen state there
 // (so the compositor's panels are covered), never fought over.
 //
-// Any X error of ours is survived (sdl_x11.h); when one names a resource of
+// Any X error of ours is survived (x11.h); when one names a resource of
 // the cover, or the window is destroyed, everything is made again. Monitors
 // that come, go or move (RandR) are followed at once: the windows are placed
 // for the new layout, the layer's monitors are read again and the layer is

@@ -1,4 +1,5 @@
-#include "platform/backends/sdl/sdl_x11.h"
+#include "platform/backends/sdl/x11/x11.h"
+#include "platform/backends/sdl/x11/x11_state.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -49,15 +50,15 @@ void SendToManager(const X11Window& x, Atom type, const std::vector<long>& data)
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
+X11State x11State;
+
 namespace {
 
-void (*errorWatcher)(const XErrorEvent&) = nullptr;
+XErrors& errors = x11State.errors;
 
 int OnError(Display* display, XErrorEvent* error)
 {
-    // The kinds already reported: a handful at most.
-    static std::set<std::pair<int, int>> reported;
-    if (reported.insert({error->error_code, error->request_code}).second) {
+    if (errors.reported.insert({error->error_code, error->request_code}).second) {
         char name[80] = "";
         XGetErrorText(display, error->error_code, name, sizeof name);
         char line[200];
@@ -67,7 +68,7 @@ int OnError(Display* display, XErrorEvent* error)
                       name, error->request_code, error->minor_code, error->resourceid);
         OutputDebugString(line);
     }
-    if (errorWatcher) errorWatcher(*error);
+    if (errors.watcher) errors.watcher(*error);
     return 0;
 }
 
@@ -81,6 +82,8 @@ void InstallErrorHandlers()
     XSetIOErrorHandler(OnConnectionLost);
 }
 
-void WatchErrors(void (*watcher)(const XErrorEvent& error)) { errorWatcher = watcher; }
+void WatchErrors(void (*watcher)(const XErrorEvent& error)) { errors.watcher = watcher; }
+
+DropShield& Shield() { return x11State.shield; }
 
 }  // namespace sdl_backend::detail

@@ -1,0 +1,38 @@
+// Keeping drag-and-drop messages from SDL (x11/x11.h says why): a hook of
+// Xlib's, which turns each client message off the wire into an event.
+#include <X11/Xlib.h>
+// Xlib's internals, for its hook; they define min and max as macros.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
+#include "platform/backends/sdl/x11/x11.h"
+
+namespace sdl_backend::detail {
+
+namespace {
+
+Bool ConvertClientMessage(Display* display, XEvent* event, xEvent* wire)
+{
+    using Convert = Bool (*)(Display*, XEvent*, xEvent*);
+    const Bool keep = reinterpret_cast<Convert>(Shield().convert)(display, event, wire);
+    if (!keep || display != Shield().display || event->type != ClientMessage) return keep;
+    for (const Atom message : Shield().messages)
+        if (event->xclient.message_type == message) return False;
+    return keep;
+}
+
+}  // namespace
+
+void IgnoreDragAndDrop(Display* display)
+{
+    if (Shield().display == display) return;
+    const char* names[6] = {"XdndEnter", "XdndPosition", "XdndStatus",
+                            "XdndLeave", "XdndDrop",     "XdndFinished"};
+    XInternAtoms(display, const_cast<char**>(names), 6, False, Shield().messages);
+    Shield().display = display;
+    Shield().convert = reinterpret_cast<void (*)()>(
+        XESetWireToEvent(display, ClientMessage, ConvertClientMessage));
+}
+
+}  // namespace sdl_backend::detail
