@@ -1,4 +1,4 @@
-// The layer's dialogs over the cover at the display's scale: where they are
+// The layer's dialogs magnified on a dense screen: where they are
 // shown, how a screen point goes back to the layer, which rows are drawn
 // again, and the magnified rows themselves.
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl/sdl_cover_scale.h"
+#include "platform/magnified_dialogs.h"
 
-namespace sdl_backend {
+namespace magnified {
 namespace {
 
 std::string Text(const RECT& r)
@@ -41,7 +41,7 @@ constexpr RECT Box{840, 474, 1116, 640};
 const MonitorLayout OneScreen{};
 const MonitorLayout TwoMonitors{{{0, 0, 1024, 768}, {1024, 0, 1824, 600}}, 0};
 
-TEST(CoverScale, WhereEachDialogIsShown)
+TEST(MagnifiedDialogs, WhereEachDialogIsShown)
 {
     struct Case {
         const char* what;
@@ -112,7 +112,7 @@ TEST(CoverScale, WhereEachDialogIsShown)
     }
 }
 
-TEST(CoverScale, APointOverADialogGoesBackIntoIt)
+TEST(MagnifiedDialogs, APointOverADialogGoesBackIntoIt)
 {
     const std::vector<Magnified> twice{{Prompt, {696, 356, 1224, 724}, 2},
                                        {Box, {720, 408, 1272, 740}, 2}};
@@ -148,7 +148,7 @@ TEST(CoverScale, APointOverADialogGoesBackIntoIt)
     }
 }
 
-TEST(CoverScale, TheRowsDrawnAgain)
+TEST(MagnifiedDialogs, TheRowsDrawnAgain)
 {
     const std::vector<Magnified> none;
     const std::vector<Magnified> prompt{{Prompt, {696, 356, 1224, 724}, 2}};
@@ -188,7 +188,7 @@ TEST(CoverScale, TheRowsDrawnAgain)
             << RowsToRedraw(c.before, c.now, c.changed).bottom;
 }
 
-TEST(CoverScale, RowsArePixelsRepeatedOverWhatIsThere)
+TEST(MagnifiedDialogs, RowsArePixelsRepeatedOverWhatIsThere)
 {
     // A 6x4 screen whose index at x, y is 10 * y + x; a table that gives each
     // index as its pixel.
@@ -196,7 +196,7 @@ TEST(CoverScale, RowsArePixelsRepeatedOverWhatIsThere)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
             screen[static_cast<size_t>(y * 6 + x)] = static_cast<uint8_t>(10 * y + x);
-    PixelTable table{};
+    ColourTable table{};
     std::iota(table.begin(), table.end(), 0u);
     const std::vector<Magnified> one{{{1, 1, 3, 3}, {0, 0, 4, 4}, 2}};
     // A second dialog over the first's right half, drawn last.
@@ -229,4 +229,4 @@ TEST(CoverScale, RowsArePixelsRepeatedOverWhatIsThere)
 }
 
 }  // namespace
-}  // namespace sdl_backend
+}  // namespace magnified
