@@ -26,9 +26,9 @@
 
 #include "entry/entry.h"
 #include "entry/program_state.h"
-#include "platform/dialogs/dialog.h"
 #include "platform/backend.h"
 #include "platform/backends/web/web_backend.h"
+#include "platform/dialogs/dialog.h"
 #include "platform/display_frame.h"
 #include "platform/drawing/display.h"
 #include "platform/drawing/gdi.h"

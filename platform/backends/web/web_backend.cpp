@@ -125,7 +125,8 @@ void Send(uint64_t now)
         dialogs = magnified::MagnifiedDialogs(WindowPlaces(frame), frame.width, frame.height,
                                               MonitorLayout{}, page.scale);
     magnified::Rows rows{page.changedTop, page.changedBottom};
-    rows = all ? magnified::Rows{0, frame.height} : magnified::RowsToRedraw(page.dialogs, dialogs, rows);
+    rows = all ? magnified::Rows{0, frame.height}
+               : magnified::RowsToRedraw(page.dialogs, dialogs, rows);
     page.dialogs = std::move(dialogs);
     const int top = std::clamp(rows.top * s, 0, page.canvasHeight);
     const int bottom = std::clamp(rows.bottom * s, top, page.canvasHeight);
@@ -187,7 +188,8 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         if (timeout == 0) return std::nullopt;
         if (page.owedAt) {
             const uint64_t now = NowMicros();
-            const auto untilOwed = static_cast<int64_t>(*page.owedAt > now ? *page.owedAt - now : 0);
+            const auto untilOwed =
+                static_cast<int64_t>(*page.owedAt > now ? *page.owedAt - now : 0);
             timeout = timeout < 0 ? untilOwed : std::min(timeout, untilOwed);
         }
         // A browser fires a timer of more than 2^31 - 1 ms at once; waking
@@ -220,7 +222,8 @@ void Present(const DisplayFrame& frame)
     // Frames owed to a later refresh add up their changed rows.
     if (frame.changed.right > frame.changed.left && frame.changed.bottom > frame.changed.top) {
         const bool none = page.changedBottom <= page.changedTop;
-        page.changedTop = none ? frame.changed.top : std::min<int>(page.changedTop, frame.changed.top);
+        page.changedTop =
+            none ? frame.changed.top : std::min<int>(page.changedTop, frame.changed.top);
         page.changedBottom =
             none ? frame.changed.bottom : std::max<int>(page.changedBottom, frame.changed.bottom);
     }
@@ -250,8 +253,9 @@ InputEvent MouseEvent(InputEvent::Kind kind, int x, int y, int button)
                                   page.screenScale)};
     at = magnified::ToLayer(page.dialogs, at);
     page.pointerKnown = true;
-    page.pointer = POINT{static_cast<int16_t>(std::clamp<int>(at.x, 0, std::max(page.width - 1, 0))),
-                         static_cast<int16_t>(std::clamp<int>(at.y, 0, std::max(page.height - 1, 0)))};
+    page.pointer =
+        POINT{static_cast<int16_t>(std::clamp<int>(at.x, 0, std::max(page.width - 1, 0))),
+              static_cast<int16_t>(std::clamp<int>(at.y, 0, std::max(page.height - 1, 0)))};
     event.x = page.pointer.x;
     event.y = page.pointer.y;
     event.button = button;

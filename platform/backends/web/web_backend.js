@@ -1,5 +1,6 @@
-// The page's half of the web backend (web_backend.h): the canvas, the input
-// listeners and the sleep that hands control back to the browser. Included in
+// The page's half of the web backend (web_backend.h): the canvas and its size
+// in device pixels, the input listeners, the watch on the page's size and the
+// sleep that hands control back to the browser. Included in
 // the program's script before its own code; the program calls it through
 // web_backend.cpp and is called back through the Orvane* exports.
 var OrvanePage = {
@@ -15,6 +16,7 @@ var OrvanePage = {
     frames: 0,
     pixelFrames: 0,
     lastPixelFrameAt: null,
+    runs: 0,  // the runs opened on the page
 
     // How long a new size must rest before the run starts again at it, so
     // that dragging a window's edge restarts it once.
@@ -40,6 +42,7 @@ var OrvanePage = {
         canvas.width = width;
         canvas.height = height;
         this.opened = {width, height, ratio};
+        ++this.runs;
         if (!this.listening) {
             this.listening = true;
             this.listen(canvas);

@@ -4,8 +4,7 @@
 
 namespace web_backend {
 
-Pace Decide(Changes changes, std::optional<uint64_t> lastSent, uint64_t now,
-            uint64_t refreshMicros)
+Pace Decide(Changes changes, std::optional<uint64_t> lastSent, uint64_t now, uint64_t refreshMicros)
 {
     if (!lastSent) return Pace{Pace::Kind::Now};
     if (!changes.pixels && !changes.colours) return Pace{};
