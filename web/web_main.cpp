@@ -182,7 +182,8 @@ int main()
     LoadSettings();
     for (bool saver = true;;) {
         const BackendOps* ops =
-            web_backend::Open(saver ? 1 : SetupScale(web_backend::CurrentPage()));
+            saver ? web_backend::Open(1, true)
+                  : web_backend::Open(SetupScale(web_backend::CurrentPage()), false);
         backend::Use(ops);
         tick_count::UseRealClock();
         int16_t width = 0, height = 0;

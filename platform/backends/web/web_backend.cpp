@@ -27,6 +27,7 @@ struct Page {
     int canvasWidth = 0;  // device pixels
     int canvasHeight = 0;
     int screenScale = 1;
+    bool magnifyDialogs = false;
     int16_t width = 0;  // the screen's
     int16_t height = 0;
     scale::Sources scale;  // for the dialogs over the picture, at screen scale 1
@@ -121,7 +122,7 @@ void Send(uint64_t now)
     }
     const int s = page.screenScale;
     std::vector<magnified::Magnified> dialogs;
-    if (s == 1)
+    if (page.magnifyDialogs)
         dialogs = magnified::MagnifiedDialogs(WindowPlaces(frame), frame.width, frame.height,
                                               MonitorLayout{}, page.scale);
     magnified::Rows rows{page.changedTop, page.changedBottom};
@@ -273,13 +274,14 @@ PageSize CurrentPage()
     return size;
 }
 
-const BackendOps* Open(int screenScale)
+const BackendOps* Open(int screenScale, bool magnifyDialogs)
 {
     const PageSize size = CurrentPage();
     page = Page{};
     page.canvasWidth = size.width;
     page.canvasHeight = size.height;
     page.screenScale = std::max(screenScale, 1);
+    page.magnifyDialogs = magnifyDialogs && page.screenScale == 1;
     page.scale = size.scale;
     page.width = static_cast<int16_t>((size.width + page.screenScale - 1) / page.screenScale);
     page.height = static_cast<int16_t>((size.height + page.screenScale - 1) / page.screenScale);

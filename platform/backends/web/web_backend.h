@@ -6,9 +6,9 @@
 // The canvas has the device's pixels: the page's size in CSS pixels times
 // devicePixelRatio. A run's screen is those pixels divided by the screen
 // scale it is opened with, each of its pixels repeated that many times each
-// way; at screen scale 1 the dialogs over the picture are magnified by the
-// page's own scale (devicePixelRatio rounded, at most 3) as on a dense screen
-// (platform/magnified_dialogs.h). Pointer positions are turned back into the
+// way; or the run has the device's pixels and the dialogs over its picture
+// are magnified by the page's own scale (devicePixelRatio rounded, at most 3)
+// as on a dense screen (platform/magnified_dialogs.h). Pointer positions are turned back into the
 // screen's. A page whose size or pixel ratio changes and then rests for a
 // moment ends the run (a Quit, as a display going away would) and says so
 // through Resized(): the page runs it again at the new size.
@@ -41,8 +41,9 @@ PageSize CurrentPage();
 
 // Sizes the canvas to the page's device pixels, starts listening to its
 // input (once) and opens a run whose screen is the canvas divided by
-// `screenScale` (at least 1).
-const BackendOps* Open(int screenScale);
+// `screenScale` (at least 1); with `magnifyDialogs`, at screen scale 1, the
+// dialogs are magnified over the picture.
+const BackendOps* Open(int screenScale, bool magnifyDialogs);
 
 // Whether the page's size changed since Open and has come to rest.
 bool Resized();
