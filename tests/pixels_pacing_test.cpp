@@ -37,6 +37,16 @@ TEST(Pacing, FramesComeAtTheRefreshAndColoursOnlyAtThirtyASecond)
     }
 }
 
+// A display slower than the colours' gap: a palette step waits for its refresh.
+TEST(Pacing, ASlowRefreshHoldsColoursToIt)
+{
+    Pacer pacer(50000);
+    pacer.Shown(0);
+    EXPECT_FALSE(pacer.MayShow(true, 40000));
+    ASSERT_TRUE(pacer.OwedAt());
+    EXPECT_EQ(*pacer.OwedAt(), 50000u);
+}
+
 TEST(Pacing, AnOwedFrameIsCountedOnceAndGoesWhenNothingIsOwed)
 {
     Pacer pacer(16667);

@@ -1,8 +1,13 @@
 // orvane in a web page. The page opens on the saver run ("/s"); when it ends,
 // the setup run; when that ends, the saver again, each run as a fresh program
-// would start. The settings are control.ini in a folder of the page's memory
-// file system, loaded from the browser's local storage at the start and stored
-// back after every run and when the page goes away.
+// would start. A page that takes a new size (its window resized, the full
+// screen entered or left, another pixel ratio) ends the run, which starts
+// again at the new size, as a program started on a desktop of that size
+// would. The saver's screen is the page's device pixels; the setup's is those
+// divided by the page's scale, the scale of a dense screen made smaller until
+// the setup dialog fits. The settings are control.ini in a folder of the
+// page's memory file system, loaded from the browser's local storage at the
+// start and stored back after every run and when the page goes away.
 //
 // Still mode (index.html?size=WxH&start=S&at=T[&ini=TEXT]) shows the screen
 // that `orvane-render --size WxH --start S --at T` writes, from the same
@@ -23,12 +28,14 @@
 #include "entry/program_state.h"
 #include "platform/backend.h"
 #include "platform/backends/web/web_backend.h"
+#include "platform/dialogs/dialog.h"
 #include "platform/display_frame.h"
 #include "platform/drawing/display.h"
 #include "platform/drawing/gdi.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"
+#include "resources/dialogs.h"
 #include "tools/render_options.h"
 #include "tools/render_session.h"
 
@@ -129,6 +136,19 @@ int RunStill(const std::string& size)
     return 0;
 }
 
+// The setup's screen scale: the page's, made smaller until the setup dialog
+// fits the page.
+int SetupScale(const web_backend::PageSize& page)
+{
+    const DialogTemplate* layout = FindDialogTemplate(IDD_SETUP);
+    if (layout == nullptr) return 1;
+    RECT client{0, 0, layout->cx, layout->cy};
+    MapDialogRect(0, &client);
+    const scale::Size dialog{client.right + 2 * dialog::BorderWidth,
+                             client.bottom + dialog::CaptionHeight + 2 * dialog::BorderWidth};
+    return scale::Choose(page.scale, dialog, {page.width, page.height});
+}
+
 void LoadSettings()
 {
     char* stored = StoredSettings();
@@ -160,17 +180,21 @@ int main()
     live = true;
     setenv("ORVANE_CONFIG_DIR", SettingsFolder, 1);
     LoadSettings();
-    const BackendOps* ops = web_backend::Open();
-    backend::Use(ops);
-    tick_count::UseRealClock();
-    int16_t width = 0, height = 0;
-    ops->screenSize(&width, &height);
-    for (bool saver = true;; saver = !saver) {
+    for (bool saver = true;;) {
+        const BackendOps* ops =
+            saver ? web_backend::Open(1, true)
+                  : web_backend::Open(SetupScale(web_backend::CurrentPage()), false);
+        backend::Use(ops);
+        tick_count::UseRealClock();
+        int16_t width = 0, height = 0;
+        ops->screenSize(&width, &height);
         display::Open(width, height, display::DeviceKind::Palette);
         gdi::Reset();
         window_table::Reset();
         ResetProgramState();
         WinMain(1, 0, saver ? "/s" : "", SW_SHOWNORMAL);
         OrvaneWebStoreSettings();
+        // A run that ended for a new size starts again; any other, the other run.
+        if (!web_backend::Resized()) saver = !saver;
     }
 }

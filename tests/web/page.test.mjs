@@ -48,10 +48,12 @@ describe('still mode', () => {
         {name: 'a start tick about to wrap', size: '200x150', start: 4294967000, at: 3000},
         {name: 'settings from &ini=', size: '240x180', start: 77, at: 2500,
          ini: '[Screen Saver.Orvane]\r\nWaves=5\r\nType=7\r\nEffect=2\r\nShifted=0\r\n'},
+        {name: 'two device pixels a CSS pixel', size: '160x120', start: 9, at: 1500, ratio: 2},
     ];
     for (const still of cases) {
         test(`${still.name}: the canvas equals orvane-render's picture byte for byte`, async () => {
-            const {context, page, requests, errors} = await openPage(browser);
+            const ratio = still.ratio ?? 1;
+            const {context, page, requests, errors} = await openPage(browser, undefined, {deviceScaleFactor: ratio});
             await context.addInitScript(text => localStorage.setItem('orvane/control.ini', text), storedSettings);
             let query = `size=${still.size}&start=${still.start}&at=${still.at}`;
             if (still.ini !== undefined) query += `&ini=${encodeURIComponent(still.ini)}`;
@@ -62,6 +64,12 @@ describe('still mode', () => {
             const want = renderStill(still);
             assert.deepEqual([shown.width, shown.height], [want.width, want.height]);
             assert.ok(rgbOf(shown.rgba).equals(want.rgb), 'the pixels differ');
+            // Shown at the device's pixels, one canvas pixel each.
+            const css = await page.evaluate(() => {
+                const box = document.getElementById('screen').getBoundingClientRect();
+                return [box.width, box.height];
+            });
+            assert.deepEqual(css, [want.width / ratio, want.height / ratio]);
             assert.deepEqual(errors, []);
             assertOwnOrigin(requests);
             await context.close();
@@ -215,7 +223,8 @@ describe('the live page', () => {
         await page.waitForFunction(() => document.fullscreenElement !== null);
         await page.click('#full-screen');
         await page.waitForFunction(() => document.fullscreenElement === null);
-        assert.ok(activeDialog(await canvasPixels(page), SetupWidth), 'the setup dialog went away');
+        // A new size starts the setup again at it.
+        await waitForDialog(page, SetupWidth, 'the setup dialog after the full screen');
         assert.deepEqual(errors, []);
         await context.close();
     });
@@ -286,6 +295,121 @@ describe('the live page', () => {
         assert.equal(await saverRunning(page), false);
         assert.deepEqual(errors, []);
         assertOwnOrigin(requests);
+        await context.close();
+    });
+});
+
+// The canvas' size in device pixels and in CSS pixels, and how many runs the
+// page has opened.
+const geometry = page => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    return {width: canvas.width, height: canvas.height, cssWidth: box.width, cssHeight: box.height,
+            runs: OrvanePage.runs};
+});
+
+// Every `s`-th pixel of the canvas each way: the screen of a run shown at scale `s`.
+function shrunk({width, height, rgba}, s) {
+    const out = {width: Math.floor(width / s), height: Math.floor(height / s)};
+    out.rgba = Buffer.alloc(out.width * out.height * 4);
+    for (let y = 0; y < out.height; ++y) {
+        for (let x = 0; x < out.width; ++x) rgba.copy(out.rgba, (y * out.width + x) * 4, (y * s * width + x * s) * 4, (y * s * width + x * s) * 4 + 4);
+    }
+    return out;
+}
+
+describe('the page\'s size', () => {
+    const resizes = [
+        {name: 'one device pixel a CSS pixel', ratio: 1, from: {width: 800, height: 600}, to: {width: 640, height: 400}},
+        {name: 'two device pixels a CSS pixel', ratio: 2, from: {width: 640, height: 480}, to: {width: 720, height: 360}},
+    ];
+    for (const c of resizes) {
+        test(`${c.name}: the canvas has the device's pixels, unstretched, and follows a resize`, async () => {
+            const {context, page, errors} = await openPage(browser, c.from, {deviceScaleFactor: c.ratio});
+            await page.goto(`${server.origin}/`);
+            await waitForSaver(page);
+            const before = await geometry(page);
+            assert.deepEqual([before.width, before.height], [c.from.width * c.ratio, c.from.height * c.ratio]);
+            assert.deepEqual([before.cssWidth * c.ratio, before.cssHeight * c.ratio], [before.width, before.height]);
+            await page.setViewportSize(c.to);
+            const after = await until('the canvas at the new size', async () => {
+                const now = await geometry(page);
+                return now.width === c.to.width * c.ratio && now.height === c.to.height * c.ratio && now;
+            });
+            assert.deepEqual([after.cssWidth * c.ratio, after.cssHeight * c.ratio], [after.width, after.height]);
+            assert.equal(after.runs, before.runs + 1);
+            // The saver again, drawing at the new size.
+            const frames = await page.evaluate(() => OrvanePage.frames);
+            await page.waitForFunction(was => OrvanePage.frames > was, frames);
+            assert.equal(await saverRunning(page), true);
+            assert.deepEqual(errors, []);
+            await context.close();
+        });
+    }
+
+    test('a drag of the window\'s edge starts the setup again once, with its settings', async () => {
+        const {context, page, errors} = await openPage(browser);
+        await context.addInitScript(text => localStorage.setItem('orvane/control.ini', text), storedSettings);
+        await page.goto(`${server.origin}/`);
+        const dialog = await openSetup(page);
+        const waves = crop(await canvasPixels(page), box(dialog, controls.wavesNumber));
+        const runs = (await geometry(page)).runs;
+        for (let step = 1; step <= 6; ++step) {
+            await page.setViewportSize({width: 800 + 20 * step, height: 600 - 10 * step});
+            await new Promise(done => setTimeout(done, 40));
+        }
+        await until('the canvas at the last size', async () => (await geometry(page)).width === 920);
+        const again = await waitForDialog(page, SetupWidth, 'the setup dialog at the new size');
+        assert.equal((await geometry(page)).runs, runs + 1, 'the run was started more than once');
+        assert.equal(await saverRunning(page), false);
+        assert.ok(crop(await canvasPixels(page), box(again, controls.wavesNumber)).equals(waves),
+                  'the stored Number of Waves is not shown');
+        assert.deepEqual(errors, []);
+        await context.close();
+    });
+
+    test('at two device pixels a CSS pixel the setup dialog is drawn twice as large, sharp, and takes clicks', async () => {
+        const {context, page, errors} = await openPage(browser, {width: 640, height: 480}, {deviceScaleFactor: 2});
+        await page.goto(`${server.origin}/`);
+        await waitForSaver(page);
+        await page.keyboard.press('a');
+        const dialog = await until('the setup dialog at scale 2', async () => activeDialog(shrunk(await canvasPixels(page), 2), SetupWidth));
+        // Each of the dialog's pixels is a 2 x 2 block of one colour.
+        const shown = await canvasPixels(page);
+        const at = (x, y) => shown.rgba.readUInt32LE((y * shown.width + x) * 4);
+        for (let y = dialog.y; y < dialog.y + dialogY(120); ++y) {
+            for (let x = dialog.x; x < dialog.x + SetupWidth; ++x) {
+                const pixel = at(2 * x, 2 * y);
+                if (at(2 * x + 1, 2 * y) !== pixel || at(2 * x, 2 * y + 1) !== pixel || at(2 * x + 1, 2 * y + 1) !== pixel)
+                    assert.fail(`the dialog's pixel ${x},${y} is not repeated`);
+            }
+        }
+        // A CSS pixel is one of the dialog's pixels: OK where it is drawn.
+        await click(page, dialog, controls.ok);
+        await waitForSaver(page);
+        assert.deepEqual(errors, []);
+        await context.close();
+    });
+
+    test('at Rate 100 the frames that change only colours come at most 30 a second', async () => {
+        const {context, page, errors} = await openPage(browser);
+        await context.addInitScript(text => localStorage.setItem('orvane/control.ini', text),
+                                    '[Screen Saver.Orvane]\nRate=100\nDelay=1000\n');
+        await page.goto(`${server.origin}/`);
+        await waitForSaver(page);
+        // The picture painted: from here on only its colours move.
+        await page.waitForFunction(() => performance.now() - OrvanePage.lastPixelFrameAt > 500, null, {timeout: 15000});
+        const count = () => page.evaluate(() => [performance.now(), OrvanePage.frames, OrvanePage.pixelFrames]);
+        const [start, frames, pixelFrames] = await count();
+        await new Promise(done => setTimeout(done, 2000));
+        const [end, framesAfter, pixelFramesAfter] = await count();
+        const seconds = (end - start) / 1000;
+        const coloursOnly = framesAfter - frames - (pixelFramesAfter - pixelFrames);
+        assert.ok(coloursOnly <= Math.ceil(30 * seconds) + 1,
+                  `${coloursOnly} frames of colours only in ${seconds.toFixed(2)} s`);
+        // The palette flows all the same.
+        assert.ok(coloursOnly >= 10, `only ${coloursOnly} frames of colours in ${seconds.toFixed(2)} s`);
+        assert.deepEqual(errors, []);
         await context.close();
     });
 });

@@ -1,13 +1,26 @@
-// The page's half of the web backend (web_backend.h): the canvas, the input
-// listeners and the sleep that hands control back to the browser. Included in
+// The page's half of the web backend (web_backend.h): the canvas and its size
+// in device pixels, the input listeners, the watch on the page's size and the
+// sleep that hands control back to the browser. Included in
 // the program's script before its own code; the program calls it through
 // web_backend.cpp and is called back through the Orvane* exports.
 var OrvanePage = {
     canvas: null,
     context: null,
     wake: null,
-    frameAsked: false,
+    listening: false,
+    opened: null,          // the page's size and ratio when the run opened
+    resizeTimer: 0,
     firstPictureAt: null,  // performance.now() of the first draw, for the figures
+    // Frames sent to the canvas, those among them whose pixels changed, and
+    // when the last of those came: read by the tests and the figures.
+    frames: 0,
+    pixelFrames: 0,
+    lastPixelFrameAt: null,
+    runs: 0,  // the runs opened on the page
+
+    // How long a new size must rest before the run starts again at it, so
+    // that dragging a window's edge restarts it once.
+    resizeRestMs: 250,
 
     canvasElement() {
         if (!this.canvas) {
@@ -17,15 +30,33 @@ var OrvanePage = {
         return this.canvas;
     },
 
-    open(heap16, widthAt, heightAt) {
+    // The page in device pixels: its CSS size times devicePixelRatio.
+    measure() {
+        const ratio = window.devicePixelRatio || 1;
+        const side = css => Math.max(1, Math.min(32767, Math.round(css * ratio)));
+        return {width: side(window.innerWidth), height: side(window.innerHeight), ratio};
+    },
+
+    open(width, height, ratio) {
         const canvas = this.canvasElement();
-        const width = Math.max(1, Math.min(32767, Math.floor(window.innerWidth)));
-        const height = Math.max(1, Math.min(32767, Math.floor(window.innerHeight)));
         canvas.width = width;
         canvas.height = height;
-        heap16[widthAt] = width;
-        heap16[heightAt] = height;
-        this.listen(canvas);
+        this.opened = {width, height, ratio};
+        ++this.runs;
+        if (!this.listening) {
+            this.listening = true;
+            this.listen(canvas);
+        }
+    },
+
+    // A still: one canvas pixel per device pixel.
+    showStill(width, height) {
+        const canvas = this.canvasElement();
+        const ratio = window.devicePixelRatio || 1;
+        canvas.width = width;
+        canvas.height = height;
+        canvas.style.width = `${width / ratio}px`;
+        canvas.style.height = `${height / ratio}px`;
     },
 
     // Resolves when input comes (poke) or after `millis` (negative: never).
@@ -45,24 +76,38 @@ var OrvanePage = {
         if (this.wake) this.wake();
     },
 
-    askForFrame() {
-        if (this.frameAsked) return;
-        this.frameAsked = true;
-        requestAnimationFrame(() => {
-            this.frameAsked = false;
-            Module._OrvaneWebFrame();
-        });
+    // Rows top to bottom - 1 of the canvas' pixels at `address`.
+    draw(address, width, height, top, bottom, pixels) {
+        const data = new Uint8ClampedArray(HEAPU8.buffer, address, width * height * 4);
+        this.context.putImageData(new ImageData(data, width, height), 0, 0, 0, top, width, bottom - top);
+        ++this.frames;
+        if (pixels) {
+            ++this.pixelFrames;
+            this.lastPixelFrameAt = performance.now();
+        }
+        if (this.firstPictureAt === null) this.firstPictureAt = performance.now();
     },
 
-    draw(address, width, height) {
-        const canvas = this.canvasElement();
-        if (canvas.width !== width || canvas.height !== height) {
-            canvas.width = width;
-            canvas.height = height;
-        }
-        const pixels = new Uint8ClampedArray(HEAPU8.buffer, address, width * height * 4);
-        this.context.putImageData(new ImageData(pixels, width, height), 0, 0);
-        if (this.firstPictureAt === null) this.firstPictureAt = performance.now();
+    // A size or ratio unlike the run's, once it has rested, ends the run.
+    sizeChanged() {
+        clearTimeout(this.resizeTimer);
+        this.resizeTimer = setTimeout(() => {
+            const now = this.measure();
+            const was = this.opened;
+            if (!was || (now.width === was.width && now.height === was.height && now.ratio === was.ratio)) return;
+            Module._OrvaneWebResized();
+            this.poke();
+        }, this.resizeRestMs);
+    },
+
+    // A change of devicePixelRatio alone (a window moved to another screen)
+    // fires no resize; a media query on the ratio does.
+    watchRatio() {
+        const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+        query.addEventListener('change', () => {
+            this.sizeChanged();
+            this.watchRatio();
+        }, {once: true});
     },
 
     saverMode(on) {
@@ -89,6 +134,8 @@ var OrvanePage = {
     },
 
     listen(canvas) {
+        window.addEventListener('resize', () => this.sizeChanged());
+        this.watchRatio();
         const key = (event, down) => {
             if (event.keyCode) Module._OrvaneWebKey(down ? 1 : 0, event.keyCode, event.altKey ? 1 : 0);
             if (down && !event.ctrlKey && !event.metaKey) {
