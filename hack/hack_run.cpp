@@ -10,8 +10,8 @@
 #include "entry/program_state.h"
 #include "platform/backend.h"
 #include "platform/backends/xwindow/xwindow_backend.h"
-#include "platform/drawing/display.h"
 #include "platform/drawing/gdi.h"
+#include "platform/layer.h"
 #include "platform/system/profile.h"
 #include "platform/system/screen_memory.h"
 #include "platform/windows/user.h"
@@ -58,21 +58,19 @@ constexpr size_t BytesPerPixel = 6;
 
 // A fresh layer on a screen of this size: whatever the picture before held
 // at its size is let go.
-void FreshLayer(int16_t width, int16_t height)
+void FreshLayer(const BackendOps& ops, int16_t width, int16_t height)
 {
-    display::Open(width, height, display::DeviceKind::Palette);
-    gdi::Reset();
-    window_table::Reset();
+    platform::Open(ops, platform::Screen{width, height});
     ResetProgramState();
 }
 
 // One picture at the window's present size, until the window changes or the
 // run ends.
-void RunPicture()
+void RunPicture(const BackendOps& ops)
 {
     int16_t width = 0, height = 0;
     xwindow_backend::WindowSize(&width, &height);
-    FreshLayer(width, height);
+    FreshLayer(ops, width, height);
     WNDCLASS hackClass{};
     hackClass.style = CS_VREDRAW | CS_HREDRAW;
     hackClass.lpfnWndProc = HackWindowProc;
@@ -93,18 +91,18 @@ void RunPicture()
 // The picture at the window's size, if that fits in memory: false when it
 // does not, before anything is made or when a block of it could not be had
 // after all. Then nothing of it is kept.
-bool DrawPicture()
+bool DrawPicture(const BackendOps& ops)
 {
     int16_t width = 0, height = 0;
     xwindow_backend::WindowSize(&width, &height);
     if (screen_memory::Fits(width, height, BytesPerPixel)) {
         try {
-            RunPicture();
+            RunPicture(ops);
             return true;
         } catch (const std::bad_alloc&) {
         }
     }
-    FreshLayer(0, 0);
+    FreshLayer(ops, 0, 0);
     return false;
 }
 
@@ -143,7 +141,6 @@ int RunHack(const HackOptions& options, unsigned long window)
         std::fprintf(stderr, "orvane-hack: %s\n", error.c_str());
         return 1;
     }
-    backend::Use(ops);
     ModuleInstance = 1;
     if (!BindSettings(options, error)) {
         std::fprintf(stderr, "orvane-hack: %s\n", error.c_str());
@@ -154,7 +151,7 @@ int RunHack(const HackOptions& options, unsigned long window)
     // later is waited out, drawing nothing, until it is made smaller.
     bool drawn = false, waiting = false;
     for (;;) {
-        if (DrawPicture()) {
+        if (DrawPicture(*ops)) {
             drawn = true;
             waiting = false;
         } else if (!drawn) {

@@ -83,9 +83,11 @@ inline uint32_t StateGiving(const std::function<bool(RandomState&)>& wanted)
 // from starting (on a small screen the corner covers the centre).
 inline bool StartSaver(const ScratchFolder& folder, int16_t width, int16_t height,
                        const std::string& settingsLines, uint32_t start = 0,
-                       display::DeviceKind device = display::DeviceKind::Palette)
+                       display::DeviceKind device = display::DeviceKind::Palette,
+                       bool clockJump = true)
 {
     RenderSetup setup;
+    setup.clockJump = clockJump;
     setup.width = width;
     setup.height = height;
     setup.start = start;

@@ -5,7 +5,6 @@
 #include "entry/program_state.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/system/profile.h"
-#include "platform/windows/timers.h"
 #include "platform/windows/user.h"
 #include "saver/saver_class.h"
 
@@ -17,13 +16,12 @@ void Prepare(const RenderSetup& setup)
 {
     EndRender();
     ResetProgramState();
+    headless::Open(setup.width, setup.height, setup.device, setup.start, setup.clockJump);
     if (setup.iniFile.empty()) {
         profile::Bind(profile::Binding::NoFile);
     } else {
         profile::Bind(profile::Binding::SingleFile, setup.iniFile);
     }
-    headless::Open(setup.width, setup.height, setup.device, setup.start);
-    if (!setup.clockJump) timers::HonourDeferrals(false);
     headless::PlaceCursor(setup.cursorX < 0 ? setup.width / 2 : setup.cursorX,
                           setup.cursorY < 0 ? setup.height / 2 : setup.cursorY);
 }

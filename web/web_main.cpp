@@ -25,10 +25,8 @@
 #include "platform/backends/web/web_backend.h"
 #include "platform/display_frame.h"
 #include "platform/drawing/display.h"
-#include "platform/drawing/gdi.h"
-#include "platform/system/tick_count.h"
+#include "platform/layer.h"
 #include "platform/windows/user.h"
-#include "platform/windows/window.h"
 #include "tools/render_options.h"
 #include "tools/render_session.h"
 
@@ -161,14 +159,10 @@ int main()
     setenv("ORVANE_CONFIG_DIR", SettingsFolder, 1);
     LoadSettings();
     const BackendOps* ops = web_backend::Open();
-    backend::Use(ops);
-    tick_count::UseRealClock();
     int16_t width = 0, height = 0;
     ops->screenSize(&width, &height);
     for (bool saver = true;; saver = !saver) {
-        display::Open(width, height, display::DeviceKind::Palette);
-        gdi::Reset();
-        window_table::Reset();
+        platform::Open(*ops, platform::Screen{width, height});
         ResetProgramState();
         WinMain(1, 0, saver ? "/s" : "", SW_SHOWNORMAL);
         OrvaneWebStoreSettings();

@@ -11,19 +11,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "platform/layer_record.h"
 #include "platform/system/ini_text.h"
 
 namespace {
 
-std::mutex BindingMutex;
-profile::Binding CurrentBinding = profile::Binding::ConfigFolder;
-std::string BoundPath;
+// The settings files' part of the layer's record, by the names the code uses.
+profile::Binding& CurrentBinding = platform::layer.files.binding;
+std::string& BoundPath = platform::layer.files.path;
 
 // Far beyond any settings file; reading more than this for every key is not
 // worth it, and such a file is not ours to rewrite.
@@ -219,10 +219,7 @@ private:
 // applied in their order, one replacement.
 bool ApplyChanges(const char* fileName, const std::vector<Change>& changes)
 {
-    {
-        const std::lock_guard lock(BindingMutex);
-        if (CurrentBinding != profile::Binding::ConfigFolder) return false;
-    }
+    if (CurrentBinding != profile::Binding::ConfigFolder) return false;
     if (!IsPlainFileName(fileName)) return false;
 
     const std::string folder = profile::ConfigFolder();
@@ -316,23 +313,15 @@ namespace profile {
 
 void Bind(Binding binding, const std::string& path)
 {
-    const std::lock_guard lock(BindingMutex);
     CurrentBinding = binding;
     BoundPath = binding == Binding::SingleFile ? path : std::string();
 }
 
 std::string ResolvePath(const char* fileName)
 {
-    Binding binding;
-    std::string bound;
-    {
-        const std::lock_guard lock(BindingMutex);
-        binding = CurrentBinding;
-        bound = BoundPath;
-    }
-    switch (binding) {
+    switch (CurrentBinding) {
     case Binding::NoFile: return {};
-    case Binding::SingleFile: return bound;
+    case Binding::SingleFile: return BoundPath;
     case Binding::ConfigFolder: break;
     }
     if (!IsPlainFileName(fileName)) return {};

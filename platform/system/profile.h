@@ -4,7 +4,8 @@
 // program's configuration folder: $ORVANE_CONFIG_DIR when it is set, else
 // $XDG_CONFIG_HOME/orvane, else ~/.config/orvane. A run can also bind every
 // file name to one given file, read-only, or to no file at all (every key then
-// reads as missing); the render tool does that.
+// reads as missing); the render tool does that. The binding is the layer's:
+// a fresh layer (platform::Open) binds the configuration folder again.
 //
 // Rules: section and key names match without regard to letter case; blanks
 // around names and values are ignored; the first of duplicated sections or

@@ -5,9 +5,8 @@
 #include <cstring>
 #include <deque>
 
-#include "platform/drawing/gdi.h"
+#include "platform/layer.h"
 #include "platform/system/tick_count.h"
-#include "platform/windows/timers.h"
 #include "platform/windows/user.h"
 
 namespace headless {
@@ -15,6 +14,9 @@ namespace headless {
 namespace {
 
 struct Run {
+    int16_t width = 0;
+    int16_t height = 0;
+    bool clockJump = true;
     DWORD startTick = 0;
     uint64_t elapsed = 0;
     std::deque<Step> script;           // by moment
@@ -43,8 +45,8 @@ void SetElapsed(uint64_t value)
 
 POINT Clamped(int x, int y)
 {
-    const int right = std::max<int>(display::Width() - 1, 0);
-    const int bottom = std::max<int>(display::Height() - 1, 0);
+    const int right = std::max<int>(run.width - 1, 0);
+    const int bottom = std::max<int>(run.height - 1, 0);
     return POINT{static_cast<int16_t>(std::clamp(x, 0, right)),
                  static_cast<int16_t>(std::clamp(y, 0, bottom))};
 }
@@ -142,8 +144,8 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
 
 void ScreenSize(int16_t* width, int16_t* height)
 {
-    *width = display::Width();
-    *height = display::Height();
+    *width = run.width;
+    *height = run.height;
 }
 
 void SetCursorPosition(int16_t x, int16_t y)
@@ -171,7 +173,11 @@ void Present(const DisplayFrame& frame)
     run.lastFrame = frame;
 }
 
-const BackendOps ops{
+// The clock jumps over timer messages a program has deferred (the backend
+// honours deferrals), or steps through every one. Nothing watches the screen
+// but what reads it, and the frames' colours are read through LastFrame, so
+// they may wait.
+const BackendOps jumping{
     ScreenSize,
     WaitForInput,
     Present,
@@ -181,7 +187,15 @@ const BackendOps ops{
     [] { ++run.beeps; },
     [] { return run.monitors; },
     [] { return run.desktopActive; },
+    Clock::Virtual,
+    true,
+    true,
 };
+const BackendOps stepping = [] {
+    BackendOps ops = jumping;
+    ops.honoursDeferrals = false;
+    return ops;
+}();
 
 // The clock jumps over timer messages a program has deferred unless
 // ORVANE_CLOCK_JUMP is 0, so that the pictures can be compared without it.
@@ -199,29 +213,33 @@ InputEvent Event(InputEvent::Kind kind)
 
 }  // namespace
 
-void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start)
+namespace {
+
+void Start(int16_t width, int16_t height, DWORD start, bool clockJump)
 {
-    display::Open(width, height, kind);
-    // Nothing watches this screen but what reads it, and the frames' colours
-    // are read through LastFrame.
-    display::LetColoursWait(true);
-    gdi::Reset();
-    window_table::Reset();
     run = Run{};
+    run.width = std::max<int16_t>(width, 0);
+    run.height = std::max<int16_t>(height, 0);
+    run.clockJump = clockJump && ClockJumpWanted();
     run.startTick = start;
     run.cursor = Clamped(width / 2, height / 2);
-    tick_count::UseVirtualClock(start);
-    SetElapsed(0);
-    timers::HonourDeferrals(ClockJumpWanted());
-    backend::Use(&ops);
 }
 
-const BackendOps& Ops() { return ops; }
+}  // namespace
+
+void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start, bool clockJump)
+{
+    Start(width, height, start, clockJump);
+    platform::Open(Ops(), platform::Screen{width, height, kind});
+    SetElapsed(0);
+}
+
+const BackendOps& Ops() { return run.clockJump ? jumping : stepping; }
 
 const BackendOps* OpenForRun(std::string&)
 {
-    Open(RunWidth, RunHeight, display::DeviceKind::Palette, 0);
-    return &ops;
+    Start(RunWidth, RunHeight, 0, true);
+    return &Ops();
 }
 
 Step KeyDown(uint64_t at, WPARAM key, bool alt)

@@ -39,12 +39,14 @@
 
 namespace headless {
 
-// A fresh display of the given size and kind and a fresh windowing layer, with
-// the clock at `start`, the cursor at the centre, no script, no snapshots, no
-// end, the clock jump as ORVANE_CLOCK_JUMP says; the headless backend becomes
-// the one in use.
-void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start);
+// A fresh windowing layer on the headless backend (platform::Open) with a
+// screen of the given size and kind, the clock at `start`, the cursor at the
+// centre, no script, no snapshots, no end; the clock jumps unless
+// `clockJump` is false or ORVANE_CLOCK_JUMP is 0.
+void Open(int16_t width, int16_t height, display::DeviceKind kind, DWORD start,
+          bool clockJump = true);
 
+// The backend's ops as the last Open chose them.
 const BackendOps& Ops();
 
 // The backend for a whole program run (ORVANE_BACKEND=headless): a RunWidth x

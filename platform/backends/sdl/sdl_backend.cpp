@@ -12,8 +12,6 @@
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/backends/sdl/sdl_x11.h"
-#include "platform/system/tick_count.h"
-#include "platform/windows/timers.h"
 
 namespace sdl_backend {
 
@@ -52,9 +50,20 @@ void ScreenSize(int16_t* width, int16_t* height)
 }
 
 const BackendOps Ops{
-    ScreenSize,        detail::WaitForInput,          detail::Present,
-    detail::CursorPos, detail::SetCursorPos,          detail::SetSaverMode,
-    detail::Bell,      [] { return Get().monitors; }, detail::DesktopActiveWindow,
+    ScreenSize,
+    detail::WaitForInput,
+    detail::Present,
+    detail::CursorPos,
+    detail::SetCursorPos,
+    detail::SetSaverMode,
+    detail::Bell,
+    [] { return Get().monitors; },
+    detail::DesktopActiveWindow,
+    // A timer whose owner says it has nothing to do before a moment is not
+    // woken for until then: a held picture wakes the program only for its
+    // palette steps.
+    Clock::System,
+    true,
 };
 
 bool HasDisplayVariable()
@@ -155,11 +164,6 @@ const BackendOps* Open(std::string& error, WindowIcon icon)
     s.refreshHz = hz > 0 ? hz : 60.0;
     s.icon = std::move(icon);
     s.open = true;
-    tick_count::UseRealClock();
-    // A timer whose owner says it has nothing to do before a moment is not
-    // woken for until then: a held picture wakes the program only for its
-    // palette steps.
-    timers::HonourDeferrals(true);
     return &Ops;
 }
 

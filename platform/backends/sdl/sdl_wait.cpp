@@ -8,7 +8,6 @@
 #include "platform/backends/sdl/sdl_cover_scale.h"
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_wayland.h"
-#include "platform/system/tick_count.h"
 
 namespace sdl_backend::detail {
 
@@ -66,7 +65,7 @@ void Handle(const SDL_Event& event)
 }
 
 // Timers come on the platform's tick (tick_count.h says why).
-const auto MicrosLeft = tick_count::MicrosLeftToTick;
+const auto MicrosLeft = backend::MicrosToDeadline;
 
 }  // namespace
 

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "platform/drawing/display.h"
-#include "platform/system/tick_count.h"
-#include "platform/windows/timers.h"
 
 namespace web_backend {
 
@@ -63,13 +61,13 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
             PageSleep(-1);
             continue;
         }
-        if (static_cast<int32_t>(*deadline - GetTickCount()) <= 0) return std::nullopt;
         // Timers on the platform's tick, as on the desktop.
-        const uint64_t micros = tick_count::MicrosUntil(tick_count::TimerTickAtOrAfter(*deadline));
+        const int64_t micros = backend::MicrosToDeadline(deadline);
         if (micros == 0) return std::nullopt;
         // A browser fires a timer of more than 2^31 - 1 ms at once; waking
         // early is harmless, the loop sleeps on.
-        PageSleep(static_cast<int>(std::min<uint64_t>((micros + 999) / 1000, MaxSleepMs)));
+        PageSleep(static_cast<int>(
+            std::min<uint64_t>((static_cast<uint64_t>(micros) + 999) / 1000, MaxSleepMs)));
     }
     const InputEvent event = page.input.front();
     page.input.pop_front();
@@ -130,6 +128,8 @@ const BackendOps ops{
     [] {},                           // a page has no bell of its own
     [] { return MonitorLayout{}; },  // the page is the one monitor
     nullptr,                         // a page knows no other program's window
+    Clock::System,
+    true,  // a held picture wakes the page only for its palette steps
 };
 
 InputEvent MouseEvent(InputEvent::Kind kind, int x, int y, int button)
@@ -150,8 +150,6 @@ const BackendOps* Open()
 {
     page = Page{};
     PageOpen(&page.width, &page.height);
-    // A held picture wakes the page only for its palette steps.
-    timers::HonourDeferrals(true);
     return &ops;
 }
 

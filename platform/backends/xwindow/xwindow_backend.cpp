@@ -13,8 +13,6 @@
 
 #include "platform/backends/xwindow/xwindow_image.h"
 #include "platform/drawing/display.h"
-#include "platform/system/tick_count.h"
-#include "platform/windows/timers.h"
 
 namespace xwindow_backend {
 
@@ -127,7 +125,7 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         if (interrupted) s.end = End::Stopped;
         if (s.end != End::Running) return InputEvent{InputEvent::Kind::Quit};
         PayOwedPresent();
-        int64_t timeout = tick_count::MicrosLeftToTick(deadline);
+        int64_t timeout = backend::MicrosToDeadline(deadline);
         if (timeout == 0) return std::nullopt;
         if (s.owed) {
             const uint64_t since = NowMicros() - s.lastPresent;
@@ -161,6 +159,11 @@ const BackendOps Ops{
     [] {},                           // no input is taken, so nothing is refused
     [] { return MonitorLayout{}; },  // the window is the one monitor
     nullptr,                         // no window of another program's is asked for
+    // A timer whose owner says it has nothing to do before a moment is not
+    // woken for until then: a held picture wakes the program only for its
+    // palette steps.
+    Clock::System,
+    true,
 };
 
 }  // namespace
@@ -202,11 +205,6 @@ const BackendOps* Open(unsigned long window, std::string& error)
         Close();
         return nullptr;
     }
-    tick_count::UseRealClock();
-    // A timer whose owner says it has nothing to do before a moment is not
-    // woken for until then: a held picture wakes the program only for its
-    // palette steps.
-    timers::HonourDeferrals(true);
     return &Ops;
 }
 
