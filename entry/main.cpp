@@ -6,7 +6,7 @@
 #include "entry/entry.h"
 #include "entry/instance_lock.h"
 #include "platform/backend_registry.h"
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/layer.h"
 #include "platform/windows/user.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/drawing/display.h"
 #include "test_support.h"
 
