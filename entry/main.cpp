@@ -5,10 +5,10 @@
 
 #include "entry/entry.h"
 #include "entry/instance_lock.h"
+#include "entry/program_state.h"
 #include "platform/backend_registry.h"
 #include "platform/backends/headless/headless_driver.h"
 #include "platform/backends/sdl/sdl_backend.h"
-#include "platform/layer.h"
 #include "platform/windows/user.h"
 #include "resources/program_icon.h"
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     }
     int16_t width = 0, height = 0;
     started.ops->screenSize(&width, &height);
-    platform::Open(*started.ops, platform::Screen{width, height});
+    OpenProgram(*started.ops, platform::Screen{width, height});
 
     // One saver per user and display; the setup runs beside anything.
     const HINSTANCE previousInstance = IsSaverRun(commandLine.c_str()) ? ClaimInstanceLock() : 0;

@@ -50,7 +50,7 @@ TEST(DisplaySurface, FailedAllocationLeavesTheScreenBlack)
     for (int successes = 0; successes < 4; ++successes) {
         // The saver's start on a fresh layer whose blocks run out, every
         // setting at its default.
-        ResetProgramState();
+        ResetProgram();
         headless::Open(48, 32, display::DeviceKind::Palette, 0);
         profile::Bind(profile::Binding::NoFile);
         headless::PlaceCursor(0, 0);

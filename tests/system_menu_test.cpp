@@ -30,7 +30,7 @@ protected:
     {
         setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
         profile::Bind(profile::Binding::ConfigFolder);
-        ResetProgramState();
+        ResetProgram();
         headless::Open(800, 600, display::DeviceKind::Palette, 1000);
         LoadSaverSettings();
         LoadSaverTitle();

@@ -107,7 +107,7 @@ protected:
     {
         setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
         profile::Bind(profile::Binding::ConfigFolder);
-        ResetProgramState();
+        ResetProgram();
         headless::Open(width, height, display::DeviceKind::Palette, 1000);
     }
     void TearDown() override { unsetenv("ORVANE_CONFIG_DIR"); }

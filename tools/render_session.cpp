@@ -15,7 +15,7 @@ bool running = false;
 void Prepare(const RenderSetup& setup)
 {
     EndRender();
-    ResetProgramState();
+    ResetProgram();
     headless::Open(setup.width, setup.height, setup.device, setup.start, setup.clockJump);
     if (setup.iniFile.empty()) {
         profile::Bind(profile::Binding::NoFile);

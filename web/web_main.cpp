@@ -25,7 +25,6 @@
 #include "platform/backends/web/web_backend.h"
 #include "platform/display_frame.h"
 #include "platform/drawing/display.h"
-#include "platform/layer.h"
 #include "platform/windows/user.h"
 #include "tools/render_options.h"
 #include "tools/render_session.h"
@@ -162,8 +161,7 @@ int main()
     int16_t width = 0, height = 0;
     ops->screenSize(&width, &height);
     for (bool saver = true;; saver = !saver) {
-        platform::Open(*ops, platform::Screen{width, height});
-        ResetProgramState();
+        OpenProgram(*ops, platform::Screen{width, height});
         WinMain(1, 0, saver ? "/s" : "", SW_SHOWNORMAL);
         OrvaneWebStoreSettings();
     }
