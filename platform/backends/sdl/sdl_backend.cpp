@@ -10,6 +10,7 @@
 
 #include "platform/backends/sdl/sdl_cover_layout.h"
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_record.h"
 #include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/backends/sdl/sdl_x11.h"
 
@@ -17,11 +18,11 @@ namespace sdl_backend {
 
 namespace detail {
 
-State& Get()
-{
-    static State state;
-    return state;
-}
+Record record;
+
+State& Get() { return record.state; }
+
+DropShield& Drops() { return record.drops; }
 
 uint64_t NowMicros()
 {

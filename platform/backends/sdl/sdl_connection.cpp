@@ -26,6 +26,7 @@
 #include <ctime>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_record.h"
 #include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/backends/sdl/sdl_x11.h"
 #include "platform/backends/sdl/sdl_x11_cover.h"
@@ -42,16 +43,8 @@ constexpr uint64_t LongestCoverQuietMicros = 1000000;
 // takes that answer instead of asking the kernel again.
 constexpr uint64_t TrustQuietMicros = 1000;
 
-struct Watch {
-    bool asked = false;               // whether a window was asked for its connection
-    Display* display = nullptr;       // null: not X11, so SDL waits itself
-    unsigned long requestsSeen = 0;   // Xlib's last processed request when SDL last looked
-    unsigned long flushedBefore = 0;  // Xlib's next request number at our last flush
-    uint64_t lookedAt = 0;            // when SDL last looked
-    uint64_t quietAt = 0;             // when a wait last found the socket quiet
-};
-
-Watch watch;
+// The connection's part of the backend's record.
+ConnectionWatch& watch = record.watch;
 
 // SDL tells the connection only through a window; it is the same for them all.
 Display* Connection()
@@ -143,7 +136,7 @@ ConnectionWait WaitOnConnection(int64_t timeoutMicros)
     return WaitOnSocket(ConnectionNumber(display), timeoutMicros);
 }
 
-void ForgetConnection() { watch = Watch{}; }
+void ForgetConnection() { watch = ConnectionWatch{}; }
 
 void Bell()
 {

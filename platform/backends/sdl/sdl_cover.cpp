@@ -9,6 +9,7 @@
 // monitors' bounds with SDL's grabs, asked for again whenever it regains the
 // focus (SDL grabs only while its window has it).
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_record.h"
 #include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/backends/sdl/sdl_x11_cover.h"
 
@@ -16,7 +17,8 @@ namespace sdl_backend::detail {
 
 namespace {
 
-bool on = false;
+// The cover's part of the backend's record: whether it is on.
+bool& on = record.coverOn;
 
 void SdlGrabs(bool grab)
 {

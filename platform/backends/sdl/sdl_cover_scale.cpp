@@ -4,6 +4,7 @@
 
 #include "platform/backends/sdl/sdl_convert_rows.h"
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_record.h"
 
 namespace sdl_backend {
 
@@ -228,8 +229,9 @@ namespace detail {
 
 namespace {
 
-// The dialogs as the cover shows them now.
-std::vector<Magnified> shownDialogs;
+// The dialogs as the cover shows them now: this file's part of the backend's
+// record.
+std::vector<Magnified>& shownDialogs = record.shownDialogs;
 
 // The places of the frame's windows, bottom first.
 std::vector<RECT> WindowPlaces(const DisplayFrame& frame)

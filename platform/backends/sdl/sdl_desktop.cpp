@@ -14,6 +14,7 @@
 #include "platform/backends/sdl/sdl_geometry.h"
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_present.h"
+#include "platform/backends/sdl/sdl_record.h"
 #include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/code_page.h"
 #include "platform/system/debug_output.h"
@@ -22,21 +23,12 @@ namespace sdl_backend::detail {
 
 namespace {
 
-struct Desktop {
-    uint32_t active = 0;          // the layer's active window, as last raised
-    std::vector<uint32_t> order;  // the windows bottom first, as last stacked
-    // The window whose caption press went to the manager as a move, while its
-    // button may still be held, and when to look at the buttons next.
-    SDL_Window* dragged = nullptr;
-    uint64_t checkAt = 0;
-    // The desktop focused a window the layer has not made active: once the
-    // layer has answered, the focus goes to the one it has active.
-    bool refocus = false;
-};
-
 constexpr uint64_t DragCheckMicros = 30000;
 
-Desktop desk;
+using desktop::Desktop;
+
+// The desktop windows' part of the backend's record.
+Desktop& desk = record.desktop.desk;
 
 void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
 
@@ -50,9 +42,7 @@ std::string TitleOf(const FrameWindow& window)
     return code_page::ToUtf8(window.title.empty() ? "Orvane" : window.title);
 }
 
-// While PlaceDesktopWindows goes up the frame's windows: those placed so far
-// (the owners of the rest among them), taken out of the state's list.
-std::vector<std::unique_ptr<DesktopWindow>>* placing = nullptr;
+std::vector<std::unique_ptr<DesktopWindow>>*& placing = record.desktop.placing;
 
 DesktopWindow* Find(uint32_t id)
 {

@@ -57,6 +57,7 @@ struct State {
     std::deque<InputEvent> queue;  // one SDL event can stand for several InputEvents
     WindowIcon icon;               // the desktop windows' icon, as Open was given it
 };
+// The connection's state, in the backend's record (sdl_record.h).
 State& Get();
 
 // Microseconds on a steady clock, for pacing presents.
@@ -84,6 +85,26 @@ uint64_t FrameNumber();      // how many frames the layer has handed over
 bool FramePresented();
 PresentStats VideoStats();
 void CloseVideo();
+
+// sdl_video.cpp's part of the backend's record (sdl_record.h).
+struct Video {
+    // The frame presented last; the screen rows whose indices changed and
+    // whether the colours did, since they were last shown.
+    DisplayFrame frame;
+    uint64_t frameNumber = 0;
+    int changedTop = 0;
+    int changedBottom = 0;  // equal: no row
+    bool paletteChanged = false;
+    bool presented = false;
+    bool exposed = false;  // the cover's
+    bool fresh = false;    // the cover is new: draw it all
+    bool owed = false;
+    bool windowFailed = false;
+    uint64_t lastPresent = 0;
+    uint64_t interval = 16667;
+    uint64_t owedWait = 16667;  // how long after the last frame the owed one may come
+    PresentStats stats;
+};
 
 // sdl_cursor.cpp
 POINT CursorPos();
@@ -129,6 +150,30 @@ bool PresentDesktopWindows(const DisplayFrame& frame, bool all, PresentStats& st
 // whether its button is still held (NowMicros), and looking.
 std::optional<uint64_t> DesktopWorkAt();
 void DoDesktopWork();
+
+// sdl_desktop.cpp's part of the backend's record (sdl_record.h).
+namespace desktop {
+
+struct Desktop {
+    uint32_t active = 0;          // the layer's active window, as last raised
+    std::vector<uint32_t> order;  // the windows bottom first, as last stacked
+    // The window whose caption press went to the manager as a move, while its
+    // button may still be held, and when to look at the buttons next.
+    SDL_Window* dragged = nullptr;
+    uint64_t checkAt = 0;
+    // The desktop focused a window the layer has not made active: once the
+    // layer has answered, the focus goes to the one it has active.
+    bool refocus = false;
+};
+
+struct Part {
+    Desktop desk;
+    // While PlaceDesktopWindows goes up the frame's windows: those placed so far
+    // (the owners of the rest among them), taken out of the state's list.
+    std::vector<std::unique_ptr<DesktopWindow>>* placing = nullptr;
+};
+
+}  // namespace desktop
 
 // sdl_window_icon.cpp
 // Gives a desktop window the icon Open was given, when there is one.
@@ -183,6 +228,17 @@ ConnectionWait WaitOnConnection(int64_t timeoutMicros);
 void SdlLooked();
 void ForgetConnection();  // the video subsystem closes
 void Bell();              // the X server's bell at its own volume; nothing elsewhere
+
+// sdl_connection.cpp's part of the backend's record (sdl_record.h): what it
+// knows of SDL's connection.
+struct ConnectionWatch {
+    bool asked = false;               // whether a window was asked for its connection
+    Display* display = nullptr;       // null: not X11, so SDL waits itself
+    unsigned long requestsSeen = 0;   // Xlib's last processed request when SDL last looked
+    unsigned long flushedBefore = 0;  // Xlib's next request number at our last flush
+    uint64_t lookedAt = 0;            // when SDL last looked
+    uint64_t quietAt = 0;             // when a wait last found the socket quiet
+};
 
 // sdl_monitors.cpp
 // The monitors in the root's (or the compositor's) coordinates.

@@ -10,6 +10,7 @@
 #include "platform/backends/sdl/sdl_convert_rows.h"
 #include "platform/backends/sdl/sdl_cover_scale.h"
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_record.h"
 #include "platform/drawing/display.h"
 #include "platform/system/debug_output.h"
 
@@ -17,43 +18,13 @@ namespace sdl_backend::detail {
 
 namespace {
 
-enum class Path { Surface, Texture };
+using present::Path;
+using present::Presenter;
 
-struct Presenter {
-    Path path = Path::Surface;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    SDL_PixelFormat* textureFormat = nullptr;
-    int textureWidth = 0;
-    int textureHeight = 0;
-    SDL_Surface* staging = nullptr;       // 32-bit copy for window surfaces of another depth
-    const SDL_Surface* target = nullptr;  // what the last frame was converted into
-    int targetWidth = 0;
-    int targetHeight = 0;
-
-    PixelTable table{};
-    uint32_t tableFormat = 0;
-    const DisplayFrame* frame = nullptr;  // the one being shown, during PresentFrame
-    bool tableValid = false;
-
-    // The way the frame is converted: the chosen one, or the pair table's
-    // once a held picture is found to suit it.
-    ConvertPath convertPath = ChosenConvertPath();
-    bool pairsJudged = false;  // for the picture shown in pairsArea
-    bool pairsSuit = false;
-    Area pairsArea{};
-    // The window was filled by the server and the surface not written: it
-    // must be converted whole before any of it is sent.
-    bool surfaceUnwritten = false;
-
-    PresentStats* stats = nullptr;  // the caller's, during PresentFrame
-    int scale = 1;                  // the caller's, during PresentFrame
-    bool cover = false;             // whether the window is the cover, during PresentFrame
-};
-
-std::map<SDL_Window*, Presenter> presenters;
+// The presenters' part of the backend's record.
+std::map<SDL_Window*, Presenter>& presenters = record.present.presenters;
 // The window's, during OpenPresenter and PresentFrame.
-Presenter* current = nullptr;
+Presenter*& current = record.present.current;
 
 void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
 

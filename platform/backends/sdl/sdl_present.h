@@ -13,8 +13,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/backends/sdl/sdl_convert.h"
 #include "platform/backends/sdl/sdl_geometry.h"
 
 namespace sdl_backend::detail {
@@ -37,6 +39,50 @@ void ClosePresenter(SDL_Window* window);
 bool PresentFrame(SDL_Window* window, const Area& shown, int scale, const DisplayFrame& frame,
                   const FrameChange& change, PresentStats& stats);
 const char* PresenterName(SDL_Window* window);  // "surface" or "texture"
+
+// What this file's ways keep: its part of the backend's record (sdl_record.h).
+namespace present {
+
+enum class Path { Surface, Texture };
+
+struct Presenter {
+    Path path = Path::Surface;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_PixelFormat* textureFormat = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    SDL_Surface* staging = nullptr;       // 32-bit copy for window surfaces of another depth
+    const SDL_Surface* target = nullptr;  // what the last frame was converted into
+    int targetWidth = 0;
+    int targetHeight = 0;
+
+    PixelTable table{};
+    uint32_t tableFormat = 0;
+    const DisplayFrame* frame = nullptr;  // the one being shown, during PresentFrame
+    bool tableValid = false;
+
+    // The way the frame is converted: the chosen one, or the pair table's
+    // once a held picture is found to suit it.
+    ConvertPath convertPath = ChosenConvertPath();
+    bool pairsJudged = false;  // for the picture shown in pairsArea
+    bool pairsSuit = false;
+    Area pairsArea{};
+    // The window was filled by the server and the surface not written: it
+    // must be converted whole before any of it is sent.
+    bool surfaceUnwritten = false;
+
+    PresentStats* stats = nullptr;  // the caller's, during PresentFrame
+    int scale = 1;                  // the caller's, during PresentFrame
+    bool cover = false;             // whether the window is the cover, during PresentFrame
+};
+
+struct Part {
+    std::map<SDL_Window*, Presenter> presenters;
+    Presenter* current = nullptr;  // the window's, during OpenPresenter and PresentFrame
+};
+
+}  // namespace present
 
 // sdl_fill.cpp: fills the whole window with a pixel of the window surface's
 // format on the display server; false where that cannot be done (not X11).

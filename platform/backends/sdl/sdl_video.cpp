@@ -16,6 +16,7 @@
 
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_present.h"
+#include "platform/backends/sdl/sdl_record.h"
 #include "platform/backends/sdl/sdl_wayland.h"
 #include "platform/backends/sdl/sdl_x11_cover.h"
 #include "platform/code_page.h"
@@ -25,26 +26,8 @@ namespace sdl_backend::detail {
 
 namespace {
 
-struct Video {
-    // The frame presented last; the screen rows whose indices changed and
-    // whether the colours did, since they were last shown.
-    DisplayFrame frame;
-    uint64_t frameNumber = 0;
-    int changedTop = 0;
-    int changedBottom = 0;  // equal: no row
-    bool paletteChanged = false;
-    bool presented = false;
-    bool exposed = false;  // the cover's
-    bool fresh = false;    // the cover is new: draw it all
-    bool owed = false;
-    bool windowFailed = false;
-    uint64_t lastPresent = 0;
-    uint64_t interval = 16667;
-    uint64_t owedWait = 16667;  // how long after the last frame the owed one may come
-    PresentStats stats;
-};
-
-Video video;
+// The video's part of the backend's record.
+Video& video = record.video;
 
 // The shortest time between two frames that differ only in their colours.
 constexpr uint64_t ColoursOnlyMicros = 33333;

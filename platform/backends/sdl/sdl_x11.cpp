@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_record.h"
 #include "platform/system/debug_output.h"
 
 namespace sdl_backend::detail {
@@ -51,12 +52,12 @@ void SendToManager(const X11Window& x, Atom type, const std::vector<long>& data)
 
 namespace {
 
-void (*errorWatcher)(const XErrorEvent&) = nullptr;
+// The errors' part of the backend's record.
+void (*&errorWatcher)(const XErrorEvent&) = record.x11Errors.watcher;
+std::set<std::pair<int, int>>& reported = record.x11Errors.reported;
 
 int OnError(Display* display, XErrorEvent* error)
 {
-    // The kinds already reported: a handful at most.
-    static std::set<std::pair<int, int>> reported;
     if (reported.insert({error->error_code, error->request_code}).second) {
         char name[80] = "";
         XGetErrorText(display, error->error_code, name, sizeof name);

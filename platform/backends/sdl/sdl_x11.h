@@ -5,7 +5,11 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+#include <set>
+#include <utility>
 #include <vector>
+
+struct _xEvent;  // Xlib's wire form of an event (X11/Xproto.h)
 
 namespace sdl_backend::detail {
 
@@ -38,5 +42,22 @@ void IgnoreDragAndDrop(Display* display);
 // The one who hears of every error as it comes (from within the handler:
 // it may make no request); null for none.
 void WatchErrors(void (*watcher)(const XErrorEvent& error));
+
+// sdl_x11.cpp's part of the backend's record (sdl_record.h).
+struct X11Errors {
+    void (*watcher)(const XErrorEvent&) = nullptr;
+    std::set<std::pair<int, int>> reported;  // the kinds already reported: a handful at most
+};
+
+// sdl_x11_drops.cpp's part: the connection whose drag-and-drop messages are
+// dropped, their types, and Xlib's conversion of client messages before.
+struct DropShield {
+    Display* display = nullptr;
+    Atom messages[6] = {};  // the drag-and-drop messages' types
+    Bool (*convert)(Display*, XEvent*, _xEvent*) = nullptr;
+};
+// That part, for sdl_x11_drops.cpp: beside Xlib's internals, whose BOOL is
+// not the layer's, it cannot see the record.
+DropShield& Drops();
 
 }  // namespace sdl_backend::detail

@@ -16,6 +16,7 @@
 #include "platform/backends/sdl/sdl_cover_layout.h"
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_painter.h"
+#include "platform/backends/sdl/sdl_record.h"
 #include "platform/backends/sdl/sdl_x11.h"
 #include "platform/backends/sdl/sdl_x11_image.h"
 #include "platform/backends/sdl/sdl_x11_keys.h"
@@ -33,55 +34,11 @@ constexpr long WindowEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | 
 constexpr unsigned PointerEvents =
     ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
 
-struct CoverWindow {
-    ::Window id = 0;
-    CoverPlace place;  // where it was put
-    Area at;           // where the server says it is, in root coordinates
-    GC gc = nullptr;
-    XIC ic = nullptr;
-    X11Image image;
-    Painter painter{true};
-    bool mapped = false;
-    bool fresh = true;       // new or resized: every pixel converted and sent
-    bool exposed = false;    // its contents were lost
-    bool unwritten = false;  // filled by the server, its image not written yet
-};
+using x11_cover::Cover;
+using x11_cover::CoverWindow;
 
-struct Cover {
-    Display* display = nullptr;
-    ::Window root = 0;
-    Visual* visual = nullptr;
-    int depth = 0;
-    PixelMasks masks;
-    bool xwayland = false;
-    bool share = false;  // shared-memory images, until the server refuses one
-    int shmOpcode = 0;
-    int randrEvent = -1;  // RandR's first event number, or -1
-    Origin origin;        // the corner of the layer's screen, in root coordinates
-    std::vector<std::unique_ptr<CoverWindow>> windows;
-    Cursor blank = 0;
-    Cursor arrow = 0;
-    bool cursorShown = false;
-    XIM im = nullptr;
-    Atom protocols = 0;
-    Atom deleteWindow = 0;
-    bool keyboard = false;  // the grabs, as far as we know them held
-    bool pointer = false;
-    std::optional<uint64_t> retryAt;  // NowMicros of the next try
-    bool broken = false;              // a resource of ours failed: all is made again
-    uint64_t rebuiltAt = 0;           // NowMicros of the last time it was
-    bool layoutChanged = false;
-    bool raise = false;
-    // Under XWayland: a compositor that put two fullscreen windows on one
-    // output (it fullscreens a window where its focus is) has override-
-    // redirect windows instead, which it shows where they are.
-    bool overrideUnderCompositor = false;
-    // When to look where the compositor has put them: a while after they
-    // last moved, as it may move them more than once on the way.
-    std::optional<uint64_t> judgeAt;
-};
-
-Cover cover;
+// The cover's part of the backend's record.
+Cover& cover = record.x11Cover;
 
 bool IsOurs(XID id)
 {
@@ -560,7 +517,7 @@ bool OpenX11Cover()
     }
     // A held key repeats as presses alone, as SDL's windows have it.
     XkbSetDetectableAutoRepeat(d, True, nullptr);
-    static char empty[1] = {0};
+    constexpr char empty[1] = {0};
     const Pixmap none = XCreateBitmapFromData(d, cover.root, empty, 1, 1);
     XColor black{};
     cover.blank = XCreatePixmapCursor(d, none, none, &black, &black, 0, 0);

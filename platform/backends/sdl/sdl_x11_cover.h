@@ -23,13 +23,21 @@
 // dialog shown magnified is turned back into the layer's.
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/backends/sdl/sdl_cover_layout.h"
+#include "platform/backends/sdl/sdl_geometry.h"
+#include "platform/backends/sdl/sdl_painter.h"
 #include "platform/backends/sdl/sdl_present.h"
+#include "platform/backends/sdl/sdl_x11_image.h"
 
 namespace sdl_backend::detail {
 
@@ -57,5 +65,59 @@ void X11CoverCursor(bool shown);
 // Moves the pointer (screen coordinates); motion that came before is in `out` first.
 void X11CoverWarp(int16_t x, int16_t y, std::deque<InputEvent>& out);
 void X11CoverBell();
+
+// sdl_x11_cover.cpp's part of the backend's record (sdl_record.h): the
+// cover's connection, windows, grabs and what is due.
+namespace x11_cover {
+
+struct CoverWindow {
+    ::Window id = 0;
+    CoverPlace place;  // where it was put
+    Area at;           // where the server says it is, in root coordinates
+    GC gc = nullptr;
+    XIC ic = nullptr;
+    X11Image image;
+    Painter painter{true};
+    bool mapped = false;
+    bool fresh = true;       // new or resized: every pixel converted and sent
+    bool exposed = false;    // its contents were lost
+    bool unwritten = false;  // filled by the server, its image not written yet
+};
+
+struct Cover {
+    Display* display = nullptr;
+    ::Window root = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    PixelMasks masks;
+    bool xwayland = false;
+    bool share = false;  // shared-memory images, until the server refuses one
+    int shmOpcode = 0;
+    int randrEvent = -1;  // RandR's first event number, or -1
+    Origin origin;        // the corner of the layer's screen, in root coordinates
+    std::vector<std::unique_ptr<CoverWindow>> windows;
+    Cursor blank = 0;
+    Cursor arrow = 0;
+    bool cursorShown = false;
+    XIM im = nullptr;
+    Atom protocols = 0;
+    Atom deleteWindow = 0;
+    bool keyboard = false;  // the grabs, as far as we know them held
+    bool pointer = false;
+    std::optional<uint64_t> retryAt;  // NowMicros of the next try
+    bool broken = false;              // a resource of ours failed: all is made again
+    uint64_t rebuiltAt = 0;           // NowMicros of the last time it was
+    bool layoutChanged = false;
+    bool raise = false;
+    // Under XWayland: a compositor that put two fullscreen windows on one
+    // output (it fullscreens a window where its focus is) has override-
+    // redirect windows instead, which it shows where they are.
+    bool overrideUnderCompositor = false;
+    // When to look where the compositor has put them: a while after they
+    // last moved, as it may move them more than once on the way.
+    std::optional<uint64_t> judgeAt;
+};
+
+}  // namespace x11_cover
 
 }  // namespace sdl_backend::detail

@@ -12,15 +12,9 @@ namespace sdl_backend::detail {
 
 namespace {
 
-struct Shielded {
-    Display* display = nullptr;
-    Atom messages[6] = {};  // the drag-and-drop messages' types
-    Bool (*convert)(Display*, XEvent*, xEvent*) = nullptr;
-};
-Shielded shielded;
-
 Bool ConvertClientMessage(Display* display, XEvent* event, xEvent* wire)
 {
+    const DropShield& shielded = Drops();
     const Bool keep = shielded.convert(display, event, wire);
     if (!keep || display != shielded.display || event->type != ClientMessage) return keep;
     for (const Atom message : shielded.messages)
@@ -32,6 +26,7 @@ Bool ConvertClientMessage(Display* display, XEvent* event, xEvent* wire)
 
 void IgnoreDragAndDrop(Display* display)
 {
+    DropShield& shielded = Drops();
     if (shielded.display == display) return;
     const char* names[6] = {"XdndEnter", "XdndPosition", "XdndStatus",
                             "XdndLeave", "XdndDrop",     "XdndFinished"};

@@ -3,6 +3,8 @@
 #include <X11/Xutil.h>
 #include <sys/shm.h>
 
+#include "platform/backends/sdl/sdl_record.h"
+
 namespace sdl_backend::detail {
 
 namespace {
@@ -10,9 +12,9 @@ namespace {
 void* const NoSegment = reinterpret_cast<void*>(-1);
 
 // Whether the server refused to attach the segment (a remote server), heard
-// of by the error handler while the attach is synced.
-bool attachFailed = false;
-int (*handlerBefore)(Display*, XErrorEvent*) = nullptr;
+// of by the error handler while the attach is synced: this file's part of
+// the backend's record.
+bool& attachFailed = record.attachFailed;
 
 int OnAttachError(Display*, XErrorEvent*)
 {
@@ -36,7 +38,7 @@ bool X11Image::MakeShared(Display* display, Visual* visual, int depth, int width
         shared_.readOnly = False;
         XSync(display, False);
         attachFailed = false;
-        handlerBefore = XSetErrorHandler(OnAttachError);
+        const XErrorHandler handlerBefore = XSetErrorHandler(OnAttachError);
         attached = XShmAttach(display, &shared_) && (XSync(display, False), !attachFailed);
         XSetErrorHandler(handlerBefore);
     }

@@ -12,33 +12,28 @@
 #include <cstdlib>
 
 #include "platform/backends/xwindow/xwindow_image.h"
+#include "platform/backends/xwindow/xwindow_record.h"
 #include "platform/drawing/display.h"
 
 namespace xwindow_backend {
+
+Record record;
 
 namespace {
 
 constexpr uint64_t RefreshMicros = 16667;
 
-struct State {
-    Display* display = nullptr;
-    Window window = 0;
-    GC gc = nullptr;
-    int16_t width = 0;  // the window's size, as last heard
-    int16_t height = 0;
-    End end = End::Running;
-    DisplayFrame frame;    // the frame presented last
-    bool changed = false;  // since it was last shown
-    bool paletteChanged = false;
-    bool presented = false;
-    bool exposed = false;
-    bool owed = false;  // a changed screen waits for the next refresh
-    uint64_t lastPresent = 0;
-};
+// The connection's part of the backend's record.
+Connection& s = record.connection;
 
-State s;
-int wakePipe[2] = {-1, -1};
-volatile sig_atomic_t interrupted = 0;
+// What Interrupt, from a signal handler, reaches: the pipe that wakes the
+// wait, made once and kept for the process, and whether it was called. Apart
+// from the record, which Close replaces while a signal may come.
+struct Wake {
+    int pipe[2] = {-1, -1};
+    volatile sig_atomic_t interrupted = 0;
+};
+Wake wake;
 
 uint64_t NowMicros()
 {
@@ -122,7 +117,7 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
 {
     for (;;) {
         TakeEvents();
-        if (interrupted) s.end = End::Stopped;
+        if (wake.interrupted) s.end = End::Stopped;
         if (s.end != End::Running) return InputEvent{InputEvent::Kind::Quit};
         PayOwedPresent();
         int64_t timeout = backend::MicrosToDeadline(deadline);
@@ -134,13 +129,13 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
             timeout = timeout < 0 ? untilDue : std::min(timeout, untilDue);
         }
         XFlush(s.display);
-        pollfd watched[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+        pollfd watched[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {wake.pipe[0], POLLIN, 0}};
         timespec limit{static_cast<time_t>(timeout / 1000000),
                        static_cast<long>(timeout % 1000000) * 1000};
         ppoll(watched, 2, timeout < 0 ? nullptr : &limit, nullptr);
         if (watched[1].revents & POLLIN) {
             char drained[16];
-            while (read(wakePipe[0], drained, sizeof drained) > 0) {}
+            while (read(wake.pipe[0], drained, sizeof drained) > 0) {}
         }
     }
 }
@@ -200,7 +195,7 @@ const BackendOps* Open(unsigned long window, std::string& error)
     s.height = static_cast<int16_t>(std::min(attributes.height, 32767));
     s.gc = XCreateGC(s.display, s.window, 0, nullptr);
     image::Open(s.display, attributes.visual, attributes.depth);
-    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (wake.pipe[0] < 0 && pipe2(wake.pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         error = "cannot make a pipe";
         Close();
         return nullptr;
@@ -215,7 +210,7 @@ void Close()
         if (s.gc != nullptr) XFreeGC(s.display, s.gc);
         XCloseDisplay(s.display);
     }
-    s = State{};
+    s = Connection{};
 }
 
 void WindowSize(int16_t* width, int16_t* height)
@@ -253,10 +248,10 @@ void WaitForChange()
 
 void Interrupt()
 {
-    interrupted = 1;
-    if (wakePipe[1] >= 0) {
-        const char wake = 1;
-        [[maybe_unused]] const ssize_t written = write(wakePipe[1], &wake, 1);
+    wake.interrupted = 1;
+    if (wake.pipe[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(wake.pipe[1], &byte, 1);
     }
 }
 

@@ -8,26 +8,15 @@
 #include <vector>
 
 #include "platform/backends/sdl/sdl_convert.h"
+#include "platform/backends/xwindow/xwindow_record.h"
 #include "platform/drawing/display.h"
 
 namespace xwindow_backend::image {
 
 namespace {
 
-struct State {
-    Display* display = nullptr;
-    Visual* visual = nullptr;
-    int depth = 0;
-    XImage* image = nullptr;
-    std::vector<uint32_t> pixels;  // the image's, when not shared
-    XShmSegmentInfo shared{};      // shmaddr set: the image is shared
-    int sharedOpcode = 0;          // the MIT-SHM request code; 0: not to be used
-    bool sharingFailed = false;
-    sdl_backend::PixelTable table{};
-    bool tableValid = false;
-};
-
-State s;
+// The image's part of the backend's record.
+State& s = record.image;
 
 void* const NoSegment = reinterpret_cast<void*>(-1);
 

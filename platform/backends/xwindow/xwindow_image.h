@@ -4,10 +4,29 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/backends/sdl/sdl_convert.h"
 
 namespace xwindow_backend::image {
+
+// The image's part of the backend's record (xwindow_record.h).
+struct State {
+    Display* display = nullptr;
+    Visual* visual = nullptr;
+    int depth = 0;
+    XImage* image = nullptr;
+    std::vector<uint32_t> pixels;  // the image's, when not shared
+    XShmSegmentInfo shared{};      // shmaddr set: the image is shared
+    int sharedOpcode = 0;          // the MIT-SHM request code; 0: not to be used
+    bool sharingFailed = false;
+    sdl_backend::PixelTable table{};
+    bool tableValid = false;
+};
 
 // For windows of this visual (TrueColor, 24 or 32 bits) on this connection.
 void Open(Display* display, Visual* visual, int depth);
