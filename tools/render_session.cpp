@@ -10,7 +10,8 @@
 
 namespace {
 
-bool running = false;
+// The saver runs while its window is there: its destruction ends the loop.
+bool Running() { return IsWindow(SaverWindowHandle) != FALSE; }
 
 void Prepare(const RenderSetup& setup)
 {
@@ -32,22 +33,21 @@ bool StartRender(const RenderSetup& setup)
 {
     Prepare(setup);
     ModuleInstance = 1;
-    running = CreateSaverWindow(ModuleInstance, 0, SW_SHOWNORMAL, "/s") != FALSE;
-    if (running) headless::RunUntil(0);  // the window is created and erased at the start
-    return running;
+    const bool made = CreateSaverWindow(ModuleInstance, 0, SW_SHOWNORMAL, "/s") != FALSE;
+    if (made) headless::RunUntil(0);  // the window is created and erased at the start
+    return made;
 }
 
 void RenderUntil(uint64_t offset)
 {
-    if (running) running = headless::RunUntil(offset);
+    if (Running()) headless::RunUntil(offset);
 }
 
 void ScreenRgb(std::vector<uint8_t>& rgb) { display::ToRgb(rgb); }
 
 void EndRender()
 {
-    if (running && IsWindow(SaverWindowHandle)) DestroyWindow(SaverWindowHandle);
-    running = false;
+    if (Running()) DestroyWindow(SaverWindowHandle);
     profile::Bind(profile::Binding::ConfigFolder);
 }
 

@@ -40,17 +40,14 @@ enum class ReadResult { Read, Missing, Failed };
 constexpr auto kLockWait = std::chrono::seconds(5);
 constexpr auto kLockRetry = std::chrono::milliseconds(5);
 
-// The changes a batch collects, in their order.
-struct Change {
-    std::string section, key, value;
-};
-struct Batch {
-    bool open = false;
-    bool refused = false;
-    std::string fileName;
-    std::vector<Change> changes;
-};
-thread_local Batch CurrentBatch;
+using profile::Batch;
+using profile::Change;
+
+// The batch begun last, on its thread.
+Batch& CurrentBatch = platform::layer.files.batch;
+
+// Whether the batch is this thread's: a write on another thread is its own.
+bool OnThisThread(const Batch& batch) { return batch.thread == std::this_thread::get_id(); }
 
 std::string Environment(const char* name)
 {
@@ -297,7 +294,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     const bool acceptable = section != nullptr && key != nullptr && value != nullptr &&
                             ini::CanWrite(section, key, value);
     Batch& batch = CurrentBatch;
-    if (batch.open && fileName != nullptr && batch.fileName == fileName) {
+    if (batch.open && OnThisThread(batch) && fileName != nullptr && batch.fileName == fileName) {
         if (!acceptable) {
             batch.refused = true;
             return FALSE;
@@ -358,11 +355,12 @@ bool CheckReadable(const std::string& path, std::string& reason)
 
 void BeginBatch(const char* fileName)
 {
-    CurrentBatch = Batch{true, false, fileName ? fileName : "", {}};
+    CurrentBatch = Batch{true, false, fileName ? fileName : "", {}, std::this_thread::get_id()};
 }
 
 BOOL CommitBatch()
 {
+    if (!OnThisThread(CurrentBatch)) return FALSE;  // another thread's, or none
     Batch batch = std::move(CurrentBatch);
     CurrentBatch = Batch{};
     if (!batch.open || batch.refused) return FALSE;

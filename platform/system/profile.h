@@ -83,7 +83,9 @@ bool CheckReadable(const std::string& path, std::string& reason);
 // be refused). CommitBatch applies all of them to the file as it is then, under
 // its lock, and replaces it once: the file holds all of them or none, and
 // whatever another process wrote meanwhile stays. TRUE when the file was
-// replaced; FALSE when a change was refused or the file could not be written.
+// replaced; FALSE when a change was refused, the file could not be written or
+// no batch was begun on this thread. One batch at a time: the one begun last,
+// which a fresh layer forgets.
 void BeginBatch(const char* fileName);
 BOOL CommitBatch();
 

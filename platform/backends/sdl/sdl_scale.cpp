@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_record.h"
 #include "platform/scale.h"
 
 namespace sdl_backend::detail {
@@ -21,26 +22,31 @@ std::optional<std::string> Variable(const char* name)
     return std::string(value);
 }
 
+scale::Sources ReadSources()
+{
+    scale::Sources read;
+    read.orvaneScale = Variable("ORVANE_SCALE");
+    read.gdkScale = Variable("GDK_SCALE");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    read.nativeWayland = driver && std::strcmp(driver, "wayland") == 0;
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        // The database is the server's as the program starts; SDL keeps its
+        // own connection to itself.
+        if (Display* display = XOpenDisplay(nullptr)) {
+            if (const char* database = XResourceManagerString(display))
+                read.xftDpi = scale::Resource(database, "Xft.dpi");
+            XCloseDisplay(display);
+        }
+    }
+    return read;
+}
+
+// Read once, at the first need, into the backend's record.
 const scale::Sources& Sources()
 {
-    static const scale::Sources sources = [] {
-        scale::Sources read;
-        read.orvaneScale = Variable("ORVANE_SCALE");
-        read.gdkScale = Variable("GDK_SCALE");
-        const char* driver = SDL_GetCurrentVideoDriver();
-        read.nativeWayland = driver && std::strcmp(driver, "wayland") == 0;
-        if (driver && std::strcmp(driver, "x11") == 0) {
-            // The database is the server's as the program starts; SDL keeps its
-            // own connection to itself.
-            if (Display* display = XOpenDisplay(nullptr)) {
-                if (const char* database = XResourceManagerString(display))
-                    read.xftDpi = scale::Resource(database, "Xft.dpi");
-                XCloseDisplay(display);
-            }
-        }
-        return read;
-    }();
-    return sources;
+    std::optional<scale::Sources>& sources = record.scaleSources;
+    if (!sources) sources = ReadSources();
+    return *sources;
 }
 
 }  // namespace
