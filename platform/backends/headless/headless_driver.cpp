@@ -142,7 +142,11 @@ std::vector<Step> Text(uint64_t at, std::string_view text)
 std::vector<Step> Typed(uint64_t at, std::string_view utf8)
 {
     std::vector<Step> steps;
-    for (const InputEvent& event : backend::TypedEvents(utf8)) steps.push_back(Step{at, event});
+    for (const InputEvent& event : backend::TypedEvents(utf8)) {
+        Step step = At(at, event.kind);
+        step.event = event;
+        steps.push_back(step);
+    }
     return steps;
 }
 
