@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-struct _xEvent;  // Xlib's wire form of an event (X11/Xproto.h)
+// Xlib's wire form of an event (X11/Xproto.h, whose types clash with the layer's).
+struct _xEvent;  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): Xlib's name
 
 namespace sdl_backend::detail {
 
