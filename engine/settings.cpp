@@ -4,13 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/engine_record.h"
 #include "engine/setting_table.h"
 #include "platform/system/profile.h"
 #include "platform/system/resources.h"
-
-SaverSettingsRecord SaverSettings{};
-SaverStringsRecord SaverStrings{};
-HINSTANCE ModuleInstance = 0;
 
 namespace {
 
@@ -21,7 +18,7 @@ void Load(UINT id, char (&buffer)[Capacity])
 }
 
 // Whether a read of this load found the file unreadable.
-bool unreadable = false;
+bool& unreadable = engine::record.settingsUnreadable;
 
 uint16_t Read(const SettingInfo& setting)
 {

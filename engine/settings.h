@@ -39,12 +39,13 @@ struct SaverStringsRecord {
     char SectionName[40];
 };
 
-extern SaverSettingsRecord SaverSettings;
-extern SaverStringsRecord SaverStrings;
+// The engine's record (engine_record.h) by the names the program uses.
+extern SaverSettingsRecord& SaverSettings;
+extern SaverStringsRecord& SaverStrings;
 
 // The module instance handle of the program, through which resources are
 // reached; stored by the entry before anything else.
-extern HINSTANCE ModuleInstance;
+extern HINSTANCE& ModuleInstance;
 
 // Loads the ten strings (the file's name, its sections and keys, the texts).
 void LoadSaverStrings();

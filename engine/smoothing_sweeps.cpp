@@ -155,11 +155,8 @@ void Sse2Sweep(int16_t* entry, int upper, int passes)
 }
 
 #if defined(__x86_64__)
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
+// What the processor has is read where the runtime keeps it.
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 
 void Avx2Sweep(int16_t* entry, int upper, int passes)
 {

@@ -19,6 +19,7 @@ WaveTableArray MakeSineTable()
     return table;
 }
 
+// A cache, not state: the same table for every run.
 const WaveTableArray sineTable = MakeSineTable();
 
 int32_t Smoothed(int32_t below, int32_t here, int32_t above) { return (below + here + above) / 3; }

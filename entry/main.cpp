@@ -5,10 +5,10 @@
 
 #include "entry/entry.h"
 #include "entry/instance_lock.h"
+#include "entry/program_state.h"
 #include "platform/backend_registry.h"
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/backends/sdl/sdl_backend.h"
-#include "platform/drawing/display.h"
 #include "platform/windows/user.h"
 #include "resources/program_icon.h"
 
@@ -40,18 +40,18 @@ int main(int argc, char** argv)
         {"headless", headless::OpenForRun, nullptr},
     };
     std::string error;
-    const BackendOps* ops = backend::Start(backends, error);
-    if (ops == nullptr) {
+    const backend::Started started = backend::Start(backends, error);
+    if (started.ops == nullptr) {
         std::fprintf(stderr, "orvane: %s\n", error.c_str());
         return 2;
     }
     int16_t width = 0, height = 0;
-    ops->screenSize(&width, &height);
-    display::Open(width, height, display::DeviceKind::Palette);
+    started.ops->screenSize(&width, &height);
+    OpenProgram(*started.ops, platform::Screen{width, height});
 
     // One saver per user and display; the setup runs beside anything.
     const HINSTANCE previousInstance = IsSaverRun(commandLine.c_str()) ? ClaimInstanceLock() : 0;
     const int exitCode = WinMain(1, previousInstance, commandLine.c_str(), SW_SHOWNORMAL);
-    backend::Stop();
+    backend::Stop(started);
     return exitCode;
 }

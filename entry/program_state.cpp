@@ -1,14 +1,20 @@
 #include "entry/program_state.h"
 
-#include "password/change_password_dialog.h"
-#include "password/password_prompt.h"
-#include "saver/saver_class.h"
-#include "saver/saver_state.h"
+#include "engine/engine_record.h"
+#include "password/password_record.h"
+#include "saver/saver_record.h"
+#include "setup/setup_record.h"
 
-void ResetProgramState()
+void ResetProgram()
 {
-    ResetSaverState();
-    ResetSaverClass();
-    ResetPasswordPrompt();
-    ResetChangePasswordDialog();
+    saver::ResetRecord();
+    setup::ResetRecord();
+    password::ResetRecord();
+    engine::ResetRecord();
+}
+
+void OpenProgram(const BackendOps& ops, const platform::Screen& screen)
+{
+    ResetProgram();
+    platform::Open(ops, screen);
 }

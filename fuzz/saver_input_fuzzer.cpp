@@ -22,7 +22,7 @@
 #include "fuzz/fuzz_check.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"
 #include "saver/saver_class.h"
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CHECK(file != nullptr);
     std::fputs("[Screen Saver.Orvane]\nPWProtected=1\n", file);
     std::fclose(file);
-    ResetProgramState();
+    ResetProgram();
     headless::Open(Width, Height, display::DeviceKind::Palette, 1000);
     LoadSaverSettings();
     CHECK(StorePassword(Password));
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ResetProgramState();
+    ResetProgram();
     headless::Open(Width, Height, display::DeviceKind::Palette, 1000);
     Bytes in(data, size);
     std::vector<headless::Step> script;

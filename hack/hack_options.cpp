@@ -40,7 +40,9 @@ std::optional<std::pair<const SettingInfo*, uint16_t>> SwitchOption(const std::s
     return std::nullopt;
 }
 
-std::string Usage()
+}  // namespace
+
+std::string HackUsage()
 {
     std::string text =
         "Usage: orvane-hack (--root | --window-id ID) [SETTINGS]\n"
@@ -72,12 +74,6 @@ std::string Usage()
         "Settings not given are read from control.ini, as the setup writes them.\n";
     return text;
 }
-
-const std::string usage = Usage();
-
-}  // namespace
-
-const char* const HackUsage = usage.c_str();
 
 std::string HackName(const char* text)
 {

@@ -38,7 +38,7 @@ std::optional<unsigned long> ChooseWindow(const HackOptions& options, const char
 void ApplyHackSettings(const HackOptions& options, SaverSettingsRecord& settings);
 
 // The text --help prints.
-extern const char* const HackUsage;
+std::string HackUsage();
 
 // A setting's key, or a choice's name, as the hack's options and its settings
 // description give it: in lower case ("--waves", "--no-shifted", id="bugify").

@@ -10,7 +10,6 @@
 #include "entry/program_state.h"
 #include "platform/backend.h"
 #include "platform/backends/xwindow/xwindow_backend.h"
-#include "platform/drawing/display.h"
 #include "platform/drawing/gdi.h"
 #include "platform/system/profile.h"
 #include "platform/system/screen_memory.h"
@@ -38,9 +37,16 @@ LRESULT HackWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return SCREENSAVERPROC(window, message, wParam, lParam);
 }
 
+// What every picture of the run starts from: the backend, and the file its
+// settings are read from.
+struct Run {
+    const BackendOps* ops = nullptr;
+    std::string settingsFile;
+};
+
 // The picture reads its settings from a file as always; this run's is an
 // anonymous file that goes with the process, so nothing is left behind.
-bool BindSettings(const HackOptions& options, std::string& error)
+bool HoldSettings(const HackOptions& options, std::string& file, std::string& error)
 {
     const std::string text = HackSettingsText(options);
     const int fd = memfd_create("orvane-hack-settings", MFD_CLOEXEC);
@@ -48,7 +54,7 @@ bool BindSettings(const HackOptions& options, std::string& error)
         error = "cannot hold the settings for the run";
         return false;
     }
-    profile::Bind(profile::Binding::SingleFile, "/proc/self/fd/" + std::to_string(fd));
+    file = "/proc/self/fd/" + std::to_string(fd);
     return true;
 }
 
@@ -56,23 +62,22 @@ bool BindSettings(const HackOptions& options, std::string& error)
 // window's surface and the 32-bit image the screen is converted into.
 constexpr size_t BytesPerPixel = 6;
 
-// A fresh layer on a screen of this size: whatever the picture before held
-// at its size is let go.
-void FreshLayer(int16_t width, int16_t height)
+// A fresh program on a screen of this size, its settings read from the run's
+// file: whatever the picture before held at its size is let go.
+void FreshProgram(const Run& run, int16_t width, int16_t height)
 {
-    display::Open(width, height, display::DeviceKind::Palette);
-    gdi::Reset();
-    window_table::Reset();
-    ResetProgramState();
+    OpenProgram(*run.ops, platform::Screen{width, height});
+    ModuleInstance = 1;
+    profile::Bind(profile::Binding::SingleFile, run.settingsFile);
 }
 
 // One picture at the window's present size, until the window changes or the
 // run ends.
-void RunPicture()
+void RunPicture(const Run& run)
 {
     int16_t width = 0, height = 0;
     xwindow_backend::WindowSize(&width, &height);
-    FreshLayer(width, height);
+    FreshProgram(run, width, height);
     WNDCLASS hackClass{};
     hackClass.style = CS_VREDRAW | CS_HREDRAW;
     hackClass.lpfnWndProc = HackWindowProc;
@@ -93,18 +98,18 @@ void RunPicture()
 // The picture at the window's size, if that fits in memory: false when it
 // does not, before anything is made or when a block of it could not be had
 // after all. Then nothing of it is kept.
-bool DrawPicture()
+bool DrawPicture(const Run& run)
 {
     int16_t width = 0, height = 0;
     xwindow_backend::WindowSize(&width, &height);
     if (screen_memory::Fits(width, height, BytesPerPixel)) {
         try {
-            RunPicture();
+            RunPicture(run);
             return true;
         } catch (const std::bad_alloc&) {
         }
     }
-    FreshLayer(0, 0);
+    FreshProgram(run, 0, 0);
     return false;
 }
 
@@ -138,14 +143,13 @@ std::string HackSettingsText(const HackOptions& options)
 int RunHack(const HackOptions& options, unsigned long window)
 {
     std::string error;
-    const BackendOps* ops = xwindow_backend::Open(window, error);
-    if (ops == nullptr) {
+    Run run;
+    run.ops = xwindow_backend::Open(window, error);
+    if (run.ops == nullptr) {
         std::fprintf(stderr, "orvane-hack: %s\n", error.c_str());
         return 1;
     }
-    backend::Use(ops);
-    ModuleInstance = 1;
-    if (!BindSettings(options, error)) {
+    if (!HoldSettings(options, run.settingsFile, error)) {
         std::fprintf(stderr, "orvane-hack: %s\n", error.c_str());
         xwindow_backend::Close();
         return 1;
@@ -154,7 +158,7 @@ int RunHack(const HackOptions& options, unsigned long window)
     // later is waited out, drawing nothing, until it is made smaller.
     bool drawn = false, waiting = false;
     for (;;) {
-        if (DrawPicture()) {
+        if (DrawPicture(run)) {
             drawn = true;
             waiting = false;
         } else if (!drawn) {

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (options.help) {
-        std::fputs(HackUsage, stdout);
+        std::fputs(HackUsage().c_str(), stdout);
         return 0;
     }
     if (options.version) {

@@ -3,13 +3,15 @@
 #include "engine/settings.h"
 #include "password/help_filter.h"
 #include "password/password_prompt.h"
+#include "password/password_record.h"
 #include "password/password_store.h"
 #include "password/write_failure.h"
 #include "platform/windows/user.h"
 #include "platform/wipe.h"
 
-char StoredPassword[21] = "";
-int16_t HelpStarted = 0;
+// The dialog's part of the password layer's record.
+char (&StoredPassword)[21] = password::record.changeDialog.storedPassword;
+int16_t& HelpStarted = password::record.changeDialog.helpStarted;
 
 namespace {
 
@@ -141,10 +143,4 @@ BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         }
     default: return 0;
     }
-}
-
-void ResetChangePasswordDialog()
-{
-    StoredPassword[0] = '\0';
-    HelpStarted = 0;
 }

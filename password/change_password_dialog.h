@@ -7,11 +7,10 @@
 #include "resources/dialogs.h"
 
 // The dialog's copy of the stored, encoded password, read when it opens.
-extern char StoredPassword[21];
+extern char (&StoredPassword)[21];
 // The result of the last help request; not cleared when help closes.
-extern int16_t HelpStarted;
+extern int16_t& HelpStarted;
 
 BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-void ResetChangePasswordDialog();
 
 constexpr DWORD PasswordHelpContext = 9000;

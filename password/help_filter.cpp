@@ -1,13 +1,15 @@
 #include "password/help_filter.h"
 
 #include "engine/settings.h"
+#include "password/password_record.h"
 #include "platform/backend.h"
 
-UINT HelpRequestMessage = 0;
-HOOKPROC PreviousFilterHook = nullptr;
+// The filter's part of the password layer's record.
+UINT& HelpRequestMessage = password::record.helpFilter.helpRequestMessage;
+HOOKPROC& PreviousFilterHook = password::record.helpFilter.previousFilterHook;
 
 namespace {
-HOOKPROC installedFilter = nullptr;
+HOOKPROC& installedFilter = password::record.helpFilter.installedFilter;
 }
 
 void InstallHelpFilter(HINSTANCE instance)

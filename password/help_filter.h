@@ -8,8 +8,8 @@
 #include "platform/windows/user.h"
 
 // Registered under the saver's section name; 0 until then or when that failed.
-extern UINT HelpRequestMessage;
-extern HOOKPROC PreviousFilterHook;
+extern UINT& HelpRequestMessage;
+extern HOOKPROC& PreviousFilterHook;
 
 void InstallHelpFilter(HINSTANCE instance);
 void RemoveHelpFilter();

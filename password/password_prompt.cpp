@@ -1,15 +1,17 @@
 #include "password/password_prompt.h"
 
 #include "engine/settings.h"
+#include "password/password_record.h"
 #include "password/password_store.h"
 #include "platform/monitors.h"
 #include "platform/system/resources.h"
 #include "platform/windows/user.h"
 #include "platform/wipe.h"
 
-char SaverTitle[40] = "";
-int16_t InvalidBoxShowing = 0;
-int16_t InvalidBoxEnding = 0;
+// The prompt's part of the password layer's record.
+char (&SaverTitle)[40] = password::record.prompt.saverTitle;
+int16_t& InvalidBoxShowing = password::record.prompt.invalidBoxShowing;
+int16_t& InvalidBoxEnding = password::record.prompt.invalidBoxEnding;
 
 namespace {
 
@@ -141,11 +143,4 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         return 0;
     default: return 0;
     }
-}
-
-void ResetPasswordPrompt()
-{
-    SaverTitle[0] = '\0';
-    InvalidBoxShowing = 0;
-    InvalidBoxEnding = 0;
 }

@@ -7,9 +7,9 @@
 #include "resources/dialogs.h"
 
 // The saver's name (string 1): the caption of the prompt and of the boxes.
-extern char SaverTitle[40];
-extern int16_t InvalidBoxShowing;
-extern int16_t InvalidBoxEnding;
+extern char (&SaverTitle)[40];
+extern int16_t& InvalidBoxShowing;
+extern int16_t& InvalidBoxEnding;
 
 // TRUE when the saver may close: no protection, or the right password typed.
 BOOL PasswordGate(HWND saverWindow);
@@ -19,4 +19,3 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 
 // Loads SaverTitle from the string table when it is still empty.
 void LoadSaverTitle();
-void ResetPasswordPrompt();

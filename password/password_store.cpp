@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/settings.h"
+#include "password/password_record.h"
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"
 #include "platform/wipe.h"
@@ -19,9 +20,10 @@ void Encoded(const char* typed, char (&encoded)[PasswordCapacity])
     wipe::Registers();  // the copy went through them
 }
 
-// The protection as last read from the file.
-uint16_t KnownSwitch = 0;
-char KnownPassword[PasswordCapacity] = "";
+// The protection as last read from the file: the store's part of the
+// password layer's record.
+uint16_t& KnownSwitch = password::record.store.knownSwitch;
+char (&KnownPassword)[PasswordCapacity] = password::record.store.knownPassword;
 
 void RefreshSwitch()
 {

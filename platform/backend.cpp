@@ -1,17 +1,16 @@
-// The backend in use. An executable chooses its backend before anything else
-// runs; a program or a test that never chooses runs on an inert one.
+// The backend in use: the one the layer's record names, else an inert one.
 #include "platform/backend.h"
 
 #include "platform/code_page.h"
+#include "platform/layer_record.h"
+#include "platform/system/tick_count.h"
 
 namespace backend {
 
 namespace {
 
-const BackendOps* chosen = nullptr;
-
-// No backend chosen: no input ever comes, so a wait for input alone ends the
-// session instead of waiting forever.
+// The layer not opened on a backend: no input ever comes, so a wait for input
+// alone ends the session instead of waiting forever.
 const BackendOps inert{
     [](int16_t* width, int16_t* height) {
         *width = display::Width();
@@ -34,9 +33,11 @@ const BackendOps inert{
 
 }  // namespace
 
-void Use(const BackendOps* ops) { chosen = ops; }
-
-const BackendOps& Current() { return chosen != nullptr ? *chosen : inert; }
+const BackendOps& Current()
+{
+    const BackendOps* opened = platform::layer.backend;
+    return opened != nullptr ? *opened : inert;
+}
 
 void SaverMode(bool on)
 {
@@ -52,6 +53,11 @@ std::vector<InputEvent> TypedEvents(std::string_view utf8)
         events.push_back(typed);
     }
     return events;
+}
+
+int64_t MicrosToDeadline(std::optional<DWORD> deadline)
+{
+    return tick_count::MicrosLeftToTick(deadline);
 }
 
 }  // namespace backend

@@ -145,6 +145,11 @@ struct WindowIcon {
     std::vector<uint8_t> rgb;
 };
 
+// The clock GetTickCount reads on a backend: the system's, or a virtual one
+// that stands still until what drives the backend moves it
+// (tick_count::SetVirtual).
+enum class Clock : uint8_t { System, Virtual };
+
 struct BackendOps {
     // The screen size in pixels (for a real display: the bounding box of
     // every monitor).
@@ -172,16 +177,29 @@ struct BackendOps {
     // a number of the backend's own for it; 0 when there is none (or it is
     // one of the layer's).
     uint64_t (*desktopActiveWindow)();
+
+    // What the layer takes from the backend when it opens on it (platform::Open):
+    Clock clock = Clock::System;
+    // Whether a timer's deferral (DeferTimer) is honoured: a backend that
+    // sleeps until then, or moves its clock straight there.
+    bool honoursDeferrals = false;
+    // Whether the screen's colours may wait until something reads them
+    // (display::LetColoursWait): a backend that reads them only through
+    // display::SystemPalette, never through the frame's palette alone.
+    bool coloursWait = false;
 };
 
 namespace backend {
-// The backend in use; the executable chooses it before anything else runs.
-// Until then (and with nullptr) an inert one: no input ever comes.
-void Use(const BackendOps* ops);
+// The backend in use: the one the layer was opened on (platform::Open). Until
+// then an inert one: no input ever comes.
 const BackendOps& Current();
 // Saver mode on the backend in use, when it has one.
 void SaverMode(bool on);
 // The events a backend reports for typed UTF-8 text: a Char for each character
 // the layer's set has, an Untypable for each other (code_page::FromUtf8).
 std::vector<InputEvent> TypedEvents(std::string_view utf8);
+// For a backend's wait: microseconds until the tick the deadline comes on
+// (timers come on the platform's tick, tick_count.h), 0 when it has come; -1
+// for no deadline.
+int64_t MicrosToDeadline(std::optional<DWORD> deadline);
 }  // namespace backend

@@ -3,13 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/layer_record.h"
+
 namespace backend {
-
-namespace {
-
-const Entry* started = nullptr;
-
-}  // namespace
 
 const Entry* Choose(std::span<const Entry> entries, const char* wanted, std::string& error)
 {
@@ -27,22 +23,21 @@ const Entry* Choose(std::span<const Entry> entries, const char* wanted, std::str
     return nullptr;
 }
 
-const BackendOps* Start(std::span<const Entry> entries, std::string& error)
+Started Start(std::span<const Entry> entries, std::string& error)
 {
     const Entry* entry = Choose(entries, std::getenv("ORVANE_BACKEND"), error);
-    if (entry == nullptr) return nullptr;
+    if (entry == nullptr) return Started{};
     const BackendOps* ops = entry->open(error);
-    if (ops == nullptr) return nullptr;
-    started = entry;
-    Use(ops);
-    return ops;
+    if (ops == nullptr) return Started{};
+    return Started{ops, entry->close};
 }
 
-void Stop()
+void Stop(const Started& started)
 {
-    if (started != nullptr && started->close != nullptr) started->close();
-    started = nullptr;
-    Use(nullptr);
+    if (started.ops == nullptr) return;
+    // Nothing the layer does from now on reaches a backend that is gone.
+    if (platform::layer.backend == started.ops) platform::layer.backend = nullptr;
+    if (started.close != nullptr) started.close();
 }
 
 }  // namespace backend

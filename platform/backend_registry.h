@@ -21,10 +21,18 @@ struct Entry {
 // nullptr and a one-line error that names the known ones when none is.
 const Entry* Choose(std::span<const Entry> entries, const char* wanted, std::string& error);
 
-// Chooses by ORVANE_BACKEND, opens the backend and uses it; nullptr and a
-// one-line error when the name is unknown or the backend cannot open.
-const BackendOps* Start(std::span<const Entry> entries, std::string& error);
-// Closes the backend Start opened, if it has a close.
-void Stop();
+// A backend Start opened: its ops (nullptr when none opened) and its close.
+struct Started {
+    const BackendOps* ops = nullptr;
+    void (*close)() = nullptr;
+};
+
+// Chooses by ORVANE_BACKEND and opens the backend, for the layer to be opened
+// on (platform::Open); no ops and a one-line error when the name is unknown
+// or the backend cannot open.
+Started Start(std::span<const Entry> entries, std::string& error);
+// Closes a backend Start opened, if it has a close; the layer, when it was
+// opened on it, is left on the inert one.
+void Stop(const Started& started);
 
 }  // namespace backend

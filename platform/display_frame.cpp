@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dialogs/dialog.h"
+#include "platform/layer_record.h"
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"
 
@@ -10,16 +11,8 @@ namespace display_frame {
 
 namespace {
 
-struct Handed {
-    DisplayFrame frame;
-    uint64_t pixelVersion = 0;
-    uint64_t paletteVersion = 0;
-    uint64_t windowsVersion = 0;
-    bool any = false;
-    std::vector<uint32_t> ids;  // the windows of the frame before
-};
-
-Handed handed;
+// The frame's part of the layer's record.
+State& handed = platform::layer.frame;
 
 // Into the frame's list, which keeps its storage from one frame to the next.
 void VisibleTopLevelWindows(std::vector<FrameWindow>& windows)

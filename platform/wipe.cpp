@@ -59,10 +59,9 @@ void ZeroTail(std::string& text)
 void Registers()
 {
 #if defined(__x86_64__)
-    static const bool upper = __builtin_cpu_supports("avx512f");
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (upper) ClearUpperVectors();
-    if (avx)
+    // What the processor has is read where the runtime keeps it.
+    if (__builtin_cpu_supports("avx512f")) ClearUpperVectors();
+    if (__builtin_cpu_supports("avx"))
         ClearAvxVectors();
     else
         ClearSseVectors();

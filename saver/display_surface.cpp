@@ -6,8 +6,9 @@
 #include "platform/system/debug_output.h"
 #include "platform/system/local_memory.h"
 #include "platform/windows/window.h"
+#include "saver/saver_record.h"
 
-DisplaySurfaceRecord DisplaySurface{};
+DisplaySurfaceRecord& DisplaySurface = saver::record.displaySurface;
 
 namespace {
 

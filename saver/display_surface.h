@@ -23,7 +23,8 @@ struct DisplaySurfaceRecord {
     UINT timerToken = 0;
 };
 
-extern DisplaySurfaceRecord DisplaySurface;
+// The saver layer's record's display surface (saver_record.h).
+extern DisplaySurfaceRecord& DisplaySurface;
 
 // Makes the palette (once), the picture from the settings at `now` and the
 // header; false (and one debugger message) when a block cannot be had or the

@@ -7,12 +7,13 @@
 #include "password/password_store.h"
 #include "platform/drawing/gdi.h"
 #include "platform/windows/user.h"
+#include "saver/saver_record.h"
 #include "saver/saver_window_proc.h"
 
-HWND SaverWindowHandle = 0;
-POINT MouseAnchor{0, 0};
-int16_t AnchorSet = 0;
-int16_t ClosingInProgress = 0;
+HWND& SaverWindowHandle = saver::record.saverClass.saverWindowHandle;
+POINT& MouseAnchor = saver::record.saverClass.mouseAnchor;
+int16_t& AnchorSet = saver::record.saverClass.anchorSet;
+int16_t& ClosingInProgress = saver::record.saverClass.closingInProgress;
 
 namespace {
 
@@ -124,12 +125,4 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     default: break;
     }
     return DefWindowProc(window, message, wParam, lParam);
-}
-
-void ResetSaverClass()
-{
-    SaverWindowHandle = 0;
-    MouseAnchor = POINT{0, 0};
-    AnchorSet = 0;
-    ClosingInProgress = 0;
 }

@@ -7,13 +7,14 @@
 
 #include "platform/types.h"
 
-extern HWND SaverWindowHandle;
+// The saver class's part of the saver layer's record (saver_record.h).
+extern HWND& SaverWindowHandle;
 // Where the cursor was at the first mouse move, and whether that is known.
-extern POINT MouseAnchor;
-extern int16_t AnchorSet;
+extern POINT& MouseAnchor;
+extern int16_t& AnchorSet;
 // Set from the start of a close request until the password gate has failed;
 // stays set once the gate has let the saver close.
-extern int16_t ClosingInProgress;
+extern int16_t& ClosingInProgress;
 
 // Registers the class and makes the topmost full-screen window; FALSE when
 // another copy of the program runs (no window is made) or creation failed.
@@ -21,9 +22,6 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance, int showS
                        const char* commandLine);
 
 LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The frame state as at program start.
-void ResetSaverClass();
 
 // The class name of the saver window.
 constexpr const char* SaverClassName = "WindowsScreenSaverClass";

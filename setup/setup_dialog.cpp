@@ -7,6 +7,7 @@
 #include "password/change_password_dialog.h"
 #include "password/write_failure.h"
 #include "platform/windows/user.h"
+#include "setup/setup_record.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ constexpr const SettingInfo& EffectSetting = SettingOf(&SaverSettingsRecord::Eff
 constexpr int EffectButtons[] = {IDC_BUGIFY, IDC_STRIPED, IDC_SMOOTH, IDC_COURSE, IDC_RANDOM};
 static_assert(std::size(EffectButtons) == EffectSetting.maximum + 1u);
 
-HWND setPasswordButton = 0;
-HWND okButton = 0;
+// The setup layer's record, by the names the code uses.
+HWND& setPasswordButton = setup::record.setPasswordButton;
+HWND& okButton = setup::record.okButton;
 
 void Initialise(HWND dialog)
 {

@@ -103,26 +103,23 @@ TEST_F(AnimatePaletteTest, ReservedEntriesInTheRangeTakeTheNewColoursAndNothingE
 }
 
 // On a headless screen animated colours wait for a reader; the screen keeps
-// them when the palette they came from is deleted or the layer starts afresh
-// before anything read them, and a second palette's colours join them.
+// them when the palette they came from is deleted before anything read them,
+// and a second palette's colours join them.
 TEST_F(AnimatePaletteTest, ColoursThatWaitOutliveThePaletteTheyCameFrom)
 {
     ASSERT_TRUE(display::ColoursWait());
     struct Case {
         const char* name;
         void (*after)(HPALETTE palette, HDC dc);
-        bool forgetsObjects;
     };
     const Case cases[] = {
         {"the palette deleted",
          [](HPALETTE palette, HDC dc) {
              SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
              DeleteObject(palette);
-         },
-         false},
-        {"the drawing layer reset", [](HPALETTE, HDC) { gdi::Reset(); }, true},
+         }},
         {"colours written at once from now on",
-         [](HPALETTE, HDC) { display::LetColoursWait(false); }, false},
+         [](HPALETTE, HDC) { display::LetColoursWait(false); }},
     };
     const HWND window = Popup(0, 0, Width, Height);
     for (const Case& c : cases) {
@@ -144,7 +141,6 @@ TEST_F(AnimatePaletteTest, ColoursThatWaitOutliveThePaletteTheyCameFrom)
                      Shown(sources[i])))
                 << c.name << ", entry " << i;
         }
-        if (c.forgetsObjects) continue;
         SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
         DeleteObject(palette);
         ReleaseDC(window, dc);

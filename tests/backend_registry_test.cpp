@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "platform/backend_registry.h"
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
+#include "platform/layer.h"
 
 namespace {
 
@@ -58,19 +59,20 @@ TEST(BackendRegistry, StartsTheChosenBackendOrSaysWhyNot)
 
     setenv("ORVANE_BACKEND", "headless", 1);
     std::string error;
-    const BackendOps* ops = backend::Start(Backends, error);
-    EXPECT_EQ(ops, &headless::Ops());
-    EXPECT_EQ(&backend::Current(), &headless::Ops());
+    const backend::Started started = backend::Start(Backends, error);
+    ASSERT_EQ(started.ops, &headless::Ops());
     int16_t width = 0, height = 0;
-    ops->screenSize(&width, &height);
+    started.ops->screenSize(&width, &height);
     EXPECT_EQ(width, headless::RunWidth);
     EXPECT_EQ(height, headless::RunHeight);
-    backend::Stop();
+    platform::Open(*started.ops, platform::Screen{width, height});
+    EXPECT_EQ(&backend::Current(), &headless::Ops());
+    backend::Stop(started);
     EXPECT_NE(&backend::Current(), &headless::Ops()) << "stopped: no backend in use";
 
     unsetenv("ORVANE_BACKEND");
     error.clear();
-    EXPECT_EQ(backend::Start(Backends, error), nullptr) << "the default cannot open";
+    EXPECT_EQ(backend::Start(Backends, error).ops, nullptr) << "the default cannot open";
     EXPECT_EQ(error, "cannot open the display :99");
 
     if (saved) setenv("ORVANE_BACKEND", restore.c_str(), 1);

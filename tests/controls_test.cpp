@@ -252,7 +252,7 @@ TEST(SystemIcons, LoadIconGivesSmallHandlesWithPictures)
         BYTE mainColour;
     };
     for (const Case& c : {Case{hand, colour::Red}, Case{exclamation, colour::Yellow}}) {
-        const std::vector<BYTE>* picture = system_icons::Picture(c.icon);
+        const system_icons::IconPicture* picture = system_icons::Picture(c.icon);
         ASSERT_NE(picture, nullptr);
         ASSERT_EQ(picture->size(), 32u * 32u);
         Canvas canvas(32, 32, colour::Face);

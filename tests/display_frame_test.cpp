@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/display_frame.h"
+#include "platform/layer.h"
 #include "platform/windows/window.h"
 #include "tests/window_fixture.h"
 
@@ -133,7 +134,11 @@ TEST_F(DisplayFrameTest, EachChangeToAWindowReachesTheNextFrame)
          "[Kept] 150,20 60x40 drag 0\n[Setup 2] 0,5 130x60 drag 103\n"},
         {"taken out without a message", [] { window_table::Remove(other); },
          "[Setup 2] 0,5 130x60 drag 103\n"},
-        {"a fresh layer", window_table::Reset, ""},
+        {"a fresh layer",
+         [] {
+             platform::Open(headless::Ops(), platform::Screen{Width, Height});
+         },
+         ""},
     };
     for (const Case& c : cases) {
         c.change();

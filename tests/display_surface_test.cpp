@@ -8,8 +8,10 @@
 #include "engine/picture.h"
 #include "platform/drawing/gdi.h"
 #include "platform/system/local_memory.h"
+#include "platform/windows/user.h"
 #include "platform/windows/window.h"
 #include "saver/display_surface.h"
+#include "saver/saver_class.h"
 #include "test_support.h"
 
 namespace {
@@ -46,17 +48,25 @@ TEST(DisplaySurface, ScanlineHeaderDescribesOnePaletteIndexedRow)
 TEST(DisplaySurface, FailedAllocationLeavesTheScreenBlack)
 {
     for (int successes = 0; successes < 4; ++successes) {
-        ScratchFolder folder;
+        // The saver's start on a fresh layer whose blocks run out, every
+        // setting at its default.
+        ResetProgram();
+        headless::Open(48, 32, display::DeviceKind::Palette, 0);
+        profile::Bind(profile::Binding::NoFile);
+        headless::PlaceCursor(0, 0);
         local_memory::FailAfter(successes);
         testing::internal::CaptureStderr();
-        StartSaver(folder, 48, 32, "");
+        ASSERT_TRUE(CreateSaverWindow(1, 0, SW_SHOWNORMAL, "/s"));
+        headless::RunUntil(0);
         const std::string messages = testing::internal::GetCapturedStderr();
         local_memory::FailAfter(-1);
         EXPECT_EQ(messages, "Could not allocate buffers\n") << successes << " blocks obtained";
         EXPECT_EQ(DisplaySurface.picture, nullptr);
-        const std::vector<uint8_t> screen = ScreenAt(3000);
+        headless::RunUntil(3000);
+        std::vector<uint8_t> screen;
+        display::ToRgb(screen);
         EXPECT_TRUE(std::all_of(screen.begin(), screen.end(), [](uint8_t b) { return b == 0; }));
-        EndRender();
+        DestroyWindow(SaverWindowHandle);
         EXPECT_EQ(gdi::GetCounts().liveObjects, 0)
             << "the palette is freed at the end all the same";
     }

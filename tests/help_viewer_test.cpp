@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/help_viewer.h"
 #include "platform/drawing/display.h"

@@ -158,8 +158,7 @@ TEST_F(MessageQueueTest, DeferredTimerSkipsToItsRhythmAtOrAfterTheMoment)
         {0xFFFFFFF0u, true, 26, {6, 30}},
     };
     for (const Case& c : cases) {
-        headless::Open(Width, Height, display::DeviceKind::Palette, c.start);
-        timers::HonourDeferrals(c.honoured);
+        headless::Open(Width, Height, display::DeviceKind::Palette, c.start, c.honoured);
         Register("Plain", 0, 0);
         const HWND window = Popup(0, 0, 10, 10);
         SetTimer(window, 1, 6, nullptr);

@@ -36,7 +36,7 @@
 #include "password/change_password_dialog.h"
 #include "password/password_encoding.h"
 #include "password/password_store.h"
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"
 #include "platform/wipe.h"
@@ -247,7 +247,7 @@ protected:
         ASSERT_TRUE(scratch.Ok());
         setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
         profile::Bind(profile::Binding::ConfigFolder);
-        ResetProgramState();
+        ResetProgram();
         headless::Open(800, 600, display::DeviceKind::Palette, 1000);
         folder.Write("control.ini", "[Screen Saver.Orvane]\nPWProtected=1\n");
         ModuleInstance = 1;

@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/drawing/display.h"
-#include "platform/windows/timers.h"
 #include "test_support.h"
 
 namespace {
@@ -61,8 +60,8 @@ TEST(PictureFingerprints, EveryTypeAndEffectStaysAsPinned)
     for (bool jump : {true, false}) {
         for (const PinnedPicture& pinned : Pinned) {
             ScratchFolder folder;
-            StartSaver(folder, 61, 37, std::string("Delay=0\nWaves=6\n") + pinned.settings, 4321);
-            timers::HonourDeferrals(jump);
+            StartSaver(folder, 61, 37, std::string("Delay=0\nWaves=6\n") + pinned.settings, 4321,
+                       display::DeviceKind::Palette, jump);
             const uint64_t fingerprint = Fingerprint(ScreenAt(900));
             EndRender();
             EXPECT_EQ(fingerprint, pinned.fingerprint)
@@ -83,8 +82,7 @@ TEST(PictureFingerprints, TheClockJumpChangesNoScreenAcrossTheWrap)
         std::vector<uint64_t> screens[2];
         for (int jump = 0; jump < 2; ++jump) {
             ScratchFolder folder;
-            StartSaver(folder, 40, 36, lines, 4294960000u);
-            timers::HonourDeferrals(jump != 0);
+            StartSaver(folder, 40, 36, lines, 4294960000u, display::DeviceKind::Palette, jump != 0);
             for (uint64_t moment : moments) screens[jump].push_back(Fingerprint(ScreenAt(moment)));
             EndRender();
         }

@@ -918,12 +918,16 @@ TEST_F(ProfileTest, OtherWritesGoStraightThroughDuringABatch)
     WritePrivateProfileString("S", "k", "2", kFile);
     EXPECT_EQ(WritePrivateProfileString("S", "k", "3", "other.ini"), TRUE);
     EXPECT_EQ(Contents(PathOf("other.ini")), "[S]\nk=3\n");
-    // Another thread's write is its own, not part of this thread's batch.
+    // Another thread's write is its own, not part of this thread's batch, and
+    // it has no batch to commit.
     BOOL elsewhere = FALSE;
-    std::thread([&elsewhere] {
+    BOOL committedElsewhere = TRUE;
+    std::thread([&elsewhere, &committedElsewhere] {
         elsewhere = WritePrivateProfileString("P", "x", "y", kFile);
+        committedElsewhere = profile::CommitBatch();
     }).join();
     EXPECT_EQ(elsewhere, TRUE);
+    EXPECT_EQ(committedElsewhere, FALSE);
     EXPECT_EQ(Contents(PathOf(kFile)), "[S]\nk=1\n[P]\nx=y\n");
     EXPECT_EQ(profile::CommitBatch(), TRUE);
     EXPECT_EQ(Contents(PathOf(kFile)), "[S]\nk=2\n[P]\nx=y\n");

@@ -14,7 +14,7 @@
 #include "entry/program_state.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/drawing/gdi.h"
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"

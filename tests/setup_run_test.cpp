@@ -17,7 +17,7 @@
 #include "password/change_password_dialog.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"
 #include "saver/saver_class.h"
@@ -44,7 +44,7 @@ protected:
     {
         setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
         profile::Bind(profile::Binding::ConfigFolder);
-        ResetProgramState();
+        ResetProgram();
         headless::Open(800, 600, display::DeviceKind::Palette, 1000);
     }
     void TearDown() override { unsetenv("ORVANE_CONFIG_DIR"); }

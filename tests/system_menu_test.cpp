@@ -12,7 +12,7 @@
 #include "entry/program_state.h"
 #include "password/change_password_dialog.h"
 #include "password/password_prompt.h"
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/help_viewer.h"
 #include "platform/dialogs/system_menu.h"
@@ -30,7 +30,7 @@ protected:
     {
         setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
         profile::Bind(profile::Binding::ConfigFolder);
-        ResetProgramState();
+        ResetProgram();
         headless::Open(800, 600, display::DeviceKind::Palette, 1000);
         LoadSaverSettings();
         LoadSaverTitle();

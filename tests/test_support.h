@@ -17,7 +17,7 @@
 #include "engine/picture.h"
 #include "engine/random.h"
 #include "entry/program_state.h"
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/system/profile.h"
 #include "saver/display_surface.h"
 #include "tools/render_session.h"
@@ -83,9 +83,11 @@ inline uint32_t StateGiving(const std::function<bool(RandomState&)>& wanted)
 // from starting (on a small screen the corner covers the centre).
 inline bool StartSaver(const ScratchFolder& folder, int16_t width, int16_t height,
                        const std::string& settingsLines, uint32_t start = 0,
-                       display::DeviceKind device = display::DeviceKind::Palette)
+                       display::DeviceKind device = display::DeviceKind::Palette,
+                       bool clockJump = true)
 {
     RenderSetup setup;
+    setup.clockJump = clockJump;
     setup.width = width;
     setup.height = height;
     setup.start = start;
@@ -105,7 +107,7 @@ protected:
     {
         setenv("ORVANE_CONFIG_DIR", folder.Path().c_str(), 1);
         profile::Bind(profile::Binding::ConfigFolder);
-        ResetProgramState();
+        ResetProgram();
         headless::Open(width, height, display::DeviceKind::Palette, 1000);
     }
     void TearDown() override { unsetenv("ORVANE_CONFIG_DIR"); }

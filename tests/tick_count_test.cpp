@@ -1,16 +1,13 @@
 // How long until the tick count reaches a given tick, on both clocks.
 #include <gtest/gtest.h>
 
+#include "platform/backends/headless/headless_driver.h"
+#include "platform/layer.h"
 #include "platform/system/tick_count.h"
 
 namespace {
 
-class MicrosUntilTest : public ::testing::Test {
-protected:
-    void TearDown() override { tick_count::UseRealClock(); }
-};
-
-TEST_F(MicrosUntilTest, VirtualClockCountsWholeMilliseconds)
+TEST(MicrosUntilTest, VirtualClockCountsWholeMilliseconds)
 {
     struct Case {
         DWORD now;
@@ -24,14 +21,20 @@ TEST_F(MicrosUntilTest, VirtualClockCountsWholeMilliseconds)
         {5, 0xFFFFFFF0u, 0},                      // far behind is passed, not 4 billion ms ahead
     };
     for (const Case& c : cases) {
-        tick_count::UseVirtualClock(c.now);
+        headless::Open(16, 16, display::DeviceKind::Palette, c.now);
         EXPECT_EQ(tick_count::MicrosUntil(c.tick), c.micros) << c.now << " -> " << c.tick;
     }
 }
 
-TEST_F(MicrosUntilTest, RealClockEndsWithinTheTickBefore)
+TEST(MicrosUntilTest, RealClockEndsWithinTheTickBefore)
 {
-    tick_count::UseRealClock();
+    // The headless backend's ops on the system's clock.
+    static const BackendOps onSystemClock = [] {
+        BackendOps ops = headless::Ops();
+        ops.clock = Clock::System;
+        return ops;
+    }();
+    platform::Open(onSystemClock, platform::Screen{16, 16});
     const DWORD now = GetTickCount();
     const uint64_t micros = tick_count::MicrosUntil(now + 2);
     // Part of this millisecond is gone (and the next may have begun).

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/drawing/gdi.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/user.h"

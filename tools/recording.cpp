@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/settings.h"
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/drawing/display.h"
 #include "tools/gif_recording.h"
 #include "tools/temporary_file.h"

@@ -3,27 +3,26 @@
 #include "engine/settings.h"
 #include "entry/entry.h"
 #include "entry/program_state.h"
-#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_driver.h"
 #include "platform/system/profile.h"
-#include "platform/windows/timers.h"
 #include "platform/windows/user.h"
 #include "saver/saver_class.h"
 
 namespace {
 
-bool running = false;
+// The saver runs while its window is there: its destruction ends the loop.
+bool Running() { return IsWindow(SaverWindowHandle) != FALSE; }
 
 void Prepare(const RenderSetup& setup)
 {
     EndRender();
-    ResetProgramState();
+    ResetProgram();
+    headless::Open(setup.width, setup.height, setup.device, setup.start, setup.clockJump);
     if (setup.iniFile.empty()) {
         profile::Bind(profile::Binding::NoFile);
     } else {
         profile::Bind(profile::Binding::SingleFile, setup.iniFile);
     }
-    headless::Open(setup.width, setup.height, setup.device, setup.start);
-    if (!setup.clockJump) timers::HonourDeferrals(false);
     headless::PlaceCursor(setup.cursorX < 0 ? setup.width / 2 : setup.cursorX,
                           setup.cursorY < 0 ? setup.height / 2 : setup.cursorY);
 }
@@ -34,22 +33,21 @@ bool StartRender(const RenderSetup& setup)
 {
     Prepare(setup);
     ModuleInstance = 1;
-    running = CreateSaverWindow(ModuleInstance, 0, SW_SHOWNORMAL, "/s") != FALSE;
-    if (running) headless::RunUntil(0);  // the window is created and erased at the start
-    return running;
+    const bool made = CreateSaverWindow(ModuleInstance, 0, SW_SHOWNORMAL, "/s") != FALSE;
+    if (made) headless::RunUntil(0);  // the window is created and erased at the start
+    return made;
 }
 
 void RenderUntil(uint64_t offset)
 {
-    if (running) running = headless::RunUntil(offset);
+    if (Running()) headless::RunUntil(offset);
 }
 
 void ScreenRgb(std::vector<uint8_t>& rgb) { display::ToRgb(rgb); }
 
 void EndRender()
 {
-    if (running && IsWindow(SaverWindowHandle)) DestroyWindow(SaverWindowHandle);
-    running = false;
+    if (Running()) DestroyWindow(SaverWindowHandle);
     profile::Bind(profile::Binding::ConfigFolder);
 }
 

@@ -15,12 +15,15 @@ constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The temporary that a signal removes: its name, valid while `armed`. The
 // handler reads nothing else.
-char unfinished[4096];
-volatile sig_atomic_t armed = 0;
+struct Unfinished {
+    char name[4096];
+    volatile sig_atomic_t armed;
+};
+Unfinished unfinished{};
 
 void RemoveUnfinished(int signal)
 {
-    if (armed) unlink(unfinished);
+    if (unfinished.armed) unlink(unfinished.name);
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
@@ -77,7 +80,7 @@ TemporaryFile::TemporaryFile(const std::string& target) : target_(target)
     int code = EEXIST;
     for (int attempt = 0; attempt < Attempts && code == EEXIST; ++attempt) {
         const std::string path = target + "." + RandomPart() + ".part";
-        if (path.size() >= sizeof unfinished) {
+        if (path.size() >= sizeof unfinished.name) {
             code = ENAMETOOLONG;
             break;
         }
@@ -96,8 +99,8 @@ TemporaryFile::TemporaryFile(const std::string& target) : target_(target)
             break;
         }
         path_ = path;
-        std::memcpy(unfinished, path.c_str(), path.size() + 1);
-        armed = 1;
+        std::memcpy(unfinished.name, path.c_str(), path.size() + 1);
+        unfinished.armed = 1;
         return;
     }
     Fail("cannot create a file beside '" + target + "'", code);
@@ -118,7 +121,7 @@ void TemporaryFile::Remove()
     file_ = nullptr;
     const SignalsHeld held;
     unlink(path_.c_str());
-    armed = 0;
+    unfinished.armed = 0;
 }
 
 bool TemporaryFile::Commit()
@@ -138,10 +141,10 @@ bool TemporaryFile::Commit()
     if (std::fclose(file) != 0 || std::rename(path_.c_str(), target_.c_str()) != 0) {
         const int code = errno;
         unlink(path_.c_str());
-        armed = 0;
+        unfinished.armed = 0;
         return Fail("cannot write '" + target_ + "'", code);
     }
-    armed = 0;
+    unfinished.armed = 0;
     return true;
 }
 

@@ -31,8 +31,6 @@
 #include "platform/dialogs/dialog.h"
 #include "platform/display_frame.h"
 #include "platform/drawing/display.h"
-#include "platform/drawing/gdi.h"
-#include "platform/system/tick_count.h"
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"
 #include "resources/dialogs.h"
@@ -184,14 +182,9 @@ int main()
         const BackendOps* ops =
             saver ? web_backend::Open(1, true)
                   : web_backend::Open(SetupScale(web_backend::CurrentPage()), false);
-        backend::Use(ops);
-        tick_count::UseRealClock();
         int16_t width = 0, height = 0;
         ops->screenSize(&width, &height);
-        display::Open(width, height, display::DeviceKind::Palette);
-        gdi::Reset();
-        window_table::Reset();
-        ResetProgramState();
+        OpenProgram(*ops, platform::Screen{width, height});
         WinMain(1, 0, saver ? "/s" : "", SW_SHOWNORMAL);
         OrvaneWebStoreSettings();
         // A run that ended for a new size starts again; any other, the other run.

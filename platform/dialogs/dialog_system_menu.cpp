@@ -5,15 +5,12 @@
 
 #include "platform/dialogs/dialog_internal.h"
 #include "platform/dialogs/system_menu.h"
+#include "platform/layer_record.h"
 
 namespace {
 
 // Menu handles are 1 + the index of the dialog they belong to.
-std::vector<HWND>& MenuWindows()
-{
-    static std::vector<HWND> windows;
-    return windows;
-}
+std::vector<HWND>& MenuWindows() { return platform::layer.menus.windows; }
 
 dialog::Record* DialogOfMenu(HMENU menu)
 {

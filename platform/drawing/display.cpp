@@ -4,46 +4,14 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/layer_record.h"
+
 namespace display {
 
 namespace {
 
-struct SurfaceRecord {
-    bool used = false;
-    int16_t left = 0;
-    int16_t top = 0;
-    int16_t width = 0;
-    int16_t height = 0;
-    std::vector<BYTE> pixels;
-    uint64_t wholeVersion = 0;         // when it was made or last resized
-    std::vector<uint64_t> rowVersion;  // per row, the last change drawn into it
-};
-
-struct Screen {
-    int16_t width = 0;
-    int16_t height = 0;
-    DeviceKind kind = DeviceKind::Palette;
-    std::vector<BYTE> pixels;
-    std::array<Rgb, SystemPaletteSize> palette{};
-    uint64_t pixelVersion = 0;
-    uint64_t paletteVersion = 0;
-    bool composeDue = false;  // a surface or the stacking changed since the last Compose
-    bool composeAll = false;  // ... in more than the rows below
-    int composeTop = 0;       // the screen rows drawing changed since the last Compose
-    int composeBottom = 0;
-    uint64_t wholeVersion = 0;         // the last change that counts as every row
-    std::vector<uint64_t> rowVersion;  // per screen row, the last change drawn into it
-    std::vector<SurfaceRecord> surfaces = std::vector<SurfaceRecord>(1);  // id 0 is "none"
-    std::vector<SurfaceId> stacking;
-    bool coloursMayWait = false;
-    // Colours that wait: system entries waitingFirst onward take those of
-    // waitingQuads, waitingCount of them.
-    const BYTE* waitingQuads = nullptr;
-    int waitingFirst = 0;
-    int waitingCount = 0;
-};
-
-Screen screen;
+// The display's part of the layer's record.
+State& screen = platform::layer.display;
 
 // The static colours: the first ten and the last ten system entries, the colours
 // that black-and-grey controls and the black fill need.
@@ -85,31 +53,20 @@ void WriteWaitingColours()
 
 }  // namespace
 
-void Open(int16_t width, int16_t height, DeviceKind kind)
+State::State(int16_t screenWidth, int16_t screenHeight, DeviceKind deviceKind)
+    : width(screenWidth < 0 ? 0 : screenWidth),
+      height(screenHeight < 0 ? 0 : screenHeight),
+      kind(deviceKind),
+      pixels(static_cast<size_t>(width) * static_cast<size_t>(height), BlackEntry),
+      pixelVersion(1),
+      paletteVersion(1),
+      wholeVersion(1),
+      rowVersion(static_cast<size_t>(height), 0)
 {
-    screen.width = width < 0 ? 0 : width;
-    screen.height = height < 0 ? 0 : height;
-    screen.kind = kind;
-    screen.pixels.assign(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height),
-                         BlackEntry);
-    screen.surfaces.assign(1, SurfaceRecord{});
-    screen.stacking.clear();
-    screen.coloursMayWait = false;
-    screen.waitingCount = 0;
-    screen.waitingQuads = nullptr;
-    screen.palette.fill(Rgb{0, 0, 0});
     for (int i = 0; i < StaticColoursLow; ++i) {
-        screen.palette[i] = StaticColours[i];
-        screen.palette[SystemPaletteSize - StaticColoursLow + i] =
-            StaticColours[StaticColoursLow + i];
+        palette[i] = StaticColours[i];
+        palette[SystemPaletteSize - StaticColoursLow + i] = StaticColours[StaticColoursLow + i];
     }
-    ++screen.pixelVersion;
-    ++screen.paletteVersion;
-    screen.composeDue = false;  // black, as composed from nothing
-    screen.composeAll = false;
-    screen.composeTop = screen.composeBottom = 0;
-    screen.wholeVersion = screen.pixelVersion;
-    screen.rowVersion.assign(static_cast<size_t>(screen.height), 0);
 }
 
 int16_t Width() { return screen.width; }

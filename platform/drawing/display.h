@@ -40,9 +40,9 @@ constexpr int FreeEntryCount = SystemPaletteSize - 2 * StaticColoursLow;
 constexpr BYTE BlackEntry = 0;
 constexpr BYTE WhiteEntry = 255;
 
-// Opens (or reopens) the screen: all pixels black, the system palette reset,
-// colours written at once.
-void Open(int16_t width, int16_t height, DeviceKind kind);
+// The screen is the layer's (platform::Open makes it afresh: all pixels
+// black, the system palette reset, colours written at once unless the
+// backend lets them wait).
 int16_t Width();
 int16_t Height();
 DeviceKind Kind();
@@ -53,7 +53,7 @@ std::array<Rgb, SystemPaletteSize>& SystemPalette();
 // System entries first .. first + count - 1 take the colours of `quads`: four
 // bytes each, red, green, blue and one left alone. Where colours may wait, the
 // entries take what the records hold when something next reads the palette
-// (SystemPalette, ToRgb; Open forgets them): the caller keeps the records
+// (SystemPalette, ToRgb; a fresh layer forgets them): the caller keeps the records
 // until then and changes them only to colours the entries are to show. A
 // screen seen only when something reads it (a headless run) so saves the
 // work of every change nobody saw.
@@ -72,7 +72,7 @@ const std::array<Rgb, SystemPaletteSize>* PaletteStore();
 std::vector<BYTE>& Pixels();
 
 // ---- Surfaces ----------------------------------------------------------------
-// A surface is named by a nonzero id; Open forgets every one.
+// A surface is named by a nonzero id; a fresh layer forgets every one.
 using SurfaceId = int;
 // A black surface placed at (left, top) on the screen; not shown until it is
 // stacked.

@@ -6,38 +6,26 @@
 #include <vector>
 
 #include "platform/drawing/display.h"
+#include "platform/layer_record.h"
 #include "platform/windows/window.h"
 
 namespace {
 
-struct PaletteObject {
-    std::vector<PALETTEENTRY> entries;
-    std::array<BYTE, 256> systemEntry{};  // where each entry shows once realised
-    bool realised = false;
-    size_t reservedInRow =
-        0;  // the leading entries flagged just PC_RESERVED, shown side by side once realised
-};
+using gdi::DeviceContext;
+using gdi::GdiObject;
+using gdi::IndexTable;
+using gdi::PaletteObject;
 
-struct GdiObject {
-    enum class Kind { Free, Palette, Brush } kind = Kind::Free;
-    bool stock = false;
-    PaletteObject palette;
-    COLORREF colour = 0;
-};
-
-struct DeviceContext {
-    bool used = false;
-    HWND window = 0;
-    HPALETTE palette = 0;
-};
-
-std::vector<GdiObject> objects(1);
-std::vector<HGDIOBJ> freeObjects;
-std::vector<DeviceContext> contexts(1);
-HPALETTE defaultPalette = 0;
-HBRUSH blackBrush = 0;
-HPALETTE paletteOwningFreeEntries = 0;
-gdi::Counts counts{};
+// The drawing objects' part of the layer's record, by the names the code uses.
+std::vector<GdiObject>& objects = platform::layer.gdi.objects;
+std::vector<HGDIOBJ>& freeObjects = platform::layer.gdi.freeObjects;
+std::vector<DeviceContext>& contexts = platform::layer.gdi.contexts;
+HPALETTE& defaultPalette = platform::layer.gdi.defaultPalette;
+HBRUSH& blackBrush = platform::layer.gdi.blackBrush;
+HPALETTE& paletteOwningFreeEntries = platform::layer.gdi.paletteOwningFreeEntries;
+gdi::Counts& counts = platform::layer.gdi.counts;
+IndexTable& lastIndexTable = platform::layer.gdi.lastIndexTable;
+uint64_t& mappingVersion = platform::layer.gdi.mappingVersion;
 
 HGDIOBJ NewObject(GdiObject object)
 {
@@ -120,18 +108,6 @@ const PaletteObject* ShownPalette(const DeviceContext& context)
 {
     return FindPalette(ShownPaletteHandle(context));
 }
-
-// What the last picture's table of palette indices showed: a picture drawn row
-// by row hands the same table every time, so it is worked out once while no
-// palette is realised, unrealised or deleted.
-struct IndexTable {
-    uint64_t mapping = 0;  // mappingVersion when worked out; 0 for none
-    HPALETTE palette = 0;
-    std::vector<BYTE> indices;
-    std::array<BYTE, 256> shows{};
-};
-IndexTable lastIndexTable;
-uint64_t mappingVersion = 1;
 
 // The system entry through which a palette index shows.
 BYTE SystemEntryOf(const PaletteObject* palette, WORD index)
@@ -507,18 +483,5 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, int width, int height, int x
 namespace gdi {
 
 Counts GetCounts() { return counts; }
-
-void Reset()
-{
-    display::SystemPalette();  // colours that wait are read from the palettes below
-    objects.assign(1, GdiObject{});
-    freeObjects.clear();
-    contexts.assign(1, DeviceContext{});
-    defaultPalette = 0;
-    blackBrush = 0;
-    paletteOwningFreeEntries = 0;
-    counts = Counts{};
-    ++mappingVersion;
-}
 
 }  // namespace gdi

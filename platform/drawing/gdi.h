@@ -114,9 +114,8 @@ struct Counts {
     int liveObjects;  // palettes and brushes made and not yet deleted
     int animateCalls;
 };
+// Counted from the layer's opening (platform::Open), which forgets every
+// context and object.
 Counts GetCounts();
-
-// Forgets every context and object and resets the counts (a new display).
-void Reset();
 
 }  // namespace gdi

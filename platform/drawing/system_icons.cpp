@@ -1,7 +1,5 @@
 #include "platform/drawing/system_icons.h"
 
-#include <cmath>
-
 #include "platform/windows/user.h"
 
 namespace system_icons {
@@ -11,7 +9,7 @@ namespace {
 using Inside = bool (*)(double x, double y);
 
 // Fills the shape with `fill` and gives it a one-pixel black edge.
-void Shape(std::vector<BYTE>& picture, Inside inside, BYTE fill)
+constexpr void Shape(IconPicture& picture, Inside inside, BYTE fill)
 {
     auto in = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < Size && y < Size && inside(x + 0.5, y + 0.5);
@@ -25,23 +23,24 @@ void Shape(std::vector<BYTE>& picture, Inside inside, BYTE fill)
     }
 }
 
-void Block(std::vector<BYTE>& picture, int left, int top, int right, int bottom, BYTE entry)
+constexpr void Block(IconPicture& picture, int left, int top, int right, int bottom, BYTE entry)
 {
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) picture[static_cast<size_t>(y * Size + x)] = entry;
     }
 }
 
-std::vector<BYTE> MakeExclamation()
+constexpr IconPicture MakeExclamation()
 {
-    std::vector<BYTE> picture(Size * Size, Transparent);
+    IconPicture picture{};
+    picture.fill(Transparent);
     Shape(
         picture,
         [](double x, double y) {
             // Apex at the top centre, base along the bottom.
             if (y < 1.0 || y > 31.0) return false;
             const double halfWidth = (y - 1.0) * 15.0 / 30.0;
-            return std::fabs(x - 16.0) <= halfWidth;
+            return x - 16.0 <= halfWidth && 16.0 - x <= halfWidth;
         },
         draw::colour::Yellow);
     Block(picture, 14, 10, 18, 22, draw::colour::Black);
@@ -49,9 +48,10 @@ std::vector<BYTE> MakeExclamation()
     return picture;
 }
 
-std::vector<BYTE> MakeHand()
+constexpr IconPicture MakeHand()
 {
-    std::vector<BYTE> picture(Size * Size, Transparent);
+    IconPicture picture{};
+    picture.fill(Transparent);
     Shape(
         picture,
         [](double x, double y) { return (x - 16) * (x - 16) + (y - 16) * (y - 16) <= 15.5 * 15.5; },
@@ -68,20 +68,22 @@ std::vector<BYTE> MakeHand()
     return picture;
 }
 
+// Drawn as the program is built.
+constexpr IconPicture HandPicture = MakeHand();
+constexpr IconPicture ExclamationPicture = MakeExclamation();
+
 }  // namespace
 
-const std::vector<BYTE>* Picture(HICON icon)
+const IconPicture* Picture(HICON icon)
 {
-    static const std::vector<BYTE> hand = MakeHand();
-    static const std::vector<BYTE> exclamation = MakeExclamation();
-    if (icon == Hand) return &hand;
-    if (icon == Exclamation) return &exclamation;
+    if (icon == Hand) return &HandPicture;
+    if (icon == Exclamation) return &ExclamationPicture;
     return nullptr;
 }
 
 void Draw(draw::Canvas& canvas, int x, int y, HICON icon)
 {
-    const std::vector<BYTE>* picture = Picture(icon);
+    const IconPicture* picture = Picture(icon);
     if (picture == nullptr) return;
     for (int row = 0; row < Size; ++row) {
         for (int column = 0; column < Size; ++column) {

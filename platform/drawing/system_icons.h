@@ -2,7 +2,7 @@
 // the layer in the static colours, and the small handles that name them.
 #pragma once
 
-#include <vector>
+#include <array>
 
 #include "platform/drawing/draw.h"
 #include "platform/types.h"
@@ -17,8 +17,10 @@ constexpr BYTE Transparent = 0x80;
 constexpr HICON Hand = 1;         // a white hand in a red circle: stop
 constexpr HICON Exclamation = 2;  // a black '!' in a yellow triangle
 
-// Size x Size entries, rows from the top; nullptr for a handle that is no icon.
-const std::vector<BYTE>* Picture(HICON icon);
+// Size x Size entries, rows from the top.
+using IconPicture = std::array<BYTE, Size * Size>;
+// nullptr for a handle that is no icon.
+const IconPicture* Picture(HICON icon);
 
 // Draws the icon with its top-left at (x, y); nothing for a handle that is no icon.
 void Draw(draw::Canvas& canvas, int x, int y, HICON icon);

@@ -73,6 +73,8 @@ private:
 };
 
 namespace {
+// A cache, not state: a font's face, loaded at its first use, and its glyphs
+// are the same for the whole run.
 std::map<std::pair<int, bool>, std::unique_ptr<Font>>& Fonts()
 {
     static std::map<std::pair<int, bool>, std::unique_ptr<Font>> fonts;

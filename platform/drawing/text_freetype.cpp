@@ -21,16 +21,6 @@ constexpr std::array<const char*, 6> FaceFolders{
     "/usr/share/fonts/dejavu-sans-fonts/", "/usr/share/fonts/truetype/", "/usr/local/share/fonts/",
 };
 
-FT_Library Library()
-{
-    static FT_Library library = [] {
-        FT_Library made = nullptr;
-        if (FT_Init_FreeType(&made) != 0) made = nullptr;
-        return made;
-    }();
-    return library;
-}
-
 std::vector<std::string> Candidates(bool bold)
 {
     if (const char* chosen = std::getenv("ORVANE_FONT"); chosen != nullptr && *chosen != '\0') {
@@ -50,10 +40,15 @@ std::vector<std::string> Candidates(bool bold)
     return paths;
 }
 
+// A face with a FreeType library of its own, which goes with it.
 class FreeTypeFace : public Face {
 public:
-    explicit FreeTypeFace(FT_Face face) : face_(face) {}
-    ~FreeTypeFace() override { FT_Done_Face(face_); }
+    FreeTypeFace(FT_Library library, FT_Face face) : library_(library), face_(face) {}
+    ~FreeTypeFace() override
+    {
+        FT_Done_Face(face_);
+        FT_Done_FreeType(library_);
+    }
     FreeTypeFace(const FreeTypeFace&) = delete;
     FreeTypeFace& operator=(const FreeTypeFace&) = delete;
 
@@ -92,6 +87,7 @@ public:
     }
 
 private:
+    FT_Library library_;
     FT_Face face_;
 };
 
@@ -99,8 +95,8 @@ private:
 
 std::unique_ptr<Face> OpenFace(int pointSize, bool bold)
 {
-    FT_Library library = Library();
-    if (library == nullptr) return nullptr;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return nullptr;
     for (const std::string& path : Candidates(bold)) {
         FT_Face opened = nullptr;
         if (FT_New_Face(library, path.c_str(), 0, &opened) != 0) continue;
@@ -108,8 +104,9 @@ std::unique_ptr<Face> OpenFace(int pointSize, bool bold)
             FT_Done_Face(opened);
             continue;
         }
-        return std::make_unique<FreeTypeFace>(opened);
+        return std::make_unique<FreeTypeFace>(library, opened);
     }
+    FT_Done_FreeType(library);
     return nullptr;
 }
 

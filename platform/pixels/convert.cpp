@@ -155,6 +155,7 @@ ConvertPath PickFastest(const std::vector<PathTime>& best)
 
 ConvertPath ChosenConvertPath()
 {
+    // A cache, not state: the processor is the same for the whole run.
     static const ConvertPath chosen = FastestPath();
     return chosen;
 }

@@ -24,7 +24,7 @@ enum class ConvertPath {
     Plain,       // one table load per pixel (SSE2 streaming stores where there is SSE2)
     Avx2,        // eight table loads per gather
     Avx512Vbmi,  // byte permutes over the table's four 256-byte channels, 64 pixels a step
-    Pairs,       // one load per two pixels from a table of every pair (sdl_convert_pairs.h)
+    Pairs,       // one load per two pixels from a table of every pair (convert_pairs.h)
 };
 const char* ConvertPathName(ConvertPath path);
 // The ways this processor can run, Plain first.

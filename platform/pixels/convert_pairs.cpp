@@ -28,6 +28,7 @@ struct PairTable {
     std::unique_ptr<uint64_t[]> pixels;
 };
 
+// A memo, not state: what it holds follows from `from` alone.
 PairTable cache;
 
 const uint64_t* PairsOf(const PixelTable& table)

@@ -1,6 +1,6 @@
 // The conversion two pixels at a time: a table of the pixels of every pair of
 // neighbouring indices, 65536 of them, so that one load gives two pixels
-// (sdl_convert.cpp's Pairs way).
+// (convert.cpp's Pairs way).
 //
 // The table is 512 KB, as large as a core's second-level cache on many
 // processors: it pays where the screen's neighbouring pairs are few enough

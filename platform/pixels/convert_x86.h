@@ -1,5 +1,5 @@
 // The conversion's vector ways for x86-64 processors that have them
-// (sdl_convert.cpp picks one). Each writes the same pixels as the plain way.
+// (convert.cpp picks one). Each writes the same pixels as the plain way.
 #pragma once
 
 #include <cstdint>

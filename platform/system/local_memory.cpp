@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/layer_record.h"
+
 namespace {
-int allowedAllocations = -1;
-}
+// Local memory's part of the layer's record.
+int& allowedAllocations = platform::layer.memory.allowedAllocations;
+}  // namespace
 
 void* LocalAlloc(UINT flags, size_t bytes)
 {

@@ -18,7 +18,7 @@ void* LocalFree(void* block);
 namespace local_memory {
 
 // Makes every LocalAlloc after the next `successes` ones fail; a negative count
-// lifts the limit.
+// (or a fresh layer) lifts the limit.
 void FailAfter(int successes);
 
 }  // namespace local_memory

@@ -11,19 +11,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "platform/layer_record.h"
 #include "platform/system/ini_text.h"
 
 namespace {
 
-std::mutex BindingMutex;
-profile::Binding CurrentBinding = profile::Binding::ConfigFolder;
-std::string BoundPath;
+// The settings files' part of the layer's record, by the names the code uses.
+profile::Binding& CurrentBinding = platform::layer.files.binding;
+std::string& BoundPath = platform::layer.files.path;
 
 // Far beyond any settings file; reading more than this for every key is not
 // worth it, and such a file is not ours to rewrite.
@@ -40,17 +40,14 @@ enum class ReadResult { Read, Missing, Failed };
 constexpr auto kLockWait = std::chrono::seconds(5);
 constexpr auto kLockRetry = std::chrono::milliseconds(5);
 
-// The changes a batch collects, in their order.
-struct Change {
-    std::string section, key, value;
-};
-struct Batch {
-    bool open = false;
-    bool refused = false;
-    std::string fileName;
-    std::vector<Change> changes;
-};
-thread_local Batch CurrentBatch;
+using profile::Batch;
+using profile::Change;
+
+// The batch begun last, on its thread.
+Batch& CurrentBatch = platform::layer.files.batch;
+
+// Whether the batch is this thread's: a write on another thread is its own.
+bool OnThisThread(const Batch& batch) { return batch.thread == std::this_thread::get_id(); }
 
 std::string Environment(const char* name)
 {
@@ -219,10 +216,7 @@ private:
 // applied in their order, one replacement.
 bool ApplyChanges(const char* fileName, const std::vector<Change>& changes)
 {
-    {
-        const std::lock_guard lock(BindingMutex);
-        if (CurrentBinding != profile::Binding::ConfigFolder) return false;
-    }
+    if (CurrentBinding != profile::Binding::ConfigFolder) return false;
     if (!IsPlainFileName(fileName)) return false;
 
     const std::string folder = profile::ConfigFolder();
@@ -300,7 +294,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     const bool acceptable = section != nullptr && key != nullptr && value != nullptr &&
                             ini::CanWrite(section, key, value);
     Batch& batch = CurrentBatch;
-    if (batch.open && fileName != nullptr && batch.fileName == fileName) {
+    if (batch.open && OnThisThread(batch) && fileName != nullptr && batch.fileName == fileName) {
         if (!acceptable) {
             batch.refused = true;
             return FALSE;
@@ -316,23 +310,15 @@ namespace profile {
 
 void Bind(Binding binding, const std::string& path)
 {
-    const std::lock_guard lock(BindingMutex);
     CurrentBinding = binding;
     BoundPath = binding == Binding::SingleFile ? path : std::string();
 }
 
 std::string ResolvePath(const char* fileName)
 {
-    Binding binding;
-    std::string bound;
-    {
-        const std::lock_guard lock(BindingMutex);
-        binding = CurrentBinding;
-        bound = BoundPath;
-    }
-    switch (binding) {
+    switch (CurrentBinding) {
     case Binding::NoFile: return {};
-    case Binding::SingleFile: return bound;
+    case Binding::SingleFile: return BoundPath;
     case Binding::ConfigFolder: break;
     }
     if (!IsPlainFileName(fileName)) return {};
@@ -369,11 +355,12 @@ bool CheckReadable(const std::string& path, std::string& reason)
 
 void BeginBatch(const char* fileName)
 {
-    CurrentBatch = Batch{true, false, fileName ? fileName : "", {}};
+    CurrentBatch = Batch{true, false, fileName ? fileName : "", {}, std::this_thread::get_id()};
 }
 
 BOOL CommitBatch()
 {
+    if (!OnThisThread(CurrentBatch)) return FALSE;  // another thread's, or none
     Batch batch = std::move(CurrentBatch);
     CurrentBatch = Batch{};
     if (!batch.open || batch.refused) return FALSE;

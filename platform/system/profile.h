@@ -4,7 +4,8 @@
 // program's configuration folder: $ORVANE_CONFIG_DIR when it is set, else
 // $XDG_CONFIG_HOME/orvane, else ~/.config/orvane. A run can also bind every
 // file name to one given file, read-only, or to no file at all (every key then
-// reads as missing); the render tool does that.
+// reads as missing); the render tool does that. The binding is the layer's:
+// a fresh layer (platform::Open) binds the configuration folder again.
 //
 // Rules: section and key names match without regard to letter case; blanks
 // around names and values are ignored; the first of duplicated sections or
@@ -82,7 +83,9 @@ bool CheckReadable(const std::string& path, std::string& reason);
 // be refused). CommitBatch applies all of them to the file as it is then, under
 // its lock, and replaces it once: the file holds all of them or none, and
 // whatever another process wrote meanwhile stays. TRUE when the file was
-// replaced; FALSE when a change was refused or the file could not be written.
+// replaced; FALSE when a change was refused, the file could not be written or
+// no batch was begun on this thread. One batch at a time: the one begun last,
+// which a fresh layer forgets.
 void BeginBatch(const char* fileName);
 BOOL CommitBatch();
 

@@ -2,10 +2,13 @@
 
 #include <ctime>
 
+#include "platform/layer_record.h"
+
 namespace {
 
-bool virtualClock = false;
-DWORD virtualNow = 0;
+// The clock's part of the layer's record, by the names the code uses.
+const bool& virtualClock = platform::layer.clock.virtualClock;
+DWORD& virtualNow = platform::layer.clock.virtualNow;
 
 #if defined(__EMSCRIPTEN__)
 // A browser has no boot-time clock; the wall clock seeds two visits
@@ -31,17 +34,7 @@ DWORD GetTickCount() { return virtualClock ? virtualNow : BootTimeMilliseconds()
 
 namespace tick_count {
 
-void UseVirtualClock(DWORD start)
-{
-    virtualClock = true;
-    virtualNow = start;
-}
-
 void SetVirtual(DWORD now) { virtualNow = now; }
-
-void UseRealClock() { virtualClock = false; }
-
-bool IsVirtual() { return virtualClock; }
 
 uint64_t MicrosUntil(DWORD tick)
 {

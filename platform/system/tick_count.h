@@ -1,9 +1,11 @@
 // The millisecond tick count: milliseconds since the system started, unsigned
 // 32-bit, wrapping to 0 after 4294967295.
 //
-// The real clock reads the system's boot-time clock (in a browser, which has
-// none, the wall clock), so two runs of the program see different counts. A
-// headless run uses the virtual clock instead: it stands still until the
+// Which clock GetTickCount reads is the backend's choice, taken when the layer
+// opens on it (BackendOps::clock). The system's clock is its boot-time clock
+// (in a browser, which has none, the wall clock), so two runs of the program
+// see different counts. A headless run uses the virtual clock instead: it
+// reads 0 when the layer opens and stands still until what drives the
 // backend moves it.
 #pragma once
 
@@ -16,13 +18,9 @@ DWORD GetTickCount();
 
 namespace tick_count {
 
-// Switches GetTickCount to a virtual clock that reads `start`.
-void UseVirtualClock(DWORD start);
-// Sets the virtual clock (wrapping as the real one does).
+// Sets the virtual clock (wrapping as the real one does); the system's clock
+// takes no setting.
 void SetVirtual(DWORD now);
-// Switches back to the system's clock.
-void UseRealClock();
-bool IsVirtual();
 
 // Microseconds until GetTickCount() reaches `tick`, 0 if it has (ticks that
 // lie more than 2^31 ms ahead count as passed). The real clock is read once,

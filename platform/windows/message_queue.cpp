@@ -29,6 +29,7 @@
 
 #include "platform/display_frame.h"
 #include "platform/drawing/gdi.h"
+#include "platform/layer_record.h"
 #include "platform/monitors.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/timers.h"
@@ -41,42 +42,8 @@ namespace {
 constexpr DWORD DoubleClickMs = 500;
 constexpr int DoubleClickDistance = 4;
 
-struct EraseContext {
-    HWND window;
-    HDC dc;
-    bool dispatching;
-};
-
-struct Press {
-    bool valid = false;
-    int button = 0;
-    HWND window = 0;
-    DWORD time = 0;
-    int16_t x = 0;
-    int16_t y = 0;
-};
-
-// The key held down last and the window its WM_KEYDOWN went to: the
-// characters that key types go to that window too, as if translated from its
-// key-down, even when the key-down's handling has moved the focus meanwhile
-// (a key that opens the password prompt must not type into its field).
-// Typed with Alt held, its characters are system characters, as its key-down
-// is a system key: the backend's characters do not say whether Alt was held.
-struct HeldKey {
-    WPARAM key = 0;
-    HWND window = 0;
-    bool alt = false;
-};
-
-struct InputState {
-    std::array<bool, 256> keys{};
-    WPARAM buttons = 0;  // MK_ bits
-    Press lastPress;
-    HeldKey typing;
-    std::vector<EraseContext> eraseContexts;
-};
-
-InputState input;
+// The queue's part of the layer's record.
+InputState& input = platform::layer.input;
 
 void Fill(MSG* msg, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -494,15 +461,6 @@ void DropPostedFor(HWND window)
     std::erase_if(S().posted, [window](const MSG& m) { return m.hwnd == window; });
 }
 
-void ResetQueue()
-{
-    input.keys.fill(false);
-    input.buttons = 0;
-    input.lastPress = Press{};
-    input.typing = HeldKey{};
-    input.eraseContexts.clear();
-}
-
 }  // namespace wm
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -588,22 +546,6 @@ bool KeyHeld(WPARAM key)
     if (key == VK_RBUTTON) return (input.buttons & MK_RBUTTON) != 0;
     if (key == VK_MBUTTON) return (input.buttons & MK_MBUTTON) != 0;
     return input.keys[key & 0xFF];
-}
-
-void Reset()
-{
-    State& s = S();
-    for (const WindowRecord& record : s.windows) {
-        if (record.used && record.surface != 0) display::DestroySurface(record.surface);
-    }
-    // A backend may still know the windows of before by their numbers.
-    const uint32_t lastSerial = s.lastSerial;
-    s = State{};
-    s.lastSerial = lastSerial;
-    TopLevelChanged();
-    display::SetStacking({});
-    timers::Reset();
-    ResetQueue();
 }
 
 }  // namespace window_table

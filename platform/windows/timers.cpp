@@ -2,24 +2,17 @@
 
 #include <vector>
 
+#include "platform/layer_record.h"
 #include "platform/system/tick_count.h"
 
 namespace {
 
-struct TimerRecord {
-    HWND window;
-    UINT id;
-    UINT period;
-    DWORD dueAt;
-    DWORD setAt;
-    TIMERPROC callback;
-    bool deferred = false;
-    DWORD worthAt = 0;  // while deferred: no WM_TIMER is worth delivering before it
-};
+using timers::TimerRecord;
 
-std::vector<TimerRecord> timerList;
-bool refuseNew = false;
-bool honourDeferrals = false;
+// The timers' part of the layer's record, by the names the code uses.
+std::vector<TimerRecord>& timerList = platform::layer.timers.timerList;
+const bool& refuseNew = platform::layer.timers.refuseNew;
+const bool& honourDeferrals = platform::layer.timers.honourDeferrals;
 
 // Milliseconds from the timer's setting to its next delivery: its due time,
 // or where a deferral is honoured, the first moment of its rhythm (the due
@@ -130,16 +123,6 @@ void RemoveAll(HWND window)
     std::erase_if(timerList, [window](const TimerRecord& t) { return t.window == window; });
 }
 
-void Reset()
-{
-    timerList.clear();
-    refuseNew = false;
-}
-
-void RefuseNew(bool refuse) { refuseNew = refuse; }
-
-void HonourDeferrals(bool honour) { honourDeferrals = honour; }
-
-bool HonoursDeferrals() { return honourDeferrals; }
+void RefuseNew(bool refuse) { platform::layer.timers.refuseNew = refuse; }
 
 }  // namespace timers

@@ -42,13 +42,10 @@ bool Next(DWORD now, Due* due);
 void Delivered(HWND window, UINT id, DWORD now);
 // The callback the timer was made with; null for none or no such timer.
 TIMERPROC Callback(HWND window, UINT id);
-// Removes every timer of the window (when it is destroyed), or all of them.
+// Removes every timer of the window (when it is destroyed).
 void RemoveAll(HWND window);
-void Reset();
-// Lets tests refuse new timers, as a platform out of timers does.
+// Lets tests refuse new timers, as a platform out of timers does (until the
+// layer is opened afresh).
 void RefuseNew(bool refuse);
-// Whether deferrals are honoured: by the backend's choice; off at the start.
-void HonourDeferrals(bool honour);
-bool HonoursDeferrals();
 
 }  // namespace timers

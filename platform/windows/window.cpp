@@ -10,23 +10,15 @@
 #include <cstring>
 
 #include "platform/drawing/gdi.h"
+#include "platform/layer_record.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/window_internal.h"
 
 namespace wm {
 
-State& S()
-{
-    static State state;
-    return state;
-}
+State& S() { return platform::layer.windows; }
 
-namespace {
-// Outside State, so that a Reset moves it on rather than back.
-uint64_t topLevelVersion = 0;
-}  // namespace
-
-void TopLevelChanged() { ++topLevelVersion; }
+void TopLevelChanged() { ++platform::layer.windows.topLevelVersion; }
 
 WindowRecord* Find(HWND window)
 {
@@ -706,7 +698,7 @@ HWND TopLevelOf(HWND window)
 
 std::vector<HWND> StackingOrder() { return S().stacking; }
 
-uint64_t TopLevelVersion() { return topLevelVersion; }
+uint64_t TopLevelVersion() { return S().topLevelVersion; }
 
 uint32_t SerialOf(HWND window)
 {

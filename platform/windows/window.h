@@ -36,10 +36,6 @@ namespace window_table {
 HWND Add(const RECT& rect, WNDPROC procedure);
 // Destroys a window without sending it anything.
 void Remove(HWND window);
-// A fresh layer: forgets every window but the desktop (sized to the screen),
-// every class, the queue, timers, focus, activation, capture, the cursor,
-// filters and registered messages.
-void Reset();
 
 // The children of a window in the order they were made, which is also the
 // order in which they are drawn (later ones above earlier ones).
@@ -58,7 +54,8 @@ HWND FromSerial(uint32_t serial);
 // of may have changed: a top-level window made, destroyed, shown, hidden,
 // moved, sized, restacked, activated, enabled, disabled or sent WM_SETTEXT (a
 // window's answer to WM_GETTEXT is taken to change only then). Never the same
-// again after a change, Reset included.
+// again after a change until the layer is opened afresh, when it starts
+// again with everything that reads it.
 uint64_t TopLevelVersion();
 
 // The part of a top-level window that its children show in, in the window's

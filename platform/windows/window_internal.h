@@ -1,7 +1,9 @@
 // The window manager's own records, shared by its files (window, queue, focus,
-// hooks); nothing outside the window manager includes this.
+// hooks), and its parts of the layer's record (layer_record.h); nothing else
+// includes this.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -66,6 +68,43 @@ struct State {
     std::vector<std::string> registeredMessages;  // number 0xC000 + index
     std::vector<HOOKPROC> filters;                // installed, the current last
     std::vector<const void*> addressParams;       // in flight; null: free slot
+    uint64_t topLevelVersion = 0;                 // window_table::TopLevelVersion
+};
+
+// The queue's part (message_queue.cpp): what the input taken so far left.
+struct EraseContext {
+    HWND window;
+    HDC dc;
+    bool dispatching;
+};
+
+struct Press {
+    bool valid = false;
+    int button = 0;
+    HWND window = 0;
+    DWORD time = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+};
+
+// The key held down last and the window its WM_KEYDOWN went to: the
+// characters that key types go to that window too, as if translated from its
+// key-down, even when the key-down's handling has moved the focus meanwhile
+// (a key that opens the password prompt must not type into its field).
+// Typed with Alt held, its characters are system characters, as its key-down
+// is a system key: the backend's characters do not say whether Alt was held.
+struct HeldKey {
+    WPARAM key = 0;
+    HWND window = 0;
+    bool alt = false;
+};
+
+struct InputState {
+    std::array<bool, 256> keys{};
+    WPARAM buttons = 0;  // MK_ bits
+    Press lastPress;
+    HeldKey typing;
+    std::vector<EraseContext> eraseContexts;
 };
 
 State& S();
@@ -112,7 +151,6 @@ HWND StandInFor(uint64_t desktopWindow);
 
 // The queue (message_queue.cpp).
 void DropPostedFor(HWND window);
-void ResetQueue();
 
 const BackendOps& Backend();
 

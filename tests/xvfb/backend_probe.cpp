@@ -35,6 +35,7 @@
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/display_frame.h"
 #include "platform/drawing/display.h"
+#include "platform/layer.h"
 #include "platform/pixels/convert.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/window.h"
@@ -190,7 +191,7 @@ int main(int argc, char** argv)
     }
     int16_t w = 0, h = 0;
     ops->screenSize(&w, &h);
-    display::Open(w, h, display::DeviceKind::Palette);
+    platform::Open(*ops, platform::Screen{w, h});
     auto& pixels = display::Pixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)

@@ -9,21 +9,18 @@
 #include <utility>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_record.h"
 #include "platform/backends/sdl/wayland/wayland_cover.h"
 #include "platform/backends/sdl/x11/cover_layout.h"
 #include "platform/backends/sdl/x11/x11.h"
-#include "platform/system/tick_count.h"
-#include "platform/windows/timers.h"
 
 namespace sdl_backend {
 
 namespace detail {
 
-State& Get()
-{
-    static State state;
-    return state;
-}
+Record record;
+
+State& Get() { return record.shared; }
 
 uint64_t NowMicros()
 {
@@ -52,9 +49,20 @@ void ScreenSize(int16_t* width, int16_t* height)
 }
 
 const BackendOps Ops{
-    ScreenSize,        detail::WaitForInput,          detail::Present,
-    detail::CursorPos, detail::SetCursorPos,          detail::SetSaverMode,
-    detail::Bell,      [] { return Get().monitors; }, detail::DesktopActiveWindow,
+    ScreenSize,
+    detail::WaitForInput,
+    detail::Present,
+    detail::CursorPos,
+    detail::SetCursorPos,
+    detail::SetSaverMode,
+    detail::Bell,
+    [] { return Get().monitors; },
+    detail::DesktopActiveWindow,
+    // A timer whose owner says it has nothing to do before a moment is not
+    // woken for until then: a held picture wakes the program only for its
+    // palette steps.
+    Clock::System,
+    true,
 };
 
 bool HasDisplayVariable()
@@ -156,11 +164,6 @@ const BackendOps* Open(std::string& error, WindowIcon icon)
     s.icon = std::move(icon);
     s.scaleSources = detail::ReadScaleSources();
     s.open = true;
-    tick_count::UseRealClock();
-    // A timer whose owner says it has nothing to do before a moment is not
-    // woken for until then: a held picture wakes the program only for its
-    // palette steps.
-    timers::HonourDeferrals(true);
     return &Ops;
 }
 

@@ -8,7 +8,6 @@
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/backends/sdl/sdl_present.h"
 #include "platform/backends/sdl/wayland/wayland_cover.h"
-#include "platform/system/tick_count.h"
 
 namespace sdl_backend::detail {
 
@@ -80,8 +79,8 @@ void Handle(const SDL_Event& event)
     s.translator.Translate(seen, origin, s.queue);
 }
 
-// Timers come on the platform's tick (tick_count.h says why).
-const auto MicrosLeft = tick_count::MicrosLeftToTick;
+// Timers come on the platform's tick.
+const auto MicrosLeft = backend::MicrosToDeadline;
 
 }  // namespace
 

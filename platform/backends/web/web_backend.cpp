@@ -11,8 +11,6 @@
 
 #include "platform/pixels/pacing.h"
 #include "platform/pixels/painter.h"
-#include "platform/system/tick_count.h"
-#include "platform/windows/timers.h"
 
 namespace web_backend {
 
@@ -99,7 +97,8 @@ void Repeat(const uint32_t* screen, int screenWidth, pixels::Rows rows, int s)
             std::copy_n(out - width, width, out);  // the row above, repeated
             continue;
         }
-        const uint32_t* in = screen + static_cast<size_t>(y / s - rows.top) * static_cast<size_t>(screenWidth);
+        const uint32_t* in =
+            screen + static_cast<size_t>(y / s - rows.top) * static_cast<size_t>(screenWidth);
         for (int x = 0; x < page.canvasWidth; ++x) out[x] = in[x / s];
     }
 }
@@ -172,7 +171,7 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
         PayOwedFrame();
         // Timers on the platform's tick, as on the desktop; an owed frame
         // cuts the wait short, and a timer due by then comes after it.
-        int64_t timeout = tick_count::MicrosLeftToTick(deadline);
+        int64_t timeout = backend::MicrosToDeadline(deadline);
         if (timeout == 0) return std::nullopt;
         if (const std::optional<uint64_t> owedAt = page.pacer.OwedAt()) {
             const uint64_t now = NowMicros();
@@ -223,6 +222,8 @@ const BackendOps ops{
     [] {},                           // a page has no bell of its own
     [] { return MonitorLayout{}; },  // the page is the one monitor
     nullptr,                         // a page knows no other program's window
+    Clock::System,
+    true,  // a held picture wakes the page only for its palette steps
 };
 
 // A canvas position (device pixels) as the layer's screen position.
@@ -269,8 +270,6 @@ const BackendOps* Open(int screenScale, bool magnifyDialogs)
     page.height = static_cast<int16_t>((size.height + page.screenScale - 1) / page.screenScale);
     page.rgba.assign(static_cast<size_t>(size.width) * static_cast<size_t>(size.height), 0);
     PageOpen(size.width, size.height, size.ratio);
-    // A held picture wakes the page only for its palette steps.
-    timers::HonourDeferrals(true);
     return &ops;
 }
 

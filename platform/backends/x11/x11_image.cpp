@@ -12,7 +12,6 @@ void* const NoSegment = reinterpret_cast<void*>(-1);
 // Whether the server refused to attach the segment (a remote server), heard
 // of by the error handler while the attach is synced.
 bool attachFailed = false;
-int (*handlerBefore)(Display*, XErrorEvent*) = nullptr;
 
 int OnAttachError(Display*, XErrorEvent*)
 {
@@ -36,7 +35,7 @@ bool Image::MakeShared(Display* display, Visual* visual, int depth, int width, i
         shared_.readOnly = False;
         XSync(display, False);
         attachFailed = false;
-        handlerBefore = XSetErrorHandler(OnAttachError);
+        const XErrorHandler handlerBefore = XSetErrorHandler(OnAttachError);
         attached = XShmAttach(display, &shared_) && (XSync(display, False), !attachFailed);
         XSetErrorHandler(handlerBefore);
     }

@@ -14,8 +14,6 @@
 #include "platform/backends/x11/x11_image.h"
 #include "platform/pixels/pacing.h"
 #include "platform/pixels/painter.h"
-#include "platform/system/tick_count.h"
-#include "platform/windows/timers.h"
 
 namespace xwindow_backend {
 
@@ -43,8 +41,15 @@ struct State {
 };
 
 State s;
-int wakePipe[2] = {-1, -1};
-volatile sig_atomic_t interrupted = 0;
+
+// What Interrupt, from a signal handler, reaches: the pipe that wakes the
+// wait, made once and kept for the process, and whether it was called. Apart
+// from the record, which Close replaces while a signal may come.
+struct Wake {
+    int pipe[2] = {-1, -1};
+    volatile sig_atomic_t interrupted = 0;
+};
+Wake wake;
 
 uint64_t NowMicros()
 {
@@ -155,10 +160,10 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
 {
     for (;;) {
         TakeEvents();
-        if (interrupted) s.end = End::Stopped;
+        if (wake.interrupted) s.end = End::Stopped;
         if (s.end != End::Running) return InputEvent{InputEvent::Kind::Quit};
         PayOwedPresent();
-        int64_t timeout = tick_count::MicrosLeftToTick(deadline);
+        int64_t timeout = backend::MicrosToDeadline(deadline);
         if (timeout == 0) return std::nullopt;
         if (const std::optional<uint64_t> owed = s.pacer.OwedAt()) {
             const uint64_t now = NowMicros();
@@ -166,13 +171,13 @@ std::optional<InputEvent> WaitForInput(std::optional<DWORD> deadline)
             timeout = timeout < 0 ? untilDue : std::min(timeout, untilDue);
         }
         XFlush(s.display);
-        pollfd watched[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+        pollfd watched[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {wake.pipe[0], POLLIN, 0}};
         timespec limit{static_cast<time_t>(timeout / 1000000),
                        static_cast<long>(timeout % 1000000) * 1000};
         ppoll(watched, 2, timeout < 0 ? nullptr : &limit, nullptr);
         if (watched[1].revents & POLLIN) {
             char drained[16];
-            while (read(wakePipe[0], drained, sizeof drained) > 0) {}
+            while (read(wake.pipe[0], drained, sizeof drained) > 0) {}
         }
     }
 }
@@ -191,6 +196,11 @@ const BackendOps Ops{
     [] {},                           // no input is taken, so nothing is refused
     [] { return MonitorLayout{}; },  // the window is the one monitor
     nullptr,                         // no window of another program's is asked for
+    Clock::System,
+    // A timer whose owner says it has nothing to do before a moment is not
+    // woken for until then: a held picture wakes the program only for its
+    // palette steps.
+    true,
 };
 
 }  // namespace
@@ -233,16 +243,11 @@ const BackendOps* Open(unsigned long window, std::string& error)
                                           static_cast<uint32_t>(s.visual->blue_mask), 0});
     int firstEvent = 0, firstError = 0;
     s.share = XQueryExtension(s.display, "MIT-SHM", &s.shmOpcode, &firstEvent, &firstError);
-    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (wake.pipe[0] < 0 && pipe2(wake.pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         error = "cannot make a pipe";
         Close();
         return nullptr;
     }
-    tick_count::UseRealClock();
-    // A timer whose owner says it has nothing to do before a moment is not
-    // woken for until then: a held picture wakes the program only for its
-    // palette steps.
-    timers::HonourDeferrals(true);
     return &Ops;
 }
 
@@ -292,10 +297,10 @@ void WaitForChange()
 
 void Interrupt()
 {
-    interrupted = 1;
-    if (wakePipe[1] >= 0) {
-        const char wake = 1;
-        [[maybe_unused]] const ssize_t written = write(wakePipe[1], &wake, 1);
+    wake.interrupted = 1;
+    if (wake.pipe[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(wake.pipe[1], &byte, 1);
     }
 }
 

@@ -26,10 +26,10 @@
 #include <ctime>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_record.h"
 #include "platform/backends/sdl/wayland/wayland_cover.h"
 #include "platform/backends/sdl/x11/x11.h"
 #include "platform/backends/sdl/x11/x11_cover.h"
-#include "platform/backends/sdl/x11/x11_state.h"
 
 namespace sdl_backend::detail {
 
@@ -43,7 +43,7 @@ constexpr uint64_t LongestCoverQuietMicros = 1000000;
 // takes that answer instead of asking the kernel again.
 constexpr uint64_t TrustQuietMicros = 1000;
 
-ConnectionWatch& watch = x11State.watch;
+ConnectionWatch& watch = record.x11.watch;
 
 // SDL tells the connection only through a window; it is the same for them all.
 Display* Connection()

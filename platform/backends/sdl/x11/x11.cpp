@@ -1,5 +1,5 @@
 #include "platform/backends/sdl/x11/x11.h"
-#include "platform/backends/sdl/x11/x11_state.h"
+#include "platform/backends/sdl/sdl_record.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -50,11 +50,9 @@ void SendToManager(const X11Window& x, Atom type, const std::vector<long>& data)
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
-X11State x11State;
-
 namespace {
 
-XErrors& errors = x11State.errors;
+XErrors& errors = record.x11.errors;
 
 int OnError(Display* display, XErrorEvent* error)
 {
@@ -84,6 +82,6 @@ void InstallErrorHandlers()
 
 void WatchErrors(void (*watcher)(const XErrorEvent& error)) { errors.watcher = watcher; }
 
-DropShield& Shield() { return x11State.shield; }
+DropShield& Shield() { return record.x11.shield; }
 
 }  // namespace sdl_backend::detail

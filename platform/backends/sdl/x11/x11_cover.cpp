@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "platform/backends/sdl/sdl_internal.h"
+#include "platform/backends/sdl/sdl_record.h"
 #include "platform/backends/sdl/x11/cover_layout.h"
 #include "platform/backends/sdl/x11/x11.h"
 #include "platform/backends/sdl/x11/x11_keys.h"
-#include "platform/backends/sdl/x11/x11_state.h"
 #include "platform/backends/x11/x11_image.h"
 #include "platform/pixels/painter.h"
 #include "platform/wipe.h"
@@ -26,7 +26,7 @@ namespace sdl_backend::detail {
 
 namespace {
 
-Cover& cover = x11State.cover;
+Cover& cover = record.x11.cover;
 
 constexpr uint64_t RetryMicros = 100000;
 constexpr uint64_t SettleMicros = 300000;

@@ -1,4 +1,4 @@
-// The X11 part's one record: the watch on SDL's connection, the X errors
+// The X11 part of the backend's record (sdl_record.h): the watch on SDL's connection, the X errors
 // heard of, the hook that keeps drag-and-drop messages from SDL, and the
 // cover on a connection of its own. Not for use outside this folder.
 #pragma once
@@ -90,7 +90,4 @@ struct X11State {
     DropShield shield;
     Cover cover;
 };
-// The one (x11.cpp); each file names its part by a reference bound to it.
-extern X11State x11State;
-
 }  // namespace sdl_backend::detail

@@ -1,0 +1,9 @@
+#include "setup/setup_record.h"
+
+namespace setup {
+
+Record record;
+
+void ResetRecord() { record = Record{}; }
+
+}  // namespace setup
