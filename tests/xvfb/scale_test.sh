@@ -80,12 +80,12 @@ for DPI in 96 192 288; do
         test "$SX,$SY ${SW}x$SH" = "$((51 * S)),$((52 * S)) $((438 * S))x$((244 * S))"
     # Protection on, so that Set Password... opens its dialog.
     ticked "$SETUP" "$S" xh_key alt+p || xh_fail "Alt+P ticks Password Protected ($XH_SEEN)"
-    SHOT=$SHOTS/setup-$S.png
+    SHOT=$SHOTS/setup-$S.bmp
     xh_screenshot "$SHOT"
     if ((S > 1)); then
-        timeout 30 convert "$SHOT" -crop "${SW}x$SH+$SX+$SY" +repage "$SHOTS/alone-$S.png"
+        timeout 30 convert "$SHOT" -crop "${SW}x$SH+$SX+$SY" +repage "$SHOTS/alone-$S.bmp"
         # Sharp: every pixel is one of an S x S block of equal pixels.
-        diff=$(timeout 30 convert "$SHOTS/alone-$S.png" \( +clone -sample "$((SW / S))x$((SH / S))!" \
+        diff=$(timeout 30 convert "$SHOTS/alone-$S.bmp" \( +clone -sample "$((SW / S))x$((SH / S))!" \
             -sample "${SW}x$SH!" \) -compose Difference -composite -colorspace Gray -threshold 0 \
             -format '%[fx:mean]' info:)
         xh_check "pixels repeated, not smoothed ($diff of them differ from their block)" \
@@ -94,14 +94,14 @@ for DPI in 96 192 288; do
     # Alt+Space drops the system menu down below the box (4, 22 from the
     # corner), scaled, with grey items and black ones; Escape takes it away
     # and leaves the keys with the setup.
-    xh_screenshot "$SHOTS/no-menu-$S.png"
+    xh_screenshot "$SHOTS/no-menu-$S.bmp"
     xh_key alt+space
     if xh_window_titled o "Orvane" 5; then
         MENU=$XH_WID
-        xh_wait_shot "$SHOTS/menu-drawn-$S.png" 10 xh_drawn_over "$SHOTS/no-menu-$S.png" \
+        xh_wait_shot "$SHOTS/menu-drawn-$S.bmp" 10 xh_drawn_over "$SHOTS/no-menu-$S.bmp" \
             "${XH_WIN_W}x$XH_WIN_H+$XH_WIN_X+$XH_WIN_Y"
-        xh_screenshot "$SHOTS/menu-$S.png" "$MENU"
-        inks=$(timeout 30 convert "$SHOTS/menu-$S.png" -format '%c' histogram:info: |
+        xh_screenshot "$SHOTS/menu-$S.bmp" "$MENU"
+        inks=$(timeout 30 convert "$SHOTS/menu-$S.bmp" -format '%c' histogram:info: |
             grep -cE '#(000000|808080) ')
         xh_check "Alt+Space drops the menu down below the box, scaled ($((XH_WIN_X - SX)),$((XH_WIN_Y - SY))), in black and grey" \
             eval 'test "$((XH_WIN_X - SX)),$((XH_WIN_Y - SY))" = "$((4 * S)),$((22 * S))" && [ "$inks" = 2 ]'
@@ -116,12 +116,12 @@ for DPI in 96 192 288; do
         # 8, 16 dialog units are 12, 26 pixels at scale 1.
         xh_check "the change-password dialog opens 12, 26 from the setup's corner, scaled ($((DX - SX)),$((DY - SY)))" \
             test "$((DX - SX)),$((DY - SY))" = "$((12 * S)),$((26 * S))"
-        BEFORE=$SHOT SHOT=$SHOTS/dialog-$S.png
+        BEFORE=$SHOT SHOT=$SHOTS/dialog-$S.bmp
         xh_wait_shot "$SHOT" 10 dialog_shown "$BEFORE" || xh_fail "the dialog is drawn, the setup inactive ($XH_SEEN)"
         RECT="$((DX - SX)),$((DY - SY)) $((DX - SX + DW - 1)),$((DY - SY + DH - 1))"
-        setup_pixels "$SHOTS/owner-after-$S.png"
-        SHOT=$BEFORE setup_pixels "$SHOTS/owner-before-$S.png"
-        differ=$(timeout 30 compare -metric AE "$SHOTS/owner-before-$S.png" "$SHOTS/owner-after-$S.png" null: 2>&1)
+        setup_pixels "$SHOTS/owner-after-$S.bmp"
+        SHOT=$BEFORE setup_pixels "$SHOTS/owner-before-$S.bmp"
+        differ=$(timeout 30 compare -metric AE "$SHOTS/owner-before-$S.bmp" "$SHOTS/owner-after-$S.bmp" null: 2>&1)
         xh_check "the setup's pixels outside the dialog are as they were: no picture of it inside ($differ differ)" \
             test "$differ" = 0
         xh_key F1
@@ -143,7 +143,7 @@ for DPI in 96 192 288; do
     xh_mouse_move $PARK_X $PARK_Y
     WX=$SX WY=$SY
     # The dialog gone, the setup takes clicks again.
-    xh_wait_shot "$SHOTS/back-$S.png" 10 setup_active || xh_fail "the setup is active again ($XH_SEEN)"
+    xh_wait_shot "$SHOTS/back-$S.bmp" 10 setup_active || xh_fail "the setup is active again ($XH_SEEN)"
     at_unit $SETUP_CANCEL && xh_click 1
     if xh_wait_exit o 3 && [ "$XH_RC" = 1 ]; then
         xh_check "a click on the setup's Cancel at its scaled place reaches it: exits 1, writes nothing" \

@@ -26,8 +26,8 @@ set_password_area() {
 ticked() {
     local window=$1 scale=$2
     shift 2
-    xh_wait_shot -w "$window" "$SHOTS/unticked.png" 10 setup_face || return 1
+    xh_wait_shot -w "$window" "$SHOTS/unticked.bmp" 10 setup_face || return 1
     "$@" || return 1
-    xh_wait_shot -w "$window" "$SHOTS/ticked.png" 10 xh_shot_differs "$SHOTS/unticked.png" 0.005 \
+    xh_wait_shot -w "$window" "$SHOTS/ticked.bmp" 10 xh_shot_differs "$SHOTS/unticked.bmp" 0.005 \
         "$(set_password_area "$scale")"
 }
