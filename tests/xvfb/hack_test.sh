@@ -68,14 +68,17 @@ xh_run hack bash -c 'under_limit env ORVANE_CONFIG_DIR="$0" "$1" --window-id "$2
 # black or white fill has one).
 picture() { (($(xh_img_colors "$1") > 4)); }
 # window_covered FILE WxH+X+Y: no white left in that part of the shot, and a
-# picture instead.
+# picture instead: more than one colour (a fill has one), moving since the look
+# before (its palette flows). In a window this small an image can have as few
+# as four colours, and it is held for its image duration.
 window_covered() {
-    local white colours
+    local white colours moved=
     white=$(timeout 30 convert "$1" -crop "$2" +repage -fill black +opaque white -colorspace Gray \
         -format '%[fx:mean]' info:) &&
         colours=$(timeout 30 convert "$1" -crop "$2" +repage -format '%k' info:) || return 1
-    XH_SEEN="white $white, $colours colours"
-    xh_fcmp "$white" '<' 0.01 && ((colours > 4))
+    [ -n "$XH_SHOT_PREV" ] && moved=$(xh_img_diff_frac "$XH_SHOT_PREV" "$1" "$2")
+    XH_SEEN="white $white, $colours colours, ${moved:-?} of it changed since the look before"
+    xh_fcmp "$white" '<' 0.01 && ((colours > 1)) && [ -n "$moved" ] && xh_fcmp "$moved" '>' 0
 }
 # inside WxH+X+Y A B: the pixels that differ between the shots lie within the box.
 inside() {
