@@ -75,6 +75,22 @@ wait_socket() {
     return 1
 }
 
+# desktop_up FILE W H COUNT: a shot in which each of the COUNT outputs shows
+# its panel (more than one colour in its top rows) and nothing moves since the
+# look before (weston fades its outputs in as it starts).
+desktop_up() {
+    local i n
+    for ((i = 0; i < $4; i++)); do
+        n=$(timeout 30 convert "$1" -crop "${2}x20+$((i * $2))+0" +repage -format '%k' info:) || return 1
+        XH_SEEN="output $((i + 1)): $n colours in its top rows"
+        ((n > 1)) || return 1
+    done
+    xh_shot_still "$1" "$(($2 * $4))x$3+0+0"
+}
+# wait_desktop W H COUNT: until the outputs show their panels, still (<= 10 s;
+# a desktop that does not come up is for the checks to find).
+wait_desktop() { xh_wait_shot "$XH_DIR/desktop.bmp" 10 desktop_up "$@" || true; }
+
 start_weston() {
     local name=$1 w=$2 h=$3 count=$4
     WL_USER= WL_SOCKET=orvane-$name WL_RUNTIME=$XH_DIR/runtime-$name
@@ -89,7 +105,7 @@ start_weston() {
     xh_wait_line -e "$name" 'xserver listening on display :[0-9]+' 15 && XWAYLAND=:${XH_LINE##*:}
     place_outputs "$w" "$h" "$count" || { WL_WHY="its outputs did not show"; return 1; }
     # The shell's panel comes a moment after the socket.
-    sleep 1
+    wait_desktop "$w" "$h" "$count"
 }
 
 # The user sway runs as: the test's own when it is not root, else one made
@@ -144,8 +160,8 @@ start_sway() {
     if [ -z "$WL_SOCKET" ]; then WL_WHY=$(xh_err "$name" | grep -v '^\s*$' | tail -n 1); return 1; fi
     client_prefix
     place_outputs "$w" "$h" "$count" || { WL_WHY="its outputs did not show"; return 1; }
-    # The panel comes a moment after the outputs.
-    sleep 1
+    # The bar comes a moment after the outputs, once the configuration is read.
+    wait_desktop "$w" "$h" "$count"
     if xh_err "$name" | grep -q 'Error on line'; then
         WL_WHY="sway rejects its configuration: $(xh_err "$name" | grep 'Error on line' | head -n 1)"
         return 2

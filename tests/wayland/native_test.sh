@@ -55,33 +55,52 @@ launch() {
     xh_run "$1" "${WL_AS[@]}" "${through[@]}" ORVANE_CONFIG_DIR="$CLIENT_CFG" \
         ORVANE_READY_FD=1 "$ORVANE" "${3:-/s}"
 }
-# The compositor holds no window of ours on the Xvfb: the saver is settled
-# once its first frame is out.
-xh_window() { sleep 0.5; }
+# output_areas [COUNT]: the parts of the screen the first COUNT outputs
+# (OUTPUTS by default) show, side by side.
+output_areas() {
+    local i
+    AREAS=()
+    for ((i = 0; i < ${1:-$OUTPUTS}; i++)); do AREAS+=("${OW}x$OH+$((i * OW))+0"); done
+}
+# moving FILE: every output's picture changed since the look before.
+moving() {
+    local area
+    output_areas
+    [ -n "$XH_SHOT_PREV" ] || { XH_SEEN="one look"; return 1; }
+    for area in "${AREAS[@]}"; do
+        xh_shot_differs "$1" "$XH_SHOT_PREV" 0.01 "$area" || return 1
+    done
+}
+# The compositor holds no window of ours on the Xvfb: the saver shows once
+# its picture moves on every output.
+saver_shown() { xh_wait_shot "$SHOTS/shown.bmp" 10 moving; }
 
+# covered_shots NAME [COUNT]: NAME-1 once the first image is painted whole on
+# each of COUNT outputs (OUTPUTS by default), NAME-2 once each is seen covered
+# (covered_since): the shots outputs_covered looks at.
+covered_shots() {
+    output_areas "${2:-}"
+    xh_wait_shot "$SHOTS/$1-1.bmp" 20 picture_done "${AREAS[@]}"
+    xh_wait_shot "$SHOTS/$1-2.bmp" 10 covered_since "$SHOTS/$1-1.bmp" "${AREAS[@]}"
+}
 # outputs_covered WHERE A B [COUNT]: every output's area (of COUNT, by
-# default OUTPUTS, side by side) changed between two shots taken half a
-# second apart, its top band (where a panel sits) included. A panel or a
-# desktop left showing changes almost nothing; the picture's colours change
-# in 12 % to all of an output in that time, by the picture and its palette.
+# default OUTPUTS, side by side) changed between the shots A and B, its top
+# band (where a panel sits) included.
 outputs_covered() {
-    local i top all
-    for ((i = 0; i < ${4:-$OUTPUTS}; i++)); do
-        top=$(timeout 30 convert "$2" "$3" -crop "${OW}x40+$((i * OW))+0" +repage \
-            -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info:)
-        all=$(timeout 30 convert "$2" "$3" -crop "${OW}x$OH+$((i * OW))+0" +repage \
-            -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info:)
-        xh_check "$1: output $((i + 1)) is covered, panel included ($top of its top band and $all of it changed)" \
-            eval 'xh_fcmp "$top" ">" 0.05 && xh_fcmp "$all" ">" 0.05'
+    local area i=0
+    output_areas "${4:-}"
+    for area in "${AREAS[@]}"; do
+        i=$((i + 1))
+        if covered_since "$3" "$2" "$area"; then xh_ok "$1: output $i is covered, panel included ($XH_SEEN)"
+        else xh_fail "$1: output $i is covered, panel included ($XH_SEEN)"; fi
     done
 }
 
 # covers_and_ends WHERE: the checks of the plain saver run.
 covers_and_ends() {
     if ! start; then xh_fail "$1: start ($WHY)"; finish; return; fi
-    sleep 1
-    xh_screenshot "$SHOTS/$1-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-2.png"
-    outputs_covered "$1" "$SHOTS/$1-1.png" "$SHOTS/$1-2.png"
+    covered_shots "$1"
+    outputs_covered "$1" "$SHOTS/$1-1.bmp" "$SHOTS/$1-2.bmp"
     xh_mouse_move_rel 2 0
     xh_check "$1: a 2 px move keeps it" xh_stays_running s 1.5
     xh_key a
@@ -113,16 +132,16 @@ password() {
     xh_key Shift_L
     prompt shown "$1-pw1" "$1: a key opens the prompt on the first output"
     type_text wrong99
-    sleep 0.3; xh_screenshot "$SHOTS/$1-pw1t.png"
+    typed_shot "$1-pw1t" "$1-pw1"
     local px
     px=$(box_diff_px "$1-pw1" "$1-pw1t")
     xh_check "$1: typing reaches the prompt's field ($px pixels changed)" test "${px:-0}" -gt 0
     xh_key Return
-    prompt shown "$1-pw2" "$1: a wrong password shows the message box"
+    prompt box "$1-pw2" "$1: a wrong password shows the message box" "$1-pw1t"
     xh_key Return
-    sleep 0.3
+    prompt gone "$1-pw3" "$1: Return closes the box"
     xh_key Shift_L
-    sleep 0.3
+    prompt shown "$1-pw4" "$1: the next key opens a fresh prompt"
     type_text Secret7
     xh_key Return
     xh_check "$1: the right password ends it with status 0" exits_with 0 5
@@ -136,17 +155,13 @@ active_box() {
     timeout 30 convert "$1" -fill black +opaque 'rgb(0,0,128)' -trim -format '%w %h %X %Y' info: |
         tr -d +
 }
-# active_is WHERE W H: waits (<= 5 s) until the active window is W x H (its
+# active_is WHERE W H: waits (<= 10 s) until the active window is W x H (its
 # navy box 2 pixels less each way); sets BOX.
-active_is() {
-    local until=$((SECONDS + 5)) shot=$SHOTS/$1-active.png
-    while [ $SECONDS -le $until ]; do
-        xh_screenshot "$shot"
-        BOX=$(active_box "$shot")
-        [[ $BOX == "$(($2 - 2)) $(($3 - 2)) "* ]] && return 0
-        sleep 0.2
-    done
-    return 1
+active_is() { xh_wait_shot "$SHOTS/$1-active.bmp" 10 active_sized "$2" "$3"; }
+active_sized() {
+    BOX=$(active_box "$1")
+    XH_SEEN=$BOX
+    [[ $BOX == "$(($2 - 2)) $(($3 - 2)) "* ]]
 }
 # floating TITLE [WxH]: sway floats a window of ours titled TITLE (of that
 # size), and draws no title bar of its own over it.
@@ -165,6 +180,13 @@ def walk(node, floating):
 walk(json.load(sys.stdin), False)' "$1" | grep -q "^floating ${2:-}"
 }
 
+# dialog_grey FILE: the dialog grey shows on more than 0.02 of the screen.
+dialog_grey() {
+    local grey
+    grey=$(grey_frac "$1")
+    XH_SEEN="grey $grey of the screen"
+    xh_fcmp "$grey" ">" 0.02
+}
 # setup_run WHERE: the setup run's dialog shows, as on X11; the change-password
 # dialog, its help and its message box open and close three times, with a
 # click on the setup after each, and the setup goes on (under sway each is a
@@ -176,11 +198,8 @@ setup_run() {
         xh_fail "$1: the setup run shows its dialog (no READY: $(xh_err c | tail -n 1))"
         xh_stop c 2; return
     fi
-    sleep 0.5
-    xh_screenshot "$SHOTS/$1-setup.png"
-    local grey setup round failed=
-    grey=$(grey_frac "$SHOTS/$1-setup.png")
-    xh_check "$1: the setup run shows its dialog (grey $grey of the screen)" xh_fcmp "$grey" ">" 0.02
+    local round failed=
+    xh_check_shot "$1: the setup run shows its dialog" "$SHOTS/$1-setup.bmp" 10 dialog_grey
     # The setup dialog is 438 x 244, the change-password dialog 269 x 155, the
     # help 428 x 414 and the mismatch box 386 x 137, each framed by its own.
     if ! active_is "$1" 438 244; then
@@ -210,8 +229,7 @@ setup_run() {
         active_is "$1" 438 244 || { failed="Escape closes the dialog ($BOX)"; break; }
         # A click on the setup's face, below its Cancel button.
         xh_mouse_move $((SX + 400)) $((SY + 160)) && xh_click 1
-        sleep 0.3
-        xh_running c || { failed="the setup survives a click after the dialogs (status $(cat "$XH_DIR/p.c/rc" 2>/dev/null))"; break; }
+        xh_stays_running c 0.3 || { failed="the setup survives a click after the dialogs (status $(cat "$XH_DIR/p.c/rc" 2>/dev/null))"; break; }
     done
     if [ -n "$failed" ]; then xh_fail "$1: round $round: $failed"
     else xh_ok "$1: the dialogs open and close three times, a click on the setup after each"; fi
@@ -247,9 +265,8 @@ EOS
             break
         fi
         xh_ok "$1, round $round: swayidle starts the saver after 3 s"
-        sleep 1
-        xh_screenshot "$SHOTS/$1-idle-$round-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-idle-$round-2.png"
-        outputs_covered "$1, round $round" "$SHOTS/$1-idle-$round-1.png" "$SHOTS/$1-idle-$round-2.png"
+        covered_shots "$1-idle-$round"
+        outputs_covered "$1, round $round" "$SHOTS/$1-idle-$round-1.bmp" "$SHOTS/$1-idle-$round-2.bmp"
         until=$((SECONDS + 10))
         until [ "$(grep -c '^later' "$log/events" 2>/dev/null)" -ge $round ] || [ $SECONDS -gt $until ]; do
             sleep 0.1
@@ -281,13 +298,11 @@ output_removed() {
     if ! start; then xh_fail "$1: start ($WHY)"; finish; return; fi
     xtool close "$2"
     xh_check "$1: an output removed: the saver runs on" xh_stays_running s 1
-    sleep 0.5
-    xh_screenshot "$SHOTS/$1-gone-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-gone-2.png"
     # The output left is the second; the first's window is gone, so its place shows nothing.
-    local left
-    left=$(timeout 30 convert "$SHOTS/$1-gone-1.png" "$SHOTS/$1-gone-2.png" -crop "${OW}x$OH+$OW+0" \
-        +repage -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info:)
-    xh_check "$1: an output removed: the one left is covered ($left of it changed)" xh_fcmp "$left" ">" 0.05
+    local left=${OW}x$OH+$OW+0
+    xh_wait_shot "$SHOTS/$1-gone-1.bmp" 20 picture_done "$left"
+    xh_check_shot "$1: an output removed: the one left is covered" "$SHOTS/$1-gone-2.bmp" 10 \
+        xh_shot_differs "$SHOTS/$1-gone-1.bmp" 0.05 "$left"
     # The Xvfb's keyboard focus went with the window closed: to the one left.
     xh_xdotool windowfocus "$(output_windows | tail -n 1)"
     xh_key a
@@ -295,6 +310,13 @@ output_removed() {
     finish
 }
 
+# unlit FILE WxH+X+Y: no pixel of that part of the shot is lit.
+unlit() {
+    local lit
+    lit=$(timeout 30 convert "$1" -crop "$2" +repage -colorspace Gray -threshold 0 -format '%[fx:mean]' info:)
+    XH_SEEN="$lit of it lit"
+    [ "$lit" = 0 ]
+}
 # output_added WHERE: under sway, an output added while the saver runs
 # (create_output, laid out right of the others) is covered too, bar
 # included; removed again, the saver runs on; a key ends it.
@@ -307,14 +329,12 @@ output_added() {
     "${WL_AS[@]}" SWAYSOCK="$sock" swaymsg -q output X11-3 resolution ${OW}x$OH position $W 0
     xh_xdotool windowmove "$new" $W 0
     xh_check "$1: an output added: the saver runs on" xh_stays_running s 1
-    xh_screenshot "$SHOTS/$1-added-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-added-2.png"
-    outputs_covered "$1, an output added" "$SHOTS/$1-added-1.png" "$SHOTS/$1-added-2.png"
+    covered_shots "$1-added"
+    outputs_covered "$1, an output added" "$SHOTS/$1-added-1.bmp" "$SHOTS/$1-added-2.bmp"
     # Beyond the screen the saver started with, its window there is black:
     # nothing of the desktop, its bar or its background, shows.
-    local lit
-    lit=$(timeout 30 convert "$SHOTS/$1-added-2.png" -crop "${OW}x$OH+$W+0" +repage -colorspace Gray \
-        -threshold 0 -format '%[fx:mean]' info:)
-    xh_check "$1, an output added: nothing of the desktop shows on it ($lit of it lit)" test "$lit" = 0
+    xh_check_shot "$1, an output added: nothing of the desktop shows on it" "$SHOTS/$1-added-3.bmp" 10 \
+        unlit "${OW}x$OH+$W+0"
     xtool close "$new"
     xh_check "$1: the added output removed: the saver runs on" xh_stays_running s 1
     xh_key a
@@ -332,9 +352,8 @@ through_xwayland() {
     config xpw PWProtected=1
     ORVANE_CONFIG_DIR=$CFG "$STORE" Secret7 || xh_fail "$1: storing the password"
     if start "$CFG"; then
-        sleep 1
-        xh_screenshot "$SHOTS/$1-x-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-x-2.png"
-        outputs_covered "$1 through XWayland" "$SHOTS/$1-x-1.png" "$SHOTS/$1-x-2.png"
+        covered_shots "$1-x"
+        outputs_covered "$1 through XWayland" "$SHOTS/$1-x-1.bmp" "$SHOTS/$1-x-2.bmp"
         xh_check "$1 through XWayland: nothing ends it without input" xh_stays_running s 2
         prompt gone "$1-x-noprompt" "$1 through XWayland: and no prompt opens without input"
         echo "FIGURE cpu_xwayland_$1 $(xh_cpu 2 s | awk '{print $2}')"
@@ -363,30 +382,32 @@ probe() {
     xh_wait_line "$name" '^READY' 15
 }
 
+# The screen's part of a shot (the Xvfb under sway is wider, for an output
+# added later). like_x11 FILE: it is the probe's picture on plain X11.
+# screen_colors FILE N: it has N colours.
+screen_part() { timeout 30 convert "$1" -crop "${W}x$H+0+0" +repage "$1"; }
+like_x11() {
+    local differ
+    screen_part "$1" || return 1
+    differ=$(timeout 30 compare -metric AE "$X11_SHOT" "$1" null: 2>&1)
+    XH_SEEN="$differ pixels differ"
+    [ "$differ" = 0 ]
+}
+screen_colors() { screen_part "$1" && xh_shot_colors "$1" -eq "$2"; }
 # pictures WHERE: the probe's gradient as on plain X11 (X11_SHOT), every
 # output showing its part; then its bands.
 pictures() {
     if probe p; then
-        sleep 1
-        xh_screenshot "$SHOTS/$1-gradient.png"
-        local differ
-        # (The Xvfb under sway is wider, for an output added later.)
-        convert "$SHOTS/$1-gradient.png" -crop "${W}x$H+0+0" +repage "$SHOTS/$1-gradient.png"
-        differ=$(timeout 30 compare -metric AE "$X11_SHOT" "$SHOTS/$1-gradient.png" null: 2>&1)
-        xh_check "$1: the probe's picture is the one plain X11 shows, each output its part ($differ pixels differ)" \
-            test "$differ" = 0
+        xh_check_shot "$1: the probe's picture is the one plain X11 shows, each output its part" \
+            "$SHOTS/$1-gradient.bmp" 10 like_x11
     else
         xh_fail "$1: the probe shows its picture ($(xh_err p | tail -n 1))"
     fi
     xh_key a; xh_wait_exit p 5 || xh_stop p 2
-    local bands=12 colors
+    local bands=12
     if probe p --paint-bands $bands && xh_wait_line p '^PAINTED' 15; then
-        sleep 1
-        xh_screenshot "$SHOTS/$1-bands.png"
-        convert "$SHOTS/$1-bands.png" -crop "${W}x$H+0+0" +repage "$SHOTS/$1-bands.png"
-        colors=$(xh_img_colors "$SHOTS/$1-bands.png")
-        xh_check "$1: painted in bands, row by row, nothing of the picture before is left ($colors colours for $bands bands)" \
-            test "$colors" = $bands
+        xh_check_shot "$1: painted in bands, row by row, nothing of the picture before is left" \
+            "$SHOTS/$1-bands.bmp" 10 screen_colors $bands
     else
         xh_fail "$1: the probe paints its bands ($(xh_err p | tail -n 1))"
     fi
@@ -395,9 +416,10 @@ pictures() {
 
 # ----------------------------------------------------------------------------
 xh_group "the probe's picture on plain X11, to compare with"
-X11_SHOT=$SHOTS/x11-gradient.png
+X11_SHOT=$SHOTS/x11-gradient.bmp
 if xh_start_x $W $H; then
-    if probe p && sleep 0.5 && xh_screenshot "$X11_SHOT"; then xh_ok "the probe on plain X11"
+    # Its one frame, whole: the same in two looks.
+    if probe p && xh_wait_shot "$X11_SHOT" 10 xh_shot_still; then xh_ok "the probe on plain X11"
     else xh_fail "the probe on plain X11 ($(xh_err p | tail -n 1))"; fi
     xh_key a; xh_wait_exit p 5 || xh_stop p 2
     xh_stop_x

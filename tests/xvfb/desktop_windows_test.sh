@@ -13,6 +13,7 @@
 
 ORVANE=${1:?usage: desktop_windows_test.sh ORVANE}
 . "$(dirname "${BASH_SOURCE[0]}")/begin.sh" xprop xwininfo
+. "$(dirname "${BASH_SOURCE[0]}")/setup_run.sh"
 W=1280 H=720
 PARK_X=1200 PARK_Y=700
 
@@ -73,10 +74,11 @@ SET_PASSWORD="$((95 + 84 / 2)) $((111 + 16 / 2))"
 # protection and opens the change-password dialog; true once it is shown
 # (WID, WX, WY are then its own).
 open_password_dialog() {
-    at_unit "$SETUP" $PROTECTED && xh_click 1 && sleep 0.3 &&
+    ticked "$SETUP" "$SCALE" click_protected &&
         at_unit "$SETUP" $SET_PASSWORD && xh_click 1 && xh_mouse_move "$PARK_X" "$PARK_Y" &&
         window_titled "Change Password"
 }
+click_protected() { at_unit "$SETUP" $PROTECTED && xh_click 1; }
 
 # drag_case GROUP: with the setup dialog up (SETUP, WX, WY), a drag of its
 # caption, then checks that the window and the layer's window both moved (a
@@ -93,7 +95,8 @@ drag_case() {
         sleep 0.05
     done
     xh_xdotool mouseup 1
-    sleep 0.5
+    moved_to() { [[ $(xh_geometry "$SETUP") == "$1,$2 "* ]]; }
+    xh_wait_until 5 moved_to $((BEFORE_X + DX)) $((BEFORE_Y + DY))
     window_titled "Orvane Setup"
     xh_check "the window moved by the drag and stays there ($BEFORE_X,$BEFORE_Y to $WX,$WY)" \
         test "$WX,$WY" = "$((BEFORE_X + DX)),$((BEFORE_Y + DY))"

@@ -66,11 +66,11 @@ locate() {
 }
 
 # wait_dialog NAME CLIENT_W [TIMEOUT]: screenshots until that dialog is the
-# active one (default 3 s); the last one is $SHOTS/NAME.png.
+# active one (default 3 s); the last one is $SHOTS/NAME.bmp.
 wait_dialog() {
     xh__deadline "${3:-3}"
     while :; do
-        xh_screenshot "$SHOTS/$1.png" && locate "$SHOTS/$1.png" "$2" && return 0
+        xh_screenshot "$SHOTS/$1.bmp" && locate "$SHOTS/$1.bmp" "$2" && return 0
         xh__expired && return 1
         sleep 0.05
     done
@@ -183,7 +183,40 @@ dark_px() {
     timeout 30 convert "$1" -crop "$g" +repage -colorspace Gray -threshold 30% -negate \
         -format '%[fx:round(mean*w*h)]' info:
 }
-shot() { sleep "${2:-0.3}"; xh_screenshot "$SHOTS/$1.png"; }
+# shot NAME [SECONDS=0.3]: a screenshot after SECONDS, for a check that
+# nothing changes: what it waits for is that time, with nothing to see.
+shot() { sleep "${2:-0.3}"; xh_screenshot "$SHOTS/$1.bmp"; }
+# shot_when NAME PREDICATE [ARGS...]: screenshots until the predicate holds
+# (<= 10 s); the last is $SHOTS/NAME.bmp.
+shot_when() { xh_wait_shot "$SHOTS/$1.bmp" 10 "${@:2}"; }
+# Predicates for it, on a control of the located dialog (dialog units, as for
+# crop_diff and dark_px):
+# changed_in FILE BEFORE MORE X Y WIDTH HEIGHT: more than MORE of its pixels
+# differ from the shot BEFORE.
+changed_in() {
+    local px
+    px=$(crop_diff "$2" "$1" "${@:4}")
+    XH_SEEN="$px pixels changed"
+    ((${px:-0} > $3))
+}
+# same_in FILE BEFORE X Y WIDTH HEIGHT: none of its pixels differs from BEFORE.
+same_in() {
+    local px
+    px=$(crop_diff "$2" "$1" "${@:3}")
+    XH_SEEN="$px pixels changed"
+    [ "${px:-1}" = 0 ]
+}
+# moved_in FILE BEFORE X Y WIDTH HEIGHT: it changed since BEFORE, and not
+# since the look before (what was sent has all been drawn).
+moved_in() { changed_in "$1" "$2" 0 "${@:3}" && [ -n "$XH_SHOT_PREV" ] && same_in "$1" "$XH_SHOT_PREV" "${@:3}"; }
+# dark_in FILE TEST N X Y WIDTH HEIGHT: the count of its dark pixels passes
+# `test COUNT TEST N`.
+dark_in() {
+    local n
+    n=$(dark_px "$1" "${@:4}")
+    XH_SEEN="$n dark pixels"
+    [ -n "$n" ] && test "$n" "$2" "$3"
+}
 type_text() { xh_xdotool type --delay 40 -- "$1"; }
 
 # ----------------------------------------------------------------------------
@@ -210,15 +243,16 @@ scroll_case() {
     local -a pre=()
     [ "$stored" != - ] && IFS=, read -ra pre <<<"$stored"
     if ! start "${pre[@]}"; then xh_fail "$label: start ($WHY)"; finish; return; fi
-    local before=$SHOTS/setup$RUN.png
+    local before=$SHOTS/setup$RUN.bmp
     for c in "$@"; do
         IFS=: read -r bar place times <<<"$c"
         bar_click "$bar" "$place" "${times:-1}" || { xh_fail "$label: pointer"; finish; return; }
     done
     xh_mouse_move "$PARK_X" "$PARK_Y"
-    shot "after$RUN"
-    px=$(crop_diff "$before" "$SHOTS/after$RUN.png" 152 "${BAR_Y[$bar]}" 26 12)
     changed=1; [[ " ${pre[*]} " == *" $expect "* || " ${DEFAULTS[*]} " == *" $expect "* ]] && changed=0
+    if ((changed)); then shot_when "after$RUN" changed_in "$before" 0 152 "${BAR_Y[$bar]}" 26 12
+    else shot "after$RUN"; fi
+    px=$(crop_diff "$before" "$SHOTS/after$RUN.bmp" 152 "${BAR_Y[$bar]}" 26 12)
     if ((changed)); then
         xh_check "$label: the $bar box shows a new value ($px pixels changed)" test "${px:-0}" -gt 0
     else
@@ -255,12 +289,13 @@ if start Delay=500; then
     DELAY_BOX="152 ${BAR_Y[Delay]} 26 12"
     bar_at Delay middle && xh_xdotool mousedown 1 && sleep 0.1
     for _ in 1 2 3 4 5 6; do xh_mouse_move_rel 5 0; sleep 0.03; done
-    shot drag1
-    px=$(crop_diff "$SHOTS/setup$RUN.png" "$SHOTS/drag1.png" $DELAY_BOX)
+    # The thumb follows the pointer.
+    shot_when drag1 moved_in "$SHOTS/setup$RUN.bmp" 70 "${BAR_Y[Delay]}" 78 12
+    px=$(crop_diff "$SHOTS/setup$RUN.bmp" "$SHOTS/drag1.bmp" $DELAY_BOX)
     xh_check "while the button is held the Delay box keeps its value ($px pixels changed)" test "${px:-1}" = 0
     xh_xdotool mouseup 1
-    shot drag2
-    px=$(crop_diff "$SHOTS/setup$RUN.png" "$SHOTS/drag2.png" $DELAY_BOX)
+    shot_when drag2 changed_in "$SHOTS/setup$RUN.bmp" 0 $DELAY_BOX
+    px=$(crop_diff "$SHOTS/setup$RUN.bmp" "$SHOTS/drag2.bmp" $DELAY_BOX)
     xh_check "on release it shows a new one ($px pixels changed)" test "${px:-0}" -gt 0
     if ok_and_exit; then
         d=$(value Delay)
@@ -311,16 +346,18 @@ box_case - PWProtected=1 "$PROTECTED_BOX" "Password Protected"
 box_case PWProtected=1 PWProtected=0 "$PROTECTED_BOX" "Password Protected"
 # Set Password... is greyed until the box is ticked.
 if start; then
-    press $PROTECTED_BOX; xh_mouse_move "$PARK_X" "$PARK_Y"; shot tick
-    px=$(crop_diff "$SHOTS/setup$RUN.png" "$SHOTS/tick.png" $SET_PASSWORD_BUTTON)
+    press $PROTECTED_BOX; xh_mouse_move "$PARK_X" "$PARK_Y"
+    shot_when tick changed_in "$SHOTS/setup$RUN.bmp" 20 $SET_PASSWORD_BUTTON
+    px=$(crop_diff "$SHOTS/setup$RUN.bmp" "$SHOTS/tick.bmp" $SET_PASSWORD_BUTTON)
     xh_check "ticking Password Protected redraws Set Password... enabled ($px pixels changed)" test "${px:-0}" -gt 20
-    press $PROTECTED_BOX; xh_mouse_move "$PARK_X" "$PARK_Y"; shot untick
-    px=$(crop_diff "$SHOTS/setup$RUN.png" "$SHOTS/untick.png" $SET_PASSWORD_BUTTON)
+    press $PROTECTED_BOX; xh_mouse_move "$PARK_X" "$PARK_Y"
+    shot_when untick same_in "$SHOTS/setup$RUN.bmp" $SET_PASSWORD_BUTTON
+    px=$(crop_diff "$SHOTS/setup$RUN.bmp" "$SHOTS/untick.bmp" $SET_PASSWORD_BUTTON)
     xh_check "and unticking it greys it again ($px pixels differ from the start)" test "${px:-1}" = 0
     press $SET_PASSWORD_BUTTON; xh_mouse_move "$PARK_X" "$PARK_Y"
     xh_check "a click on the greyed Set Password... opens nothing" wait_dialog greyed "$SETUP_W" 1
     shot greyed2
-    xh_check "nothing on the screen changed" test "$(xh_img_diff_frac "$SHOTS/untick.png" "$SHOTS/greyed2.png")" = 0
+    xh_check "nothing on the screen changed" test "$(xh_img_diff_frac "$SHOTS/untick.bmp" "$SHOTS/greyed2.bmp")" = 0
 else xh_fail "start for Set Password... ($WHY)"; fi
 finish
 
@@ -385,7 +422,7 @@ xh_group "change password"
 OLD_FIELD='84 3 80 14' NEW_FIELD='84 21 80 14' RETYPE_FIELD='84 39 80 14'
 PW_OK='4 59 40 14' PW_HELP='64 59 40 14' PW_CANCEL='124 59 40 14'
 # open_password NAME: Set Password... pressed (Password Protected ticked first
-# when TICK is set); waits for the dialog, located, shot as $SHOTS/NAME.png.
+# when TICK is set); waits for the dialog, located, shot as $SHOTS/NAME.bmp.
 open_password() {
     [ -n "${TICK:-}" ] && press $PROTECTED_BOX
     press $SET_PASSWORD_BUTTON
@@ -399,7 +436,7 @@ wait_other() {
     local was="$CAP_TOP $CAP_L $CAP_R"
     xh__deadline "${2:-3}"
     while :; do
-        xh_screenshot "$SHOTS/$1.png" && caption "$SHOTS/$1.png" && [ "$CAP_TOP $CAP_L $CAP_R" != "$was" ] && return 0
+        xh_screenshot "$SHOTS/$1.bmp" && caption "$SHOTS/$1.bmp" && [ "$CAP_TOP $CAP_L $CAP_R" != "$was" ] && return 0
         xh__expired && { CAP_TOP=${was%% *}; return 1; }
         sleep 0.05
     done
@@ -431,8 +468,9 @@ if [ -z "$PWCFG" ]; then
     xh_skip "changing a stored password: none was stored"
 elif with_stored && open_password pw2; then
     type_text wrong12
-    shot pw2t
-    typed=$(dark_px "$SHOTS/pw2t.png" $OLD_FIELD) empty=$(dark_px "$SHOTS/pw2.png" $OLD_FIELD)
+    empty=$(dark_px "$SHOTS/pw2.bmp" $OLD_FIELD)
+    shot_when pw2t dark_in -gt $((${empty:-0} + 20)) $OLD_FIELD
+    typed=$(dark_px "$SHOTS/pw2t.bmp" $OLD_FIELD)
     xh_check "with a stored password Old has the focus: typing shows there ($typed dark pixels, $empty before)" \
         test "${typed:-0}" -gt $((${empty:-0} + 20))
     xh_key Return
@@ -441,8 +479,8 @@ elif with_stored && open_password pw2; then
     xh_key Return
     if wait_dialog pw2b "$PASSWORD_W"; then
         xh_ok "Return closes the box, back to the change-password dialog"
-        sleep 0.3; xh_screenshot "$SHOTS/pw2c.png"
-        after=$(dark_px "$SHOTS/pw2c.png" $OLD_FIELD)
+        shot_when pw2c dark_in -le $((${empty:-0} + 4)) $OLD_FIELD
+        after=$(dark_px "$SHOTS/pw2c.bmp" $OLD_FIELD)
         # A mark left behind would add some 11 dark pixels.
         xh_check "the Old field is empty again ($after dark pixels, $empty when it opened)" \
             test "${after:-999}" -le $((${empty:-0} + 4))
@@ -489,15 +527,16 @@ if TICK=1 start && TICK=1 open_password pw3; then
     press $PW_OK; xh_mouse_move "$PARK_X" "$PARK_Y"
     xh_check "with no password stored and New empty, OK is greyed: a click leaves the dialog open" \
         wait_dialog pw3a "$PASSWORD_W" 1
-    xh_check "and changes nothing on the screen" test "$(xh_img_diff_frac "$SHOTS/pw3.png" "$SHOTS/pw3a.png")" = 0
+    xh_check "and changes nothing on the screen" test "$(xh_img_diff_frac "$SHOTS/pw3.bmp" "$SHOTS/pw3a.bmp")" = 0
     type_text abc1; xh_key Tab; type_text abc2; xh_key Return
     xh_check "New and Retype differ, Return: a message box comes up" wait_other box3
     xh_check "nothing is stored" test -z "$(stored_password)"
     xh_key Return
     if wait_dialog pw3b "$PASSWORD_W"; then
-        sleep 0.3; xh_screenshot "$SHOTS/pw3c.png"
-        n=$(dark_px "$SHOTS/pw3c.png" $NEW_FIELD) r=$(dark_px "$SHOTS/pw3c.png" $RETYPE_FIELD)
-        n0=$(dark_px "$SHOTS/pw3.png" $NEW_FIELD) r0=$(dark_px "$SHOTS/pw3.png" $RETYPE_FIELD)
+        n0=$(dark_px "$SHOTS/pw3.bmp" $NEW_FIELD) r0=$(dark_px "$SHOTS/pw3.bmp" $RETYPE_FIELD)
+        both_empty() { dark_in "$1" -le $((${n0:-0} + 4)) $NEW_FIELD && dark_in "$1" -le $((${r0:-0} + 4)) $RETYPE_FIELD; }
+        shot_when pw3c both_empty
+        n=$(dark_px "$SHOTS/pw3c.bmp" $NEW_FIELD) r=$(dark_px "$SHOTS/pw3c.bmp" $RETYPE_FIELD)
         xh_check "Return closes it; New and Retype are empty ($n and $r dark pixels, $n0 and $r0 when it opened)" \
             eval '((${n:-999} <= ${n0:-0} + 4 && ${r:-999} <= ${r0:-0} + 4))'
     else xh_fail "Return closes the mismatch box"; fi
@@ -562,7 +601,7 @@ help_windows() { xh_xdotool search --name "^$HELP_TITLE\$" 2>/dev/null | wc -l; 
 help_case() {
     local label=$1 same=$2 n frac; shift 2
     if ! { TICK=1 start && TICK=1 open_password "h$RUN"; }; then xh_fail "$label: the change-password dialog opens ($WHY)"; finish; return; fi
-    local before=$SHOTS/h$RUN.png
+    local before=$SHOTS/h$RUN.bmp
     "$@"
     xh_mouse_move "$PARK_X" "$PARK_Y"
     if wait_other "help$RUN"; then
@@ -573,8 +612,8 @@ help_case() {
             n=$(help_windows)
             xh_check "Escape closes it: the change-password dialog active again, no window so captioned ($n)" test "$n" = 0
             if ((same)); then
-                sleep 0.3; xh_screenshot "$SHOTS/helpgone$RUN.png"
-                frac=$(xh_img_diff_frac "$before" "$SHOTS/helpgone$RUN.png")
+                shot_when "helpgone$RUN" xh_shot_same "$before"
+                frac=$(xh_img_diff_frac "$before" "$SHOTS/helpgone$RUN.bmp")
                 xh_check "and the screen is as it was before F1 ($frac of it differs)" test "$frac" = 0
             fi
         else xh_fail "Escape closes it"; fi
@@ -591,7 +630,7 @@ help_case "Alt+H" 0 xh_key alt+h
 if start; then
     xh_key F1
     shot f1 0.6
-    frac=$(xh_img_diff_frac "$SHOTS/setup$RUN.png" "$SHOTS/f1.png")
+    frac=$(xh_img_diff_frac "$SHOTS/setup$RUN.bmp" "$SHOTS/f1.bmp")
     xh_check "F1 in the setup dialog changes nothing on the screen ($frac of it changed)" test "$frac" = 0
     xh_check "and opens no help window" test "$(help_windows)" = 0
     if ok_and_exit; then

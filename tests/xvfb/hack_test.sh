@@ -22,12 +22,6 @@ W=640 H=480
 xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
 CFG=$XH_DIR/cfg; mkdir -p "$CFG"
 
-# until_true SECONDS CMD...: runs CMD every 0.2 s until it succeeds or the time is up.
-until_true() {
-    local until=$((SECONDS + $1)); shift
-    until "$@"; do [ $SECONDS -ge $until ] && return 1; sleep 0.2; done
-}
-
 xh_group "the settings description's options"
 # One "ARG VALUE" per line for each end of every slider, each choice and the
 # check box, as the daemon's settings program would write them.
@@ -70,23 +64,21 @@ ldd "$HACK" 2>/dev/null | grep -q libasan && limited=
 under_limit() { if [ -n "$limited" ]; then (ulimit -v 2000000 && exec "$@"); else exec "$@"; fi; }
 export -f under_limit; export limited
 xh_run hack bash -c 'under_limit env ORVANE_CONFIG_DIR="$0" "$1" --window-id "$2"' "$CFG" "$HACK" "$WID"
-# white_frac WxH+X+Y: share of pure white pixels in that part of the screen now.
-white_frac() {
-    xh_screenshot "$SHOTS/now.png" &&
-        convert "$SHOTS/now.png" -crop "$1" +repage -fill black +opaque white -colorspace Gray \
-            -format '%[fx:mean]' info:
-}
 # picture FILE: several colours, as the picture has even in a dark palette (a
 # black or white fill has one).
 picture() { (($(xh_img_colors "$1") > 4)); }
-# window_covered WxH+X+Y: no white left there, and a picture instead.
+# window_covered FILE WxH+X+Y: no white left in that part of the shot, and a
+# picture instead: more than one colour (a fill has one), moving since the look
+# before (its palette flows). In a window this small an image can have as few
+# as four colours, and it is held for its image duration.
 window_covered() {
-    local white colours
-    white=$(white_frac "$1") || return 1
-    convert "$SHOTS/now.png" -crop "$1" +repage "$SHOTS/part.png" || return 1
-    colours=$(xh_img_colors "$SHOTS/part.png")
-    COVER="white $white, $colours colours"
-    xh_fcmp "$white" '<' 0.01 && ((colours > 4))
+    local white colours moved=
+    white=$(timeout 30 convert "$1" -crop "$2" +repage -fill black +opaque white -colorspace Gray \
+        -format '%[fx:mean]' info:) &&
+        colours=$(timeout 30 convert "$1" -crop "$2" +repage -format '%k' info:) || return 1
+    [ -n "$XH_SHOT_PREV" ] && moved=$(xh_img_diff_frac "$XH_SHOT_PREV" "$1" "$2")
+    XH_SEEN="white $white, $colours colours, ${moved:-?} of it changed since the look before"
+    xh_fcmp "$white" '<' 0.01 && ((colours > 1)) && [ -n "$moved" ] && xh_fcmp "$moved" '>' 0
 }
 # inside WxH+X+Y A B: the pixels that differ between the shots lie within the box.
 inside() {
@@ -97,14 +89,11 @@ inside() {
     ((x >= BASH_REMATCH[3] && y >= BASH_REMATCH[4] && x + w <= BASH_REMATCH[3] + BASH_REMATCH[1] &&
         y + h <= BASH_REMATCH[4] + BASH_REMATCH[2]))
 }
-xh_check "the picture covers the window" until_true 20 window_covered "160x120+$X0+$Y0"
-echo "    (last look: $COVER)"
-xh_screenshot "$SHOTS/drawn.png"
+xh_check_shot "the picture covers the window" "$SHOTS/drawn.png" 30 window_covered "160x120+$X0+$Y0"
 xh_check "and nothing outside it" inside "160x120+$X0+$Y0" "$SHOTS/before.png" "$SHOTS/drawn.png"
 xh_xdotool windowsize "$WID" 240 180
-xh_check "after a resize it covers the larger window" until_true 20 window_covered "240x180+$X0+$Y0"
-echo "    (last look: $COVER)"
-xh_screenshot "$SHOTS/resized.png"
+xh_check_shot "after a resize it covers the larger window" "$SHOTS/resized.png" 30 window_covered \
+    "240x180+$X0+$Y0"
 xh_check "and still nothing outside it" inside "240x180+$X0+$Y0" "$SHOTS/before.png" "$SHOTS/resized.png"
 xh_check "the hack keeps running with its window" xh_running hack
 if [ -n "$limited" ]; then
@@ -117,8 +106,8 @@ if [ -n "$limited" ]; then
             grep -q "not enough memory for a 32767x32767 screen" "$XH_DIR/p.big/err"'
     xh_xdotool windowsize "$WID" 30000 30000
     xh_xdotool windowsize "$WID" 160 120
-    xh_check "the running one draws again when the window is small enough" \
-        until_true 20 window_covered "160x120+$X0+$Y0"
+    xh_check_shot "the running one draws again when the window is small enough" "$SHOTS/again.png" 30 \
+        window_covered "160x120+$X0+$Y0"
     xh_check "having said it once" test "$(wc -l <"$XH_DIR/p.hack/err")" = 1
 else
     xh_skip "a window too large for the memory: no limit under the address sanitizer"
@@ -139,10 +128,10 @@ catches() {
 for signal in TERM INT HUP; do
     xh_run root env -u XSCREENSAVER_WINDOW ORVANE_CONFIG_DIR="$CFG" "$HACK" --root
     if [ $signal = TERM ]; then
-        xh_check "--root without the daemon's window draws on the root window" until_true 20 root_drawn
+        xh_check "--root without the daemon's window draws on the root window" xh_wait_until 20 root_drawn
     fi
     xh_pid root
-    until_true 10 catches "$XH_PID" $signal
+    xh_wait_until 10 catches "$XH_PID" $signal
     kill -$signal "$XH_PID"
     xh_check "SIG$signal ends it by the signal, without a word" \
         eval 'xh_wait_exit root 10 && [ "$XH_RC" = $((128 + $(kill -l $signal))) ] &&
@@ -188,28 +177,28 @@ daemon_part() {
     env=(env -i HOME="$home" DISPLAY="$XH_DISPLAY" PATH="$bin:/usr/bin:/bin" ORVANE_CONFIG_DIR="$home/cfg")
     command_() { "${run[@]}" "${env[@]}" timeout 10 xscreensaver-command "$@" >/dev/null 2>&1; }
     xh_run daemon "${run[@]}" "${env[@]}" xscreensaver -no-splash -verbose
-    xh_check "the daemon answers" until_true 30 command_ -time || return
+    xh_check "the daemon answers" xh_wait_until 30 command_ -time || return
     hack_pid() { HACK_PID=$(pgrep -u "$user" -x "$name" | head -n 1); [ -n "$HACK_PID" ]; }
     no_hack() { ! pgrep -u "$user" -x "$name" >/dev/null; }
     command_ -activate
-    xh_check "-activate starts our hack" until_true 30 hack_pid || return
+    xh_check "-activate starts our hack" xh_wait_until 30 hack_pid || return
     xh_check "the one in our folder" test "$(readlink "/proc/$HACK_PID/exe")" = "$bin/$name"
     shown() { xh_screenshot "$SHOTS/d1.png" && picture "$SHOTS/d1.png"; }
     moving() { xh_screenshot "$SHOTS/d2.png" && xh_fcmp "$(xh_img_diff_frac "$SHOTS/d1.png" "$SHOTS/d2.png")" '>' 0.01; }
-    xh_check "our picture is on the screen (not black)" until_true 30 shown
-    xh_check "and it changes over time" until_true 30 moving
+    xh_check "our picture is on the screen (not black)" xh_wait_until 30 shown
+    xh_check "and it changes over time" xh_wait_until 30 moving
     local first=$HACK_PID
     command_ -cycle
     cycled() { ! kill -0 "$first" 2>/dev/null && hack_pid && [ "$HACK_PID" != "$first" ]; }
-    xh_check "-cycle ends our process and starts a new one" until_true 30 cycled
+    xh_check "-cycle ends our process and starts a new one" xh_wait_until 30 cycled
     ended_ok() { grep -qE "pid $first \(([^)]*/)?$name\) exited normally with SIGTERM\$" "$XH_DIR/p.daemon/err"; }
-    xh_check "the daemon saw the ended one end by its signal, not abnormally" until_true 10 ended_ok
+    xh_check "the daemon saw the ended one end by its signal, not abnormally" xh_wait_until 10 ended_ok
     command_ -deactivate
-    xh_check "-deactivate ends our process" until_true 30 no_hack
+    xh_check "-deactivate ends our process" xh_wait_until 30 no_hack
     command_ -exit
     xh_wait_exit daemon 30
     only_ours_gone() { ! pgrep -u "$user" -f "$bin/" >/dev/null && no_hack; }
-    xh_check "nothing of ours is left running" until_true 10 only_ours_gone
+    xh_check "nothing of ours is left running" xh_wait_until 10 only_ours_gone
     xh_check "the program itself was never started" test ! -e "$home/decoy-ran"
 }
 daemon_part

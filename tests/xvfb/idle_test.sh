@@ -15,10 +15,6 @@ xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
 CFG=$XH_DIR/cfg; mkdir -p "$CFG"
 export XDG_RUNTIME_DIR=$RUNTIME ORVANE_CONFIG_DIR=$CFG
 
-until_true() {
-    local until=$((SECONDS + $1)); shift
-    until "$@"; do [ $SECONDS -ge $until ] && return 1; sleep 0.2; done
-}
 saver_is() { DISPLAY=$XH_DISPLAY "$XCLIENT" saver | grep -qx "state=$1"; }
 # A pointer move, which ends the server's saver and the idle time.
 nudge() { xh_mouse_move $((RANDOM % 100 + 200)) $((RANDOM % 100 + 200)); }
@@ -28,7 +24,7 @@ DISPLAY=$XH_DISPLAY xset s 3 0
 xh_run setup "$ORVANE" /c
 xh_window setup 10
 nudge
-xh_check "comes on while the setup is open" until_true 30 saver_is on
+xh_check "comes on while the setup is open" xh_wait_until 30 saver_is on
 xh_stop setup 5
 nudge
 xh_run saver env ORVANE_READY_FD=1 "$ORVANE" /s
@@ -52,11 +48,10 @@ launched() {
     nudge
     xh_run "$name" "$@" "$dir/locker"
     ready() { grep -q '^READY' "$dir/ready" 2>/dev/null; }
-    xh_check "$name starts orvane /s when idle" until_true "$seconds" ready || { xh_stop "$name" 2; return; }
-    sleep 0.3  # the window's first motion comes before ours
+    xh_check "$name starts orvane /s when idle" xh_wait_until "$seconds" ready || { xh_stop "$name" 2; return; }
     ended() { nudge; [ -s "$dir/status" ]; }
     xh_check "and the pointer ends it with status 0" \
-        eval 'until_true 20 ended && [ "$(cat "$dir/status")" = 0 ]'
+        eval 'xh_wait_until 20 ended && [ "$(cat "$dir/status")" = 0 ]'
     xh_stop "$name" 2
 }
 

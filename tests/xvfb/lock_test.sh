@@ -53,7 +53,7 @@ if start "$PW"; then
     prompt shown closew1 "a key opens the prompt"
     type_text wrong99
     xh_key Return
-    prompt shown closew2 "a wrong password shows the message box"
+    prompt box closew2 "a wrong password shows the message box" closew1
     xh_tool close "$XH_WID"
     xh_check "a close request over the box: the saver runs on" xh_stays_running s 0.5
     xh_key Return
@@ -76,7 +76,7 @@ if start "$PW"; then
     xh_check "the saver runs on" xh_stays_running s 0.3
     type_text wrong99
     xh_key Return
-    prompt shown unread2 "a wrong password is still refused"
+    prompt box unread2 "a wrong password is still refused" unread1
     xh_key Return
     xh_key Shift_L
     prompt shown unread3 "a key opens the prompt again"
@@ -114,12 +114,15 @@ if start "$PW"; then
     if xh_wait_line above '^above=' 5; then
         if covered; then xh_ok "the saver's window is on top again, input held ($COVER)"
         else xh_fail "the saver's window is on top again, input held ($COVER)"; fi
-        sleep 0.3
-        xh_screenshot "$SHOTS/above.png"
-        white=$(timeout 30 convert "$SHOTS/above.png" -fill black +opaque white -fill white -opaque white \
-            -colorspace Gray -format '%[fx:mean]' info:)
-        xh_check "the other window's white is not what shows ($white of the screen white)" \
+        # white_below_half FILE: less than half of the screen is white.
+        white_below_half() {
+            local white
+            white=$(timeout 30 convert "$1" -fill black +opaque white -fill white -opaque white \
+                -colorspace Gray -format '%[fx:mean]' info:)
+            XH_SEEN="$white of the screen white"
             xh_fcmp "$white" "<" 0.5
+        }
+        xh_check_shot "the other window's white is not what shows" "$SHOTS/above.bmp" 10 white_below_half
         unlock above
     else xh_fail "the window above is mapped ($(xh_err above))"; fi
     xh_stop above 2

@@ -40,24 +40,22 @@ corner_case 1015 760 starts "the left monitor's bottom right"
 xh_group "the prompt"
 xh_mouse_move 1400 300
 xh_run s env ORVANE_CONFIG_DIR="$PW" ORVANE_READY_FD=1 "$ORVANE" /s
-xh_wait_line s '^READY' 10
-sleep 0.3
+xh_wait_line s '^READY' 10 && xh_window s 5 && xvfb_wait_focus 2
 xh_key Shift_L
 # grey_box FILE: the bounding box of the dialog grey, WxH+X+Y.
 grey_box() {
     timeout 30 convert "$1" -fill black +opaque 'rgb(192,192,192)' -fill white \
         -opaque 'rgb(192,192,192)' -format '%@' info:
 }
+# centred_on_left FILE: the dialog grey's box is centred on the left monitor.
 centred_on_left() {
-    xh_screenshot "$SHOTS/prompt.png" || return 1
-    BOX=$(grey_box "$SHOTS/prompt.png")
+    BOX=$(grey_box "$1")
+    XH_SEEN="the prompt's grey: $BOX"
     [[ $BOX =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
     local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
     ((w > 50 && x + w <= 1024 && (2 * x + w - 1024) ** 2 <= 16 && (2 * y + h - 768) ** 2 <= 16))
 }
-xh_check "a key opens the prompt centred on the primary monitor" \
-    eval 'for i in $(seq 50); do centred_on_left && break; sleep 0.1; done; centred_on_left'
-echo "  (the prompt's grey: $BOX)"
+xh_check_shot "a key opens the prompt centred on the primary monitor" "$SHOTS/prompt.bmp" 10 centred_on_left
 xh_stop s 2
 
 xh_summary

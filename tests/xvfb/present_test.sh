@@ -25,9 +25,8 @@ start() {
     xh__now_us; READY_MS=$(((XH__NOW - T0) / 1000))
     xh_window p 5 || return 1
     xvfb_wait_focus 2 || true  # keys are checked by the tests themselves
-    # The window's own first motion (the pointer resting under it) must have
-    # come before the test moves the pointer; on a loaded machine it can lag.
-    sleep 0.3
+    # (The probe measures moves from where the pointer was as it opened, and
+    # each move by the place it carries: the test may move it at once.)
 }
 exits_with() { xh_wait_exit p "$2" && [ "$XH_RC" = "$1" ]; }
 finish() { xh_running p && xh_stop p 2; return 0; }
@@ -39,7 +38,7 @@ if start --rotate-ms 50; then
     xh_ok "READY after the first frame (${READY_MS} ms from start)"
     xh_check "window covers the screen ($XH_WIN_X,$XH_WIN_Y ${XH_WIN_W}x$XH_WIN_H)" \
         test "$XH_WIN_X,$XH_WIN_Y,${XH_WIN_W}x$XH_WIN_H" = "0,0,${W}x$H"
-    xh_screenshot "$SHOTS/a1.png"; sleep 0.3; xh_screenshot "$SHOTS/a2.png"
+    xh_screenshot "$SHOTS/a1.png"
     dark=$(xh_img_dark_frac "$SHOTS/a1.png" 20)
     xh_check "the gradient reaches every pixel: $dark darker than 20% grey" xh_fcmp "$dark" "==" 0
     colors=$(xh_img_colors "$SHOTS/a1.png")
@@ -47,8 +46,8 @@ if start --rotate-ms 50; then
         eval '[ "$colors" -ge 200 ] && [ "$colors" -le 236 ]'
     tl=$(xh_img_pixel "$SHOTS/a1.png" 0 0) br=$(xh_img_pixel "$SHOTS/a1.png" $((W - 1)) $((H - 1)))
     xh_check "corners show different entries ($tl, $br)" test "$tl" != "$br"
-    diff=$(xh_img_diff_frac "$SHOTS/a1.png" "$SHOTS/a2.png")
-    xh_check "palette rotation reaches the screen: $diff of pixels changed in 0.3 s" xh_fcmp "$diff" ">" 0.9
+    xh_check_shot "palette rotation reaches the screen: more than 0.9 of the pixels change" \
+        "$SHOTS/a2.png" 10 xh_shot_differs "$SHOTS/a1.png" 0.9
 else
     xh_fail "READY within 10 s ($(xh_err p | tail -n 2))"
 fi
@@ -67,10 +66,8 @@ if start --rotate-ms 0 --first-plain; then
     # Unmapped, the window maps itself again and is exposed whole: what is
     # sent then must be the frame, though its surface was never written.
     xh_xdotool windowunmap "$XH_WID"
-    sleep 1
-    xh_screenshot "$SHOTS/plain2.png"
-    diff=$(xh_img_diff_frac "$SHOTS/plain1.png" "$SHOTS/plain2.png")
-    xh_check "shown again whole after an unmap: $diff of pixels differ" xh_fcmp "$diff" "==" 0
+    xh_check_shot "shown again whole after an unmap" "$SHOTS/plain2.png" 10 \
+        xh_shot_same "$SHOTS/plain1.png"
 else xh_fail "start with --first-plain"; fi
 finish
 
@@ -78,8 +75,8 @@ xh_group "painting: only the rows drawn into are converted, and exactly those"
 BANDS=10
 if start --rotate-ms 0 --paint-bands $BANDS; then
     if xh_wait_line p '^PAINTED' 10; then
-        sleep 0.2
-        xh_screenshot "$SHOTS/bands.png"
+        # The last band shown reaches the screen.
+        xh_wait_shot "$SHOTS/bands.png" 10 xh_shot_colors -eq $BANDS
         colors=$(xh_img_colors "$SHOTS/bands.png")
         xh_check "nothing of the first picture is left: $colors colours for $BANDS bands" test "$colors" = $BANDS
         # Each band's first and last rows, where a row converted too few or
@@ -175,12 +172,8 @@ if start --rotate-ms 0; then
     xh_screenshot "$SHOTS/c.png"; xh_fb_snapshot "$SHOTS/cfb.png"
     fbdiff=$(xh_img_diff_frac "$SHOTS/c.png" "$SHOTS/cfb.png")
     xh_check "nothing drawn over the picture on the framebuffer (diff $fbdiff)" xh_fcmp "$fbdiff" "==" 0
-    got=
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        xh_tool grab; [ "$XH_TOOL_OUT" = "pointer=AlreadyGrabbed keyboard=AlreadyGrabbed" ] && { got=1; break; }
-        sleep 0.2
-    done
-    xh_check "pointer and keyboard grabbed ($XH_TOOL_OUT)" test -n "$got"
+    xh_wait_until 5 xh_grabbed
+    xh_check "pointer and keyboard grabbed ($XH_TOOL_OUT)" xh_grabbed
     redirect=$(DISPLAY=$XH_DISPLAY timeout 5 xwininfo -id "$XH_WID" -all 2>/dev/null |
         sed -n 's/^ *Override Redirect State: *//p')
     xh_check "no window manager may take it: override-redirect ($redirect)" test "$redirect" = yes
@@ -225,7 +218,8 @@ warp_case() { # TARGET-X TARGET-Y EXPECT-X EXPECT-Y
     xh_mouse_pos
     xh_check "warp to $1,$2 puts the pointer at $3,$4 (server: $XH_MOUSE_X,$XH_MOUSE_Y)" \
         test "$XH_MOUSE_X,$XH_MOUSE_Y" = "$3,$4"
-    sleep 0.3
+    # A second report, or an end, would come within a few frames.
+    xh_stays_running p 0.3
     local moves
     moves=$(grep -c "^MOVE $3 $4\$" "$XH_DIR/p.p/out")
     xh_check "the warp is reported as one move to $3,$4, not ended by it ($moves reported)" \
@@ -242,7 +236,8 @@ xh_group "test hook and failure"
 xh_mouse_move "$CX" "$CY"
 xh_run p bash -c 'exec 3>"$1"; shift; ORVANE_READY_FD=3 exec "$@"' _ "$XH_DIR/ready_fd" "$PROBE"
 if xh_wait_line p '^READY' 10; then
-    sleep 0.3
+    # The frames go on (one every 50 ms): a READY for each would be there by then.
+    xh_stays_running p 0.3
     xh_check "ORVANE_READY_FD gets exactly one READY line ($(tr '\n' '|' <"$XH_DIR/ready_fd"))" \
         test "$(cat "$XH_DIR/ready_fd")" = READY
 else xh_fail "start with ORVANE_READY_FD"; fi

@@ -27,21 +27,18 @@ echo 'Xft.dpi: 192' | DISPLAY=$XH_DISPLAY timeout 5 xrdb -merge -
 PROMPT_OK_X=76 PROMPT_OK_Y=137
 BOX_OK_X=148 BOX_OK_Y=137
 
-# grey_shot NAME: a screenshot once the dialog grey's bounding box is there
-# and has stopped changing; sets GX GY GW GH.
-grey_shot() {
-    local last='' box i
-    for i in $(seq 40); do
-        sleep 0.15
-        xh_screenshot "$SHOTS/$1.png" || continue
-        box=$(timeout 30 convert "$SHOTS/$1.png" -fill black +opaque 'rgb(192,192,192)' \
-            -fill white -opaque 'rgb(192,192,192)' -format '%@' info:)
-        [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || continue
-        ((BASH_REMATCH[1] > 50)) || continue
-        [ "$box" = "$last" ] && { GW=${BASH_REMATCH[1]} GH=${BASH_REMATCH[2]} GX=${BASH_REMATCH[3]} GY=${BASH_REMATCH[4]}; return 0; }
-        last=$box
-    done
-    return 1
+# grey_shot NAME [NOT]: a screenshot once the dialog grey's bounding box is
+# there, other than NOT (WxH+X+Y), and the same as in the look before; sets
+# GX GY GW GH.
+grey_shot() { LAST_BOX=; xh_wait_shot "$SHOTS/$1.png" 10 grey_settled "${2:-}"; }
+grey_settled() {
+    local box was=$LAST_BOX
+    box=$(timeout 30 convert "$1" -fill black +opaque 'rgb(192,192,192)' \
+        -fill white -opaque 'rgb(192,192,192)' -format '%@' info:)
+    LAST_BOX=$box XH_SEEN="the grey's box $box"
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 50)) &&
+        [ "$box" != "$2" ] && [ "$box" = "$was" ] || return 1
+    GW=${BASH_REMATCH[1]} GH=${BASH_REMATCH[2]} GX=${BASH_REMATCH[3]} GY=${BASH_REMATCH[4]}
 }
 # unlike_blocks SHOT S CROP: the share of pixels of CROP (WxH+X+Y, W and H
 # multiples of S) that differ from their SxS block: 0 when magnified by S.
@@ -76,8 +73,7 @@ if start "$PW"; then
         xh_ok "the prompt: ${GW}x$GH at $GX,$GY"
         type_text wrong99
         xh_key Return
-        sleep 0.3
-        if grey_shot one-box; then B1="$GW $GH"; xh_ok "with the message box: ${GW}x$GH at $GX,$GY"
+        if grey_shot one-box "${GW}x$GH+$GX+$GY"; then B1="$GW $GH"; xh_ok "with the message box: ${GW}x$GH at $GX,$GY"
         else xh_fail "the message box shows"; fi
     else xh_fail "a key shows the prompt"; fi
 else xh_fail "start with protection ($WHY)"; fi
@@ -93,6 +89,7 @@ scale_case() {
     if ! start "$PW"; then xh_fail "start with protection ($WHY)"; finish; return; fi
     xh_key Shift_L
     if grey_shot "prompt$s"; then
+        PROMPT_BOX=${GW}x$GH+$GX+$GY
         xh_check "the prompt is $s times as large (${GW}x$GH at $GX,$GY)" \
             test "${GW}x$GH" = "$((s * w1))x$((s * h1))"
         xh_check "about the same centre" \
@@ -112,8 +109,7 @@ scale_case() {
         pointer_is hidden; xh_check "none back over the picture ($CUR)" test $? = 0
         type_text wrong99
         xh_key Return
-        sleep 0.3
-        if grey_shot "box$s"; then
+        if grey_shot "box$s" "$PROMPT_BOX"; then
             xh_check "the message box over it at the scale too (${GW}x$GH, at scale 1 ${bw1}x$bh1)" \
                 test "${GW}x$GH" = "$((s * bw1))x$((s * bh1))"
             # Where the prompt was: the prompt and the box (the whole box

@@ -34,11 +34,18 @@ start() {
     esac
     xh__now_us; READY_MS=$(((XH__NOW - t0) / 1000))
     WHY="no window"
+    saver_shown || return 1
+    # The window's own first motion (the pointer resting under it) sets the
+    # place the slack counts from, read as the pointer is when the program
+    # takes it: it must have been taken before the test moves the pointer, and
+    # on a loaded machine it can lag. Nothing outside the program shows it.
+    sleep 0.3
+}
+# saver_shown: the saver's window is there and holds the keyboard (a test
+# where the window is not the Xvfb's says what shows it instead).
+saver_shown() {
     xh_window s 5 || return 1
     xvfb_wait_focus 2 || true  # keys are checked by the tests themselves
-    # The window's own first motion (the pointer resting under it) must have
-    # come before the test moves the pointer; on a loaded machine it can lag.
-    sleep 0.3
 }
 exits_with() { xh_wait_exit "${3:-s}" "$2" && [ "$XH_RC" = "$1" ]; }
 finish() { xh_running s && xh_stop s 2; return 0; }
@@ -55,30 +62,122 @@ grey_frac() {
 # the screen is far from it.
 CENTRE_BOX=240x160+$((CX - 120))+$((CY - 80))
 TOP_BAND=${W}x200+0+0
-# prompt_shown FILE / prompt_gone FILE
+# prompt_shown FILE / prompt_gone FILE: the prompt is on the screen, or is not.
 prompt_shown() {
-    local c t
-    c=$(grey_frac "$1" "$CENTRE_BOX") t=$(grey_frac "$1" "$TOP_BAND")
-    PROMPT_INFO="grey $c in the centre, $t at the top"
-    xh_fcmp "$c" ">" 0.4 && xh_fcmp "$t" "<" 0.02
+    local t
+    PROMPT_GREY=$(grey_frac "$1" "$CENTRE_BOX") t=$(grey_frac "$1" "$TOP_BAND")
+    XH_SEEN="grey $PROMPT_GREY in the centre, $t at the top"
+    xh_fcmp "$PROMPT_GREY" ">" 0.4 && xh_fcmp "$t" "<" 0.02
 }
 prompt_gone() {
     local c
     c=$(grey_frac "$1" "$CENTRE_BOX")
-    PROMPT_INFO="grey $c in the centre"
+    XH_SEEN="grey $c in the centre"
     xh_fcmp "$c" "<" 0.05
 }
-# prompt shown|gone SHOT DESCRIPTION: a screenshot once what was just typed has
-# been drawn, checked for the prompt.
-prompt() {
-    sleep 0.3
-    xh_screenshot "$SHOTS/$2.png" || { xh_fail "$3 (no screenshot)"; return 1; }
-    if "prompt_$1" "$SHOTS/$2.png"; then xh_ok "$3 ($PROMPT_INFO)"; else xh_fail "$3 ($PROMPT_INFO)"; return 1; fi
-}
-# box_diff_px A B: how many pixels of the centre box differ between two shots.
+# The shots of the prompt are BMP files, written in a seventh of a PNG's time:
+# they are taken again and again while waiting.
+# box_diff_px A B: how many pixels of the centre box differ between two shots
+# (names in SHOTS, or paths).
 box_diff_px() {
-    timeout 30 convert "$SHOTS/$1.png" "$SHOTS/$2.png" -crop "$CENTRE_BOX" +repage \
+    local a=$1 b=$2
+    [[ $a == */* ]] || a=$SHOTS/$a.bmp
+    [[ $b == */* ]] || b=$SHOTS/$b.bmp
+    timeout 30 convert "$a" "$b" -crop "$CENTRE_BOX" +repage \
         -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:round(mean*w*h)]' info:
+}
+# Predicates for xh_wait_shot.
+# prompt_drawn FILE: the prompt shows, drawn, not being drawn: as much of the
+# centre box is its grey as in the look before.
+prompt_drawn() {
+    prompt_shown "$1" || return 1
+    local before
+    [ -n "$XH_SHOT_PREV" ] && before=$(grey_frac "$XH_SHOT_PREV" "$CENTRE_BOX") ||
+        { XH_SEEN="$XH_SEEN, one look"; return 1; }
+    XH_SEEN="$XH_SEEN, $before in the look before"
+    [ "$before" = "$PROMPT_GREY" ]
+}
+# prompt_changed FILE BEFORE [PIXELS=0]: the prompt shows, drawn, with more
+# than PIXELS of the centre box changed since the shot BEFORE (a name in SHOTS)
+# and none since the look before (what was sent has all been drawn). The
+# centre box must lie within the prompt, where nothing moves but what is typed.
+# What is typed changes about a hundred pixels; the wrong password's box, over
+# the prompt, some fifteen thousand.
+prompt_changed() {
+    prompt_shown "$1" || return 1
+    local px still
+    px=$(box_diff_px "$2" "$1")
+    [ -n "$XH_SHOT_PREV" ] && still=$(box_diff_px "$XH_SHOT_PREV" "$1")
+    XH_SEEN="$px pixels of the centre changed since $2, ${still:-?} since the look before"
+    ((px > ${3:-0})) && [ "$still" = 0 ]
+}
+# covered_since FILE FIRST [WxH+X+Y...]: in each of those parts of the screen
+# (the whole of it by default), its top 40 rows (where a panel sits) and the
+# whole part changed since the shot FIRST in more than 0.05 of their pixels.
+# A panel or a desktop left showing changes almost nothing; the picture's
+# colours change in a tenth to all of it in half a second, by the picture and
+# its palette.
+covered_since() {
+    local file=$1 first=$2 area top all held=0
+    shift 2
+    [ $# -gt 0 ] || set -- "${W}x$H+0+0"
+    XH_SEEN=
+    for area; do
+        [[ $area =~ ^([0-9]+)x[0-9]+(\+[0-9]+\+[0-9]+)$ ]] || return 1
+        top=$(xh_img_diff_frac "$first" "$file" "${BASH_REMATCH[1]}x40${BASH_REMATCH[2]}") &&
+            all=$(xh_img_diff_frac "$first" "$file" "$area") || return 1
+        XH_SEEN="${XH_SEEN:+$XH_SEEN; }$top of its top band and $all of it changed"
+        xh_fcmp "$top" ">" 0.05 && xh_fcmp "$all" ">" 0.05 || held=1
+    done
+    return $held
+}
+# prompt shown|gone SHOT DESCRIPTION, or prompt box SHOT DESCRIPTION BEFORE:
+# waits until the prompt shows (drawn), is gone, or shows the wrong password's
+# box over what BEFORE showed; checks it.
+prompt() {
+    local shot=$SHOTS/$2.bmp
+    case $1 in
+    shown) xh_check_shot "$3" "$shot" 10 prompt_drawn ;;
+    gone) xh_check_shot "$3" "$shot" 10 prompt_gone ;;
+    box) xh_check_shot "$3" "$shot" 10 prompt_changed "$4" 2000 ;;
+    esac
+}
+# typed_shot SHOT BEFORE: waits until what was just typed is drawn: the prompt
+# still, and changed since BEFORE; the last look is SHOT.
+typed_shot() { xh_wait_shot "$SHOTS/$1.bmp" 10 prompt_changed "$2"; }
+# picture_done FILE [WxH+X+Y...]: the first image is painted whole in each of
+# those parts of the screen (by default the whole of it). It is painted in
+# passes of 16- and 8-pixel blocks, then pixel by pixel from the top; once
+# that pass has reached the bottom rows of the picture there (above what is
+# black all across: the picture may leave the window's edges black), they are
+# no longer made of 2x2 blocks of one colour.
+picture_done() {
+    local file=$1 area box unlike all=0 x y bw bh bx by
+    shift
+    [ $# -gt 0 ] || set -- "${W}x$H+0+0"
+    XH_SEEN="unlike their 2x2 block in the picture's bottom rows:"
+    for area; do
+        [[ $area =~ ^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || return 1
+        x=${BASH_REMATCH[1]} y=${BASH_REMATCH[2]}
+        # The box of what is not black there (a black border first, so that
+        # the trim takes black for the edge's colour), the band of 8 rows at
+        # its bottom on the blocks' grid.
+        box=$(timeout 30 convert "$file" -crop "$area" +repage -bordercolor black -border 1 -trim \
+            -format '%w %h %X %Y' info: 2>/dev/null | tr -d +) || return 1
+        read -r bw bh bx by <<<"$box"
+        bx=$(((bx - 1) / 8 * 8)) by=$(((by - 1 + bh) / 8 * 8 - 8))
+        if ((bw < 16 || by < 0)); then
+            unlike=none
+        else
+            unlike=$(timeout 30 convert "$file" -crop "$((bw / 2 * 2))x8+$((x + bx))+$((y + by))" +repage \
+                \( +clone -sample "$((bw / 2))x4!" -sample "$((bw / 2 * 2))x8!" \) \
+                -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info:) ||
+                return 1
+        fi
+        XH_SEEN="$XH_SEEN $unlike"
+        [ "$unlike" != none ] && xh_fcmp "$unlike" ">" 0 || all=1
+    done
+    return $all
 }
 # type_text TEXT: typed as a user would, key by key.
 type_text() { xh_xdotool type --delay 40 -- "$1"; }

@@ -23,28 +23,22 @@ if start; then
     xh_ok "READY after the first frame (${READY_MS} ms from launch)"
     xh_check "one window covers the screen ($XH_WIN_X,$XH_WIN_Y ${XH_WIN_W}x$XH_WIN_H)" \
         test "$XH_WIN_X,$XH_WIN_Y,${XH_WIN_W}x$XH_WIN_H" = "0,0,${W}x$H"
-    # The first image is painted by then (in about 0.7 s); from there on
-    # only the colours move.
-    sleep 1
-    xh_screenshot "$SHOTS/s1.png"; sleep 0.5; xh_screenshot "$SHOTS/s2.png"
-    colors=$(xh_img_colors "$SHOTS/s1.png")
+    # Once the first image is painted whole (in about a second), only its
+    # colours move.
+    xh_check_shot "the first image is painted whole" "$SHOTS/s1.bmp" 20 picture_done
+    colors=$(xh_img_colors "$SHOTS/s1.bmp")
     xh_check "256 colours at most ($colors)" eval '[ "$colors" -ge 2 ] && [ "$colors" -le 256 ]'
     # A random palette can be dark all over; black is darker still.
-    dark=$(xh_img_dark_frac "$SHOTS/s1.png" 1)
+    dark=$(xh_img_dark_frac "$SHOTS/s1.bmp" 1)
     xh_check "not all black ($dark of pixels darker than 1% grey)" xh_fcmp "$dark" "<" 0.9
-    # A tenth to all of the pixels change in half a second, by the picture
-    # and its palette; a picture whose colours stand still changes none.
-    diff=$(xh_img_diff_frac "$SHOTS/s1.png" "$SHOTS/s2.png")
-    xh_check "colours flow: $diff of pixels changed in 0.5 s" xh_fcmp "$diff" ">" 0.05
+    # A tenth to all of the pixels change in half a second, by the palette; a
+    # picture whose colours stand still changes none.
+    xh_check_shot "colours flow: more than 0.05 of the pixels change" "$SHOTS/s2.bmp" 10 \
+        xh_shot_differs "$SHOTS/s1.bmp" 0.05
     xh_tool cursor; cur=$XH_TOOL_OUT
     xh_check "cursor hidden ($cur)" eval '[[ $cur == *" opaque=0 "* ]]'
-    got=
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        xh_tool grab
-        [ "$XH_TOOL_OUT" = "pointer=AlreadyGrabbed keyboard=AlreadyGrabbed" ] && { got=1; break; }
-        sleep 0.2
-    done
-    xh_check "keyboard and mouse grabbed ($XH_TOOL_OUT)" test -n "$got"
+    xh_wait_until 5 xh_grabbed
+    xh_check "keyboard and mouse grabbed ($XH_TOOL_OUT)" xh_grabbed
     xh_check "READY once" test "$(ready_lines s)" = 1
 else
     xh_fail "start ($WHY)"
@@ -172,16 +166,14 @@ if start "$PW"; then
     xh_key Shift_L
     prompt shown pw1 "a key opens a grey prompt in the centre"
     xh_check "the saver keeps running behind it" xh_running s
-    sleep 0.3; xh_screenshot "$SHOTS/pw1b.png"
-    band=$(timeout 30 convert "$SHOTS/pw1.png" "$SHOTS/pw1b.png" -crop "$TOP_BAND" +repage \
-        -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info: | head -n 1)
-    xh_check "colours go on flowing around it ($band of the top band changed)" xh_fcmp "$band" ">" 0
+    xh_check_shot "colours go on flowing around it, in the top band" "$SHOTS/pw1b.bmp" 10 \
+        xh_shot_differs "$SHOTS/pw1.bmp" 0 "$TOP_BAND"
     type_text wrong99
-    sleep 0.3; xh_screenshot "$SHOTS/pw1t.png"
+    typed_shot pw1t pw1
     px=$(box_diff_px pw1 pw1t)
     xh_check "typing goes into the field: it has the focus ($px pixels changed)" test "${px:-0}" -gt 0
     xh_key Return
-    prompt shown pw2 "a wrong password shows the message box"
+    prompt box pw2 "a wrong password shows the message box" pw1t
     xh_check "the saver runs on" xh_stays_running s 0.3
     xh_key Return
     prompt gone pw3 "Return closes the box"
@@ -189,7 +181,7 @@ if start "$PW"; then
     xh_key Shift_L
     prompt shown pw4 "the next key opens a fresh prompt"
     type_text secret7
-    sleep 0.3; xh_screenshot "$SHOTS/pw4t.png"
+    typed_shot pw4t pw4
     # Masked, "secret7" looks like "wrong99"; a field not emptied would show
     # 14 marks. The caret may differ, at most a caret's worth of pixels.
     px=$(box_diff_px pw1t pw4t)

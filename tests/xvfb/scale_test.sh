@@ -13,6 +13,7 @@
 
 ORVANE=${1:?usage: scale_test.sh ORVANE}
 . "$(dirname "${BASH_SOURCE[0]}")/begin.sh" xrdb convert compare
+. "$(dirname "${BASH_SOURCE[0]}")/setup_run.sh"
 W=1920 H=1080
 xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
 
@@ -36,6 +37,32 @@ setup_pixels() {
         -draw "rectangle $((S * 18)),$((S * 203)) $((S * 138)),$((S * 233))" -draw "rectangle $RECT" "$1"
 }
 
+# navy_share FILE WxH+X+Y: the share of the active caption's navy in that part.
+navy_share() {
+    timeout 30 convert "$1" -crop "$2" +repage -fill black +opaque 'rgb(0,0,128)' -fill white \
+        -opaque 'rgb(0,0,128)' -colorspace Gray -format '%[fx:mean]' info:
+}
+# Predicates for xh_wait_shot, on the whole screen with the setup's window at
+# SX, SY (SW x SH) and the dialog's at DX, DY (DW x DH). The setup's caption
+# is navy where its title is not, while it is the active window.
+setup_caption() { echo "$((S * 100))x$((S * 4))+$((SX + S * 30))+$((SY + S * 6))"; }
+# setup_active FILE: the setup's window is drawn (as in the look before) and active.
+setup_active() {
+    local navy
+    navy=$(navy_share "$1" "$(setup_caption)")
+    XH_SEEN="navy $navy of the setup's caption"
+    xh_fcmp "$navy" ">" 0.9 && xh_shot_still "$1" "${SW}x$SH+$SX+$SY"
+}
+# dialog_shown FILE BEFORE: the dialog has drawn its picture over what BEFORE
+# showed there, and the setup's window went inactive (its picture, too, came
+# after the dialog opened).
+dialog_shown() {
+    local navy
+    navy=$(navy_share "$1" "$(setup_caption)")
+    XH_SEEN="navy $navy of the setup's caption"
+    xh_fcmp "$navy" "==" 0 && xh_drawn_over "$1" "$2" "${DW}x$DH+$DX+$DY"
+}
+
 for DPI in 96 192 288; do
     S=$((DPI / 96))
     xh_group "Xft.dpi $DPI: the setup run at scale $S"
@@ -52,14 +79,13 @@ for DPI in 96 192 288; do
     xh_check "the setup's window is ${S}x as large, where it is at scale 1, scaled ($SX,$SY ${SW}x$SH)" \
         test "$SX,$SY ${SW}x$SH" = "$((51 * S)),$((52 * S)) $((438 * S))x$((244 * S))"
     # Protection on, so that Set Password... opens its dialog.
-    xh_key alt+p
-    sleep 0.5
-    SHOT=$SHOTS/setup-$S.png
+    ticked "$SETUP" "$S" xh_key alt+p || xh_fail "Alt+P ticks Password Protected ($XH_SEEN)"
+    SHOT=$SHOTS/setup-$S.bmp
     xh_screenshot "$SHOT"
     if ((S > 1)); then
-        timeout 30 convert "$SHOT" -crop "${SW}x$SH+$SX+$SY" +repage "$SHOTS/alone-$S.png"
+        timeout 30 convert "$SHOT" -crop "${SW}x$SH+$SX+$SY" +repage "$SHOTS/alone-$S.bmp"
         # Sharp: every pixel is one of an S x S block of equal pixels.
-        diff=$(timeout 30 convert "$SHOTS/alone-$S.png" \( +clone -sample "$((SW / S))x$((SH / S))!" \
+        diff=$(timeout 30 convert "$SHOTS/alone-$S.bmp" \( +clone -sample "$((SW / S))x$((SH / S))!" \
             -sample "${SW}x$SH!" \) -compose Difference -composite -colorspace Gray -threshold 0 \
             -format '%[fx:mean]' info:)
         xh_check "pixels repeated, not smoothed ($diff of them differ from their block)" \
@@ -68,11 +94,14 @@ for DPI in 96 192 288; do
     # Alt+Space drops the system menu down below the box (4, 22 from the
     # corner), scaled, with grey items and black ones; Escape takes it away
     # and leaves the keys with the setup.
+    xh_screenshot "$SHOTS/no-menu-$S.bmp"
     xh_key alt+space
     if xh_window_titled o "Orvane" 5; then
         MENU=$XH_WID
-        xh_screenshot "$SHOTS/menu-$S.png" "$MENU"
-        inks=$(timeout 30 convert "$SHOTS/menu-$S.png" -format '%c' histogram:info: |
+        xh_wait_shot "$SHOTS/menu-drawn-$S.bmp" 10 xh_drawn_over "$SHOTS/no-menu-$S.bmp" \
+            "${XH_WIN_W}x$XH_WIN_H+$XH_WIN_X+$XH_WIN_Y"
+        xh_screenshot "$SHOTS/menu-$S.bmp" "$MENU"
+        inks=$(timeout 30 convert "$SHOTS/menu-$S.bmp" -format '%c' histogram:info: |
             grep -cE '#(000000|808080) ')
         xh_check "Alt+Space drops the menu down below the box, scaled ($((XH_WIN_X - SX)),$((XH_WIN_Y - SY))), in black and grey" \
             eval 'test "$((XH_WIN_X - SX)),$((XH_WIN_Y - SY))" = "$((4 * S)),$((22 * S))" && [ "$inks" = 2 ]'
@@ -87,13 +116,12 @@ for DPI in 96 192 288; do
         # 8, 16 dialog units are 12, 26 pixels at scale 1.
         xh_check "the change-password dialog opens 12, 26 from the setup's corner, scaled ($((DX - SX)),$((DY - SY)))" \
             test "$((DX - SX)),$((DY - SY))" = "$((12 * S)),$((26 * S))"
-        sleep 0.3
-        BEFORE=$SHOT SHOT=$SHOTS/dialog-$S.png
-        xh_screenshot "$SHOT"
+        BEFORE=$SHOT SHOT=$SHOTS/dialog-$S.bmp
+        xh_wait_shot "$SHOT" 10 dialog_shown "$BEFORE" || xh_fail "the dialog is drawn, the setup inactive ($XH_SEEN)"
         RECT="$((DX - SX)),$((DY - SY)) $((DX - SX + DW - 1)),$((DY - SY + DH - 1))"
-        setup_pixels "$SHOTS/owner-after-$S.png"
-        SHOT=$BEFORE setup_pixels "$SHOTS/owner-before-$S.png"
-        differ=$(timeout 30 compare -metric AE "$SHOTS/owner-before-$S.png" "$SHOTS/owner-after-$S.png" null: 2>&1)
+        setup_pixels "$SHOTS/owner-after-$S.bmp"
+        SHOT=$BEFORE setup_pixels "$SHOTS/owner-before-$S.bmp"
+        differ=$(timeout 30 compare -metric AE "$SHOTS/owner-before-$S.bmp" "$SHOTS/owner-after-$S.bmp" null: 2>&1)
         xh_check "the setup's pixels outside the dialog are as they were: no picture of it inside ($differ differ)" \
             test "$differ" = 0
         xh_key F1
@@ -114,7 +142,8 @@ for DPI in 96 192 288; do
     fi
     xh_mouse_move $PARK_X $PARK_Y
     WX=$SX WY=$SY
-    sleep 0.3
+    # The dialog gone, the setup takes clicks again.
+    xh_wait_shot "$SHOTS/back-$S.bmp" 10 setup_active || xh_fail "the setup is active again ($XH_SEEN)"
     at_unit $SETUP_CANCEL && xh_click 1
     if xh_wait_exit o 3 && [ "$XH_RC" = 1 ]; then
         xh_check "a click on the setup's Cancel at its scaled place reaches it: exits 1, writes nothing" \

@@ -126,7 +126,9 @@ if mount -t tmpfs -o size=64k,mode=700 orvane-full "$FULL" 2>/dev/null; then
         left=$(ls -A "$FULL" | sort | tr '\n' ' ')
         xh_check "and no temporary file is left ($left)" test "$left" = ".control.ini.lock control.ini filler "
         xh_key Return  # the box
-        sleep 0.3
+        # The box gone, the keys are the setup's again.
+        [ -n "$box" ] && xh_wait_unmapped "$(head -n 1 <<<"$box")"
+        xvfb_wait_focus 3 || true
         xh_key Escape  # the setup, without saving
         xh_check "after the box the setup goes on and Escape ends it" exits_with 1 3 f
     else xh_fail "the setup starts on the full folder ($(xh_err f | tail -n 1))"; fi
@@ -143,7 +145,7 @@ if setup o "$CFG"; then
     xh_mouse_move $((W / 2)) $((H / 2))
     if setup s "$CFG" /s; then
         xh_ok "orvane /s shows its window beside the open setup"
-        sleep 0.3
+        xvfb_wait_focus 3 || true
         xh_key a
         xh_check "and a key ends it" exits_with 0 3 s
     else xh_fail "orvane /s starts beside the open setup (exit ${XH_RC:-still running})"; fi

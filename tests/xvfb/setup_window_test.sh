@@ -13,6 +13,7 @@
 ORVANE=${1:?usage: setup_window_test.sh ORVANE [ICON_PNG]}
 ICON_PNG=${2:-}
 . "$(dirname "${BASH_SOURCE[0]}")/begin.sh" convert xprop xwininfo
+. "$(dirname "${BASH_SOURCE[0]}")/setup_run.sh"
 W=1280 H=720
 xh_start_x $W $H || { xh_fail "Xvfb starts"; xh_summary; exit 1; }
 
@@ -170,11 +171,15 @@ finish
 xh_group "the dialogs it opens are windows of their own"
 if start; then
     SETUP_WID=$XH_WID DIALOG=$(geometry)
-    at_unit $PROTECTED_X $PROTECTED_Y && xh_click 1 && sleep 0.3
+    click_protected() { at_unit $PROTECTED_X $PROTECTED_Y && xh_click 1; }
+    ticked "$SETUP_WID" 1 click_protected || xh_fail "a click ticks Password Protected ($XH_SEEN)"
+    xh_screenshot "$SHOTS/no-dialog.bmp"
     at_unit $SET_PASSWORD_X $SET_PASSWORD_Y && xh_click 1
     xh_mouse_move "$PARK_X" "$PARK_Y"
     if window_titled "Change Password"; then
         PASSWORD_WID=$XH_WID PASSWORD=$(geometry)
+        xh_wait_shot "$SHOTS/dialog-drawn.bmp" 10 xh_drawn_over "$SHOTS/no-dialog.bmp" \
+            "${XH_WIN_W}x$XH_WIN_H+$XH_WIN_X+$XH_WIN_Y"
         xh_ok "Set Password...: a window of its own titled \"Change Password\" ($PASSWORD)"
         owner=$(prop WM_TRANSIENT_FOR)
         xh_check "kept above the setup dialog's window ($owner)" \
@@ -182,10 +187,13 @@ if start; then
     else xh_fail "Set Password...: a window titled \"Change Password\""; fi
     xh_check "the setup dialog's window stays put ($(setup_geometry))" test "$(setup_geometry)" = "$DIALOG"
     # From New Password past Retype New Password and the greyed OK to Help.
+    xh_screenshot "$SHOTS/no-help.bmp"
     xh_key Tab Tab space
     if window_titled "Screen Saver Password Help"; then
         HELP_WID=$XH_WID
         xh_ok "Help: a window of its own titled \"Screen Saver Password Help\" ($(geometry))"
+        xh_wait_shot "$SHOTS/help-drawn.bmp" 10 xh_drawn_over "$SHOTS/no-help.bmp" \
+            "${XH_WIN_W}x$XH_WIN_H+$XH_WIN_X+$XH_WIN_Y"
         if xh_screenshot "$SHOTS/help.png" "$XH_WID"; then
             top=$(xh_img_pixel "$SHOTS/help.png" 60 12) bottom=$(xh_img_pixel "$SHOTS/help.png" 10 $((XH_WIN_H - 10)))
             xh_check "it shows the help window from edge to edge: its caption at the top ($top), its face at the bottom ($bottom)" \

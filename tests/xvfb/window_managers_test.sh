@@ -13,6 +13,8 @@ ORVANE=${1:?usage: window_managers_test.sh ORVANE}
 W=1024 H=768
 CX=$((W / 2)) CY=$((H / 2))
 . "$(dirname "${BASH_SOURCE[0]}")/saver_run.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../wayland/compositors.sh"
+xh_tool_build || { xh_fail "xhtool builds"; xh_summary; exit 1; }
 
 # The display the saver is run on: the Xvfb, or XWayland's.
 APP_DISPLAY=
@@ -38,23 +40,26 @@ xh_window() {
     done <<<"$out"
 }
 
+# saver_shown: its window found, with the keyboard focus on its display.
+saver_shown() {
+    xh_window s 5 || return 1
+    xh_wait_until 2 focused_on_display || true  # keys are checked by the tests themselves
+}
+focused_on_display() {
+    [[ $(DISPLAY=${APP_DISPLAY:-$XH_DISPLAY} timeout 5 "$XH_TOOL_BIN" focus 2>/dev/null) == \
+        "focus=$(printf '0x%x' "$XH_WID") "* ]]
+}
+
 # covers_and_ends WHERE: the checks every placement must pass.
 covers_and_ends() {
     if ! start; then xh_fail "$1: start ($WHY)"; finish; return; fi
     xh_check "$1: the window is at the output's bounds ($XH_WIN_X,$XH_WIN_Y ${XH_WIN_W}x$XH_WIN_H)" \
         test "$XH_WIN_X,$XH_WIN_Y,${XH_WIN_W}x$XH_WIN_H" = "0,0,${W}x$H"
     # The colours flow everywhere the picture is: in the top band (where a
-    # panel sits) as well as in the rest. How much of it changes in half a
-    # second depends on the picture and its palette (a tenth to all of it);
-    # a panel left showing changes almost nothing.
-    sleep 1
-    xh_screenshot "$SHOTS/$1-1.png"; sleep 0.5; xh_screenshot "$SHOTS/$1-2.png"
-    local top rest
-    top=$(timeout 30 convert "$SHOTS/$1-1.png" "$SHOTS/$1-2.png" -crop "${W}x40+0+0" +repage \
-        -compose Difference -composite -colorspace Gray -threshold 0 -format '%[fx:mean]' info:)
-    rest=$(xh_img_diff_frac "$SHOTS/$1-1.png" "$SHOTS/$1-2.png")
-    xh_check "$1: the picture covers the output, top band included ($top of it and $rest of all changed)" \
-        eval 'xh_fcmp "$top" ">" 0.05 && xh_fcmp "$rest" ">" 0.05'
+    # panel sits) as well as in the rest.
+    xh_wait_shot "$SHOTS/$1-1.bmp" 20 picture_done
+    xh_check_shot "$1: the picture covers the output, top band included" "$SHOTS/$1-2.bmp" 10 \
+        covered_since "$SHOTS/$1-1.bmp"
     xh_mouse_move_rel 2 0
     xh_check "$1: a 2 px move keeps it" xh_stays_running s 1.5
     xh_key a
@@ -87,18 +92,14 @@ if ! command -v weston >/dev/null || ! command -v Xwayland >/dev/null; then
 elif ! xh_start_x $W $H; then
     xh_fail "Xvfb starts"
 else
-    WESTON_RUNTIME=$XH_DIR/weston-runtime; mkdir -p "$WESTON_RUNTIME"; chmod 700 "$WESTON_RUNTIME"
-    # Software rendering, an output the size of the Xvfb screen, no blanking.
-    xh_run weston env XDG_RUNTIME_DIR="$WESTON_RUNTIME" weston --backend=x11-backend.so \
-        --use-pixman --width=$W --height=$H --xwayland --socket=orvane-test --idle-time=0
-    if xh_wait_line -e weston 'xserver listening on display :[0-9]+' 15; then
-        APP_DISPLAY=:${XH_LINE##*:}
-        # XWayland starts on the first client; the shell's panel comes with it.
+    # One output the size of the Xvfb screen.
+    if start_weston weston $W $H 1 && [ -n "$XWAYLAND" ]; then
+        APP_DISPLAY=$XWAYLAND
+        # XWayland starts on its first client.
         timeout 15 xdpyinfo -display "$APP_DISPLAY" >/dev/null 2>&1 || true
-        sleep 1
         covers_and_ends weston
     else
-        xh_skip "weston/XWayland: did not start here ($(xh_err weston | tail -n 1))"
+        xh_skip "weston/XWayland: did not start here (${WL_WHY:-no XWayland})"
     fi
     APP_DISPLAY=
     xh_stop weston 3
