@@ -99,9 +99,10 @@ std::vector<std::optional<char>> FromUtf8(std::string_view utf8)
             if (!fits) break;
             code = (code << 6) | (next & 0x3F);
         }
-        if (taken < static_cast<size_t>(lead.length)) {
-            out.emplace_back();  // cut short
-        } else if (const std::optional<unsigned char> b = FromUnicode(code)) {
+        // Cut short, or a character the set does not have: refused.
+        const std::optional<unsigned char> b =
+            taken < static_cast<size_t>(lead.length) ? std::nullopt : FromUnicode(code);
+        if (b) {
             out.emplace_back(static_cast<char>(*b));
         } else {
             out.emplace_back();

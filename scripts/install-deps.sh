@@ -15,12 +15,12 @@ run_packages=(
     libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
 )
 # The test and benchmark libraries (giflib reads the recordings back), clang for
-# the fuzzers and the format check, the real-display tools, an X server whose
+# the fuzzers, the format check and clang-tidy's, the real-display tools, an X server whose
 # screen follows its outputs (Xorg's dummy driver), the window managers,
 # compositors and idle launchers the tests run, groff for the manual pages, the
 # package checkers, Emscripten and Chromium for the web page.
 test_packages=(
-    clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
+    clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
     libxfixes-dev libxss-dev ffmpeg
     xvfb xdotool imagemagick x11-utils x11-xserver-utils xserver-xorg-core
     xserver-xorg-video-dummy openbox weston xwayland

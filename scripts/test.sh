@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Release build (build/), the
+# Builds everything and runs every test: clang-tidy's checks over every C++
+# file the native build compiles (build-tidy/, configured only), the Release build (build/), the
 # program under Wayland compositors, the web page in a browser (build-web/),
 # the same tests, the real display's included (the compositors' left out),
 # under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/), and
@@ -14,6 +15,22 @@ cd "$(dirname "$0")/.."
 . scripts/stages.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 fuzz_seconds=${ORVANE_FUZZ_SECONDS:-30}
+
+# .clang-tidy's checks, a warning failing the stage. Only the compile commands
+# are needed: no source the checks read is generated.
+tidy_check() {
+    CC=clang CXX=clang++ cmake -S . -B build-tidy -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
+    local log status=0
+    log=$(mktemp)
+    run-clang-tidy -p build-tidy -quiet -j "$jobs" \
+        "^$PWD/(bench|engine|entry|hack|password|platform|resources|saver|setup|tests|tools)/" \
+        > "$log" 2>&1 || status=$?
+    # The warnings, without the lines of the files that have none.
+    grep -v -e '^clang-tidy' -e 'warnings generated' "$log" || true
+    rm -f "$log"
+    return "$status"
+}
 
 release_tests() {
     scripts/build.sh
@@ -67,6 +84,7 @@ fuzz() {
 }
 
 stage "packages (scripts/install-deps.sh test)" scripts/install-deps.sh test
+stage "clang-tidy's checks" tidy_check
 stage "tests (Release)" release_tests
 stage "tests on a real display (Xvfb)" display_tests
 stage "tests under Wayland compositors (weston, sway on Xvfb)" compositor_tests

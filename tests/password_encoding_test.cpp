@@ -94,7 +94,7 @@ constexpr Pinned PinnedPasswords[] = {
     {"a", "@"},
     {"Z", "Z"},
     {"secret", "SECREQ"},
-    {"Secret7", "\x3E\x6D\x28\x6B\x39\x7C\x28"},
+    {"Secret7", R"(>m(k9|()"},
     {"password", "PAYXSORC"},
     {"12345678", ":DH6v}1G"},
     {"orvane", "ORVAN@"},

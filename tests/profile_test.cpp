@@ -768,7 +768,7 @@ public:
         waitpid(pid_, nullptr, 0);
     }
     // Whether the holder has ended (and so let go of the lock).
-    bool Ended() { return waitpid(pid_, nullptr, WNOHANG) == pid_ || kill(pid_, 0) != 0; }
+    bool Ended() const { return waitpid(pid_, nullptr, WNOHANG) == pid_ || kill(pid_, 0) != 0; }
 
 private:
     pid_t pid_ = -1;

@@ -91,7 +91,7 @@ Animation Play(const std::string& path)
     Animation animation;
     const std::string bytes = ReadFile(path);
     animation.loops =
-        bytes.find(std::string("NETSCAPE2.0\x03\x01\x00\x00", 16)) != std::string::npos;
+        bytes.find(std::string("NETSCAPE2.0\x03\x01\x00\x00\x00", 16)) != std::string::npos;
     int status = 0;
     GifFileType* gif = DGifOpenFileName(path.c_str(), &status);
     if (gif == nullptr) {

@@ -7,7 +7,8 @@ namespace x11 {
 
 namespace {
 
-void* const NoSegment = reinterpret_cast<void*>(-1);
+// What shmat answers when it fails.
+void* const NoSegment = reinterpret_cast<void*>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 // Whether the server refused to attach the segment (a remote server), heard
 // of by the error handler while the attach is synced.
