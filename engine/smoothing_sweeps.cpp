@@ -58,6 +58,7 @@ void EdgeStep(Sweep& s, int first)
 // Edge steps near the top, `inner` for the steps with every pass inside
 // 1..upper (down to pass 0 at entry 1), edge steps near the bottom. Only the
 // last pass stores its entries, once nothing reads the old ones.
+// NOLINTNEXTLINE(readability-non-const-parameter): written through the sweep it starts
 void Run(int16_t* entry, int upper, int passes, void (*inner)(Sweep&, int))
 {
     if (upper < 1 || passes < 1) return;

@@ -48,7 +48,7 @@ void Initialise(HWND dialog)
         SetScrollPos(bar, SB_CTL, value, TRUE);
         SetDlgItemInt(dialog, number.box, value, FALSE);
     }
-    for (uint16_t effect = 0; effect < std::size(EffectButtons); ++effect) {
+    for (size_t effect = 0; effect < std::size(EffectButtons); ++effect) {
         SendDlgItemMessage(dialog, EffectButtons[effect], BM_SETCHECK,
                            SaverSettings.Effect == effect ? 1 : 0, 0);
     }
@@ -70,8 +70,9 @@ void Accept(HWND dialog)
     SaverSettings.PWProtected = static_cast<uint16_t>(IsDlgButtonChecked(dialog, IDC_PROTECTED));
     SaverSettings.Shifted = static_cast<uint16_t>(IsDlgButtonChecked(dialog, IDC_SHIFTED));
     SaverSettings.Effect = EffectSetting.defaultValue;
-    for (uint16_t effect = 0; effect < std::size(EffectButtons); ++effect) {
-        if (IsDlgButtonChecked(dialog, EffectButtons[effect])) SaverSettings.Effect = effect;
+    for (size_t effect = 0; effect < std::size(EffectButtons); ++effect) {
+        if (IsDlgButtonChecked(dialog, EffectButtons[effect]))
+            SaverSettings.Effect = static_cast<uint16_t>(effect);
     }
     if (!SaveSaverSettings()) {
         ShowWriteFailure(dialog, "The settings could not be saved");

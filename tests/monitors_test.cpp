@@ -161,8 +161,8 @@ TEST_F(SaverOnMonitors, ThePromptIsCentredOnThePrimaryMonitor)
     Run(1500, 100, {headless::KeyDown(500, 'K')});
     ASSERT_GT(prompt.right - prompt.left, 0);
     ASSERT_LT(prompt.right - prompt.left, 1024);  // the prompt, not the saver window
-    EXPECT_NEAR((prompt.left + prompt.right) / 2, 512, 1);
-    EXPECT_NEAR((prompt.top + prompt.bottom) / 2, 384, 1);
+    EXPECT_NEAR(prompt.left + prompt.right, 2 * 512, 2);
+    EXPECT_NEAR(prompt.top + prompt.bottom, 2 * 384, 2);
 }
 
 // The monitors change while the saver runs: the pointer may jump without the
@@ -197,7 +197,7 @@ TEST_F(SaverOnMonitors, FollowsMonitorsThatComeAndGo)
     EXPECT_FALSE(promptBefore) << "the jump that came with the change opened the prompt";
     ASSERT_GT(moved.right - moved.left, 0);
     EXPECT_LT(moved.right, 1024) << "the prompt came to the monitor left";
-    EXPECT_NEAR((reopened.left + reopened.right) / 2, 512, 1);
+    EXPECT_NEAR(reopened.left + reopened.right, 2 * 512, 2);
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ TEST_F(SaverRun, MouseMovementOfMoreThanThreePixelsEndsIt)
 
 TEST_F(SaverRun, AnyKeyEndsIt)
 {
-    for (Step key : {KeyDown(300, 'A'), KeyDown(300, VK_SPACE), KeyDown(300, VK_SHIFT),
-                     KeyDown(300, 'X', true)}) {
+    for (const Step& key : {KeyDown(300, 'A'), KeyDown(300, VK_SPACE), KeyDown(300, VK_SHIFT),
+                            KeyDown(300, 'X', true)}) {
         SetUp();
         EXPECT_EQ(Run({key}), 0);
         EXPECT_TRUE(EndedByInput());
@@ -175,7 +175,7 @@ TEST_F(SaverRun, RightPasswordInAnyCaseCloses)
 {
     ProtectWith("Secret7");
     std::vector<Step> script{KeyDown(300, 'K')};
-    for (Step s : headless::Text(600, "sEcReT7")) script.push_back(s);
+    for (const Step& s : headless::Text(600, "sEcReT7")) script.push_back(s);
     script.push_back(KeyDown(700, VK_RETURN));
     EXPECT_EQ(Run(script), 0);
     EXPECT_EQ(endedAt, 700u);
@@ -185,12 +185,12 @@ TEST_F(SaverRun, WrongPasswordShowsTheBoxThenTheSaverGoesOn)
 {
     ProtectWith("Secret7");
     std::vector<Step> script{KeyDown(300, 'K')};
-    for (Step s : headless::Text(600, "wrong")) script.push_back(s);
+    for (const Step& s : headless::Text(600, "wrong")) script.push_back(s);
     script.push_back(KeyDown(700, VK_RETURN));  // the prompt: wrong
     script.push_back(KeyDown(900, VK_RETURN));  // the incorrect-password box: OK
     // The next input opens a fresh prompt with an empty field.
     script.push_back(KeyDown(1500, 'K'));
-    for (Step s : headless::Text(1700, "secret7")) script.push_back(s);
+    for (const Step& s : headless::Text(1700, "secret7")) script.push_back(s);
     script.push_back(KeyDown(1800, VK_RETURN));
     EXPECT_EQ(Run(script), 0);
     EXPECT_EQ(endedAt, 1800u);
@@ -229,7 +229,7 @@ TEST_F(SaverRun, TypedCharactersTheSetLacksAreRefusedInThePrompt)
         SetUp();
         ProtectWith(stored);
         std::vector<Step> script{KeyDown(300, 'K'), headless::KeyUp(310, 'K')};
-        for (Step s : headless::Typed(600, c.typed)) script.push_back(s);
+        for (const Step& s : headless::Typed(600, c.typed)) script.push_back(s);
         script.push_back(KeyDown(700, VK_RETURN));
         script.push_back(KeyDown(900, VK_RETURN));  // the incorrect-password box, if it is there
         EXPECT_EQ(Run(script), 0);
@@ -247,9 +247,9 @@ TEST_F(SaverRun, TheKeyThatOpensThePromptTypesNothingIntoIt)
         SetUp();
         ProtectWith("abc");
         std::vector<Step> script{KeyDown(300, key)};
-        for (Step s : headless::Text(300, character)) script.push_back(s);
+        for (const Step& s : headless::Text(300, character)) script.push_back(s);
         script.push_back(headless::KeyUp(310, key));
-        for (Step s : headless::Text(600, "abc")) script.push_back(s);
+        for (const Step& s : headless::Text(600, "abc")) script.push_back(s);
         script.push_back(KeyDown(700, VK_RETURN));
         EXPECT_EQ(Run(script), 0);
         EXPECT_EQ(endedAt, 700u) << "the field held only what was typed into the prompt: "
@@ -269,7 +269,7 @@ TEST_F(SaverRun, InputWhileThePromptIsOpenOpensNoSecondPrompt)
     ProtectWith("abc");
     std::vector<Step> script{KeyDown(300, 'K'), MoveBy(400, 30, 30), Press(450, 1),
                              MoveBy(500, -40, 10)};
-    for (Step s : headless::Text(600, "abc")) script.push_back(s);
+    for (const Step& s : headless::Text(600, "abc")) script.push_back(s);
     script.push_back(KeyDown(700, VK_RETURN));
     // The picture keeps moving behind the prompt: the palette is handed to
     // the display between two moments while it is open.
@@ -348,7 +348,7 @@ TEST_F(SaverRun, WithProtectionOnlyThePasswordEndsIt)
         std::function<void(ScratchFolder&)> before = nullptr;  // given the settings folder
     };
     const auto with = [](std::vector<Step> steps, uint64_t at, std::string_view text, bool enter) {
-        for (Step s : headless::Text(at, text)) steps.push_back(s);
+        for (const Step& s : headless::Text(at, text)) steps.push_back(s);
         if (enter) steps.push_back(KeyDown(at + 100, VK_RETURN));
         return steps;
     };

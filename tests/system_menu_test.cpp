@@ -235,7 +235,7 @@ TEST_F(SystemMenu, TheMouseOpensChoosesAndCloses)
 {
     std::vector<std::string> seen;
     const auto record = [&seen] {
-        seen.push_back(system_menu::DroppedDown() != 0 ? "down" : "gone");
+        seen.emplace_back(system_menu::DroppedDown() != 0 ? "down" : "gone");
     };
     headless::Snapshots({50, 100, 200, 300}, [&](uint64_t now) {
         if (now == 50) ClickBox(now);
