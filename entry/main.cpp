@@ -7,8 +7,8 @@
 #include "entry/instance_lock.h"
 #include "entry/program_state.h"
 #include "platform/backend_registry.h"
-#include "platform/backends/headless/headless_driver.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/driver/headless_driver.h"
 #include "platform/windows/user.h"
 #include "resources/program_icon.h"
 

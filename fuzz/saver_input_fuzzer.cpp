@@ -22,7 +22,7 @@
 #include "fuzz/fuzz_check.h"
 #include "password/password_prompt.h"
 #include "password/password_store.h"
-#include "platform/backends/headless/headless_driver.h"
+#include "platform/driver/headless_driver.h"
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"
 #include "saver/saver_class.h"

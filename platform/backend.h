@@ -6,10 +6,13 @@
 // palette they name, what changed, and its visible top-level windows) and
 // takes InputEvents from it. A backend never calls into the layer's windows.
 //
-// Backends: headless/ (scripted input, frames kept for tests), sdl/ (real
-// windows on the real display; the only code that includes SDL) and web/ (a
-// canvas in a browser page). An executable chooses one by name through
-// backend_registry.h.
+// Backends: headless/ (no screen; platform/driver/ drives it for the tests
+// and the render tool), sdl/ (real windows on the real display; the only code
+// that includes SDL), web/ (a canvas in a browser page), xwindow/ (drawing
+// into a window another program owns, the screen hack's) and x11/ (the X
+// image the last two share). An executable chooses one by name through
+// backend_registry.h. A backend includes nothing of the layer but this seam
+// (the `seam` line of layers.txt, which the layers test holds it to).
 #pragma once
 
 #include <array>
@@ -19,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/drawing/display.h"
+#include "platform/rgb.h"
 #include "platform/types.h"
 
 // Virtual-key codes the program relies on.
@@ -183,9 +186,11 @@ struct BackendOps {
     // Whether a timer's deferral (DeferTimer) is honoured: a backend that
     // sleeps until then, or moves its clock straight there.
     bool honoursDeferrals = false;
-    // Whether the screen's colours may wait until something reads them
-    // (display::LetColoursWait): a backend that reads them only through
-    // display::SystemPalette, never through the frame's palette alone.
+    // Whether the screen's colours may wait until something reads them: a
+    // backend that never reads a frame's palette when it is presented (the
+    // headless one, whose frames are read at moments of their own, through
+    // display_frame::Resolved). Every other backend's frames carry their
+    // colours as they are.
     bool coloursWait = false;
 };
 

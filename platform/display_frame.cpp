@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dialogs/dialog.h"
+#include "platform/drawing/display.h"
 #include "platform/layer_record.h"
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"
@@ -100,6 +101,12 @@ const DisplayFrame& Build()
     handed.paletteVersion = display::PaletteVersion();
     handed.any = true;
     return frame;
+}
+
+const DisplayFrame& Resolved()
+{
+    display::SystemPalette();  // writes in the colours that wait
+    return handed.frame;
 }
 
 }  // namespace display_frame

@@ -7,7 +7,14 @@
 namespace display_frame {
 
 // Composes the screen and describes it. "Changed" is measured from the frame
-// Build returned last; the frame stays valid until the next call.
+// Build returned last; the frame stays valid until the next call. Its palette
+// holds the colours shown, unless the backend lets colours wait
+// (BackendOps::coloursWait).
 const DisplayFrame& Build();
+
+// The frame Build returned last, any colours that wait written into its
+// palette: what reads a frame at a moment of its own (a headless run's
+// snapshot, a still picture) reads it through this.
+const DisplayFrame& Resolved();
 
 }  // namespace display_frame

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/backend_registry.h"
-#include "platform/backends/headless/headless_driver.h"
+#include "platform/driver/headless_driver.h"
 #include "platform/layer.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/headless/headless_driver.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/help_viewer.h"
 #include "platform/drawing/display.h"
 #include "platform/drawing/draw.h"
+#include "platform/driver/headless_driver.h"
 #include "resources/dialogs.h"
 
 namespace {

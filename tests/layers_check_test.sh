@@ -22,6 +22,14 @@ cases=(
     "mid/a.cpp|program/x.h|1|program/ has no line"
     "mid/a_test.cpp|low/x.h|1|test code outside the test folders"
     "tests/a_test.cpp|top/x.h|0|every include follows"
+    "low/ends/one/a.cpp|low/seam.h|0|every include follows"
+    "low/ends/one/a.cpp|low/rules/x.h|0|every include follows"
+    "low/ends/one/a.cpp|low/ends/two/x.h|0|every include follows"
+    "low/ends/one/a.cpp|low/inner.h|1|low/ends/one/a.cpp:1: includes low/inner.h, which is not in the seam"
+    "low/seam.h|low/inner.h|1|low/seam.h:1: includes low/inner.h, which is not in the seam it is part of"
+    "low/rules/x.h|low/seam.h|0|every include follows"
+    "low/rules/x.cpp|low/inner.h|0|every include follows"
+    "low/inner.cpp|low/deeper.h|0|every include follows"
 )
 
 status=0
@@ -38,6 +46,7 @@ top
 tests
 
 low -> top/y.h
+seam low/ends/ low/seam.h low/rules/
 EOF
     mkdir -p "$tree/$(dirname "$file")"
     printf '#include "%s"\n' "$include" >"$tree/$file"

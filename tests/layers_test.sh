@@ -4,6 +4,11 @@
 # one of the exceptions listed there), and test code lives in the test folders.
 # A folder without a line counts as a program on top: it may include any
 # folder that has one, and nothing may include it.
+#
+# A line `seam PREFIX ITEM...` closes a part of a folder off from the rest of
+# it: a file under PREFIX includes from its own folder only what lies under
+# PREFIX and the ITEMs (a header, or a folder ending in /), and an ITEM's
+# headers include from it only ITEMs, so nothing reaches further through them.
 # Usage: layers_test.sh [CHECKOUT]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -11,11 +16,18 @@ cd "${1:-$(dirname "$0")/..}"
 test_folders=" tests bench fuzz "
 declare -A level=()
 declare -A exception_used=()
+seam_prefix=""
+seam_items=()
 n=0
 while read -r line; do
     line=${line%%#*}
     read -ra words <<<"$line"
     [ ${#words[@]} -eq 0 ] && continue
+    if [ "${words[0]}" = "seam" ]; then
+        seam_prefix=${words[1]}
+        seam_items=("${words[@]:2}")
+        continue
+    fi
     if [ "${words[1]:-}" = "->" ]; then
         exception_used["${words[0]} -> ${words[2]}"]=0
         continue
@@ -35,6 +47,33 @@ fi
 faults=0
 fault() { echo "$1"; faults=$((faults + 1)); }
 
+# Whether a path is one of the seam's items or lies in one of its folders.
+in_seam() {
+    local item
+    for item in "${seam_items[@]}"; do
+        if [[ $item == */ ]]; then
+            [[ $1 == "$item"* ]] && return 0
+        elif [ "$1" = "$item" ]; then
+            return 0
+        fi
+    done
+    return 1
+}
+
+# A fault when FILE's include INCLUDED, within the seam's folder, goes past it.
+check_seam() {
+    local file=$1 number=$2 included=$3
+    [ -n "$seam_prefix" ] || return 0
+    [ "${included%%/*}" = "${seam_prefix%%/*}" ] || return 0
+    if [[ $file == "$seam_prefix"* ]]; then
+        [[ $included == "$seam_prefix"* ]] || in_seam "$included" ||
+            fault "$file:$number: includes $included, which is not in the seam ($seam_prefix may include only ${seam_items[*]} of ${seam_prefix%%/*}/)"
+    elif [[ $file == *.h ]] && in_seam "$file"; then
+        in_seam "$included" ||
+            fault "$file:$number: includes $included, which is not in the seam it is part of"
+    fi
+}
+
 for file in "${files[@]}"; do
     [ -f "$file" ] || continue
     from=${file%%/*}
@@ -48,6 +87,7 @@ done
 while IFS=: read -r file number text; do
     included=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]+)".*/\1/' <<<"$text")
     from=${file%%/*} to=${included%%/*}
+    check_seam "$file" "$number" "$included"
     [ "$from" = "$to" ] && continue
     if [ -n "${exception_used["$from -> $included"]+set}" ]; then
         exception_used["$from -> $included"]=1

@@ -36,7 +36,7 @@
 #include "password/change_password_dialog.h"
 #include "password/password_encoding.h"
 #include "password/password_store.h"
-#include "platform/backends/headless/headless_driver.h"
+#include "platform/driver/headless_driver.h"
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"
 #include "platform/wipe.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/backends/headless/headless_driver.h"
 #include "platform/drawing/display.h"
+#include "platform/driver/headless_driver.h"
 #include "test_support.h"
 
 namespace {

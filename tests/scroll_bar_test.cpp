@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/backends/headless/headless_driver.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/drawing/display.h"
+#include "platform/driver/headless_driver.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "entry/program_state.h"
 #include "password/change_password_dialog.h"
 #include "password/password_prompt.h"
-#include "platform/backends/headless/headless_driver.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/help_viewer.h"
 #include "platform/dialogs/system_menu.h"
 #include "platform/drawing/draw.h"
+#include "platform/driver/headless_driver.h"
 #include "setup/setup_dialog.h"
 #include "test_support.h"
 

@@ -17,7 +17,7 @@
 #include "engine/picture.h"
 #include "engine/random.h"
 #include "entry/program_state.h"
-#include "platform/backends/headless/headless_driver.h"
+#include "platform/driver/headless_driver.h"
 #include "platform/system/profile.h"
 #include "saver/display_surface.h"
 #include "tools/render_session.h"

@@ -1,7 +1,7 @@
 // How long until the tick count reaches a given tick, on both clocks.
 #include <gtest/gtest.h>
 
-#include "platform/backends/headless/headless_driver.h"
+#include "platform/driver/headless_driver.h"
 #include "platform/layer.h"
 #include "platform/system/tick_count.h"
 

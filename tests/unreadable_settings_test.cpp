@@ -17,7 +17,7 @@
 #include "entry/entry.h"
 #include "entry/program_state.h"
 #include "password/password_store.h"
-#include "platform/backends/headless/headless_driver.h"
+#include "platform/driver/headless_driver.h"
 #include "platform/system/profile.h"
 #include "test_support.h"
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/backends/headless/headless_driver.h"
 #include "platform/drawing/gdi.h"
+#include "platform/driver/headless_driver.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/user.h"
 

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "engine/settings.h"
-#include "platform/backends/headless/headless_driver.h"
 #include "platform/drawing/display.h"
+#include "platform/driver/headless_driver.h"
 #include "tools/gif_recording.h"
 #include "tools/temporary_file.h"
 #include "tools/y4m_stream.h"

@@ -3,7 +3,7 @@
 #include "engine/settings.h"
 #include "entry/entry.h"
 #include "entry/program_state.h"
-#include "platform/backends/headless/headless_driver.h"
+#include "platform/driver/headless_driver.h"
 #include "platform/system/profile.h"
 #include "platform/windows/user.h"
 #include "saver/saver_class.h"

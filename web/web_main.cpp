@@ -30,7 +30,6 @@
 #include "platform/backends/web/web_backend.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/display_frame.h"
-#include "platform/drawing/display.h"
 #include "platform/windows/user.h"
 #include "platform/windows/window.h"
 #include "resources/dialogs.h"
@@ -121,10 +120,9 @@ int RunStill(const std::string& size)
     }
     const std::vector<uint64_t> moments(options->at.begin(), options->at.end());
     RunSaverProgram(setup, moments, [](uint64_t) {
-        const DisplayFrame& frame = display_frame::Build();
+        display_frame::Build();
         // The run's screen lets colours wait for a reader; the canvas is one.
-        display::SystemPalette();
-        web_backend::ShowScreen(frame);
+        web_backend::ShowScreen(display_frame::Resolved());
     });
     if (!SaverStarted()) {
         SetPageState("error", "the saver did not start");

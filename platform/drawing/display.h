@@ -21,19 +21,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/rgb.h"
 #include "platform/types.h"
 
 namespace display {
 
 enum class DeviceKind { Palette, TrueColour, LowColour };
 
-struct Rgb {
-    BYTE red;
-    BYTE green;
-    BYTE blue;
-};
-
-constexpr int SystemPaletteSize = 256;
 constexpr int StaticColoursLow = 10;  // entries 0..9 are static, and the last 10
 constexpr int FirstFreeEntry = StaticColoursLow;
 constexpr int FreeEntryCount = SystemPaletteSize - 2 * StaticColoursLow;
@@ -61,8 +55,7 @@ void TakeColours(int first, const BYTE* quads, int count);
 void LetColoursWait(bool wait);
 bool ColoursWait();
 // Where the system palette is kept, as a frame points at it: its colours are
-// the ones shown only when none wait, so a backend on a screen whose colours
-// may wait reads them through SystemPalette.
+// the ones shown only when none wait (display_frame::Resolved writes them in).
 const std::array<Rgb, SystemPaletteSize>* PaletteStore();
 
 // The composed screen, row by row from the top, one system entry each. A

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/drawing/display.h"
 #include "platform/pixels/convert_rows.h"
+#include "platform/rgb.h"
 
 namespace pixels {
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/drawing/display.h"
-
 namespace headless {
 
 namespace {
@@ -18,7 +16,6 @@ struct Display {
     POINT cursor{};
     int presents = 0;
     int beeps = 0;
-    DisplayFrame lastFrame;
     bool saverMode = false;
     Cover cover;
     MonitorLayout monitors;
@@ -108,14 +105,10 @@ void SetSaverMode(bool on)
     if (on) shown.cover = Cover{true, true, true, shown.cover.repairs};
 }
 
-void Present(const DisplayFrame& frame)
-{
-    ++shown.presents;
-    shown.lastFrame = frame;
-}
+void Present(const DisplayFrame&) { ++shown.presents; }
 
-// Nothing watches the screen but what reads it, and the frames' colours are
-// read through LastFrame, so they may wait.
+// Nothing watches the screen but what reads it at moments of its own (the
+// driver's LastFrame), so the colours may wait for it.
 const BackendOps honouring{
     ScreenSize,
     WaitForInput,
@@ -157,12 +150,6 @@ void PlaceCursor(int16_t x, int16_t y) { shown.cursor = Clamped(x, y); }
 int PresentCount() { return shown.presents; }
 
 int BeepCount() { return shown.beeps; }
-
-const DisplayFrame& LastFrame()
-{
-    display::SystemPalette();  // the colours it points at, as they stand
-    return shown.lastFrame;
-}
 
 bool SaverMode() { return shown.saverMode; }
 

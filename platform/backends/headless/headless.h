@@ -1,11 +1,11 @@
 // The headless backend: a display without a screen or input devices of its
-// own, on a virtual clock. What drives it (headless_driver.h: the tests, the
+// own, on a virtual clock. What drives it (platform/driver/headless_driver.h: the tests, the
 // render tool, a program run with ORVANE_BACKEND=headless) hands it a Driver
 // when it opens: the backend's wait asks the driver for the next step, and
 // the driver moves the clock (tick_count::SetVirtual) as it answers.
 //
 // The backend keeps what a display keeps: the cursor (clamped to the
-// screen), the frame presented last (LastFrame: it shows nothing), saver
+// screen), how many frames were presented (it shows none), saver
 // mode, the cover window in saver mode and what is done to it, the monitors,
 // another program's active window, the bell. A step it is given is input as
 // a real display reports it: a mouse step moves the cursor, a disturbance is
@@ -16,7 +16,7 @@
 //
 // Implements every BackendOps slot, on the virtual clock; it honours timer
 // deferrals as it was opened, and lets the screen's colours wait for a
-// reader (LastFrame reads them).
+// reader (the driver's LastFrame).
 #pragma once
 
 #include <cstdint>
@@ -77,9 +77,6 @@ void PlaceCursor(int16_t x, int16_t y);
 int PresentCount();
 // How often the program sounded the bell.
 int BeepCount();
-// The frame the layer presented last (its pointers are the layer's, valid
-// until the next present), its colours as they stand.
-const DisplayFrame& LastFrame();
 bool SaverMode();
 // The monitors the backend reports (until it is opened again: none, so the
 // screen is one monitor).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -35,6 +36,8 @@ void DisplayGone()
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, Line, sizeof Line - 1);
     _exit(2);
 }
+
+void Report(const std::string& text) { std::fprintf(stderr, "orvane: %s\n", text.c_str()); }
 
 }  // namespace detail
 

@@ -16,15 +16,12 @@
 #include "platform/backends/sdl/sdl_present.h"
 #include "platform/backends/sdl/wayland/wayland_cover.h"
 #include "platform/code_page.h"
-#include "platform/system/debug_output.h"
 
 namespace sdl_backend::detail {
 
 namespace {
 
 constexpr uint64_t DragCheckMicros = 30000;
-
-void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
 
 bool Shows(const FrameWindow& window)
 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/monitors.h"
+#include "platform/monitor_rules.h"
 
 namespace sdl_backend {
 

@@ -109,6 +109,8 @@ uint64_t NowMicros();
 // of a program that found no display (2), the same on every display system.
 // Nothing is left to show or to guard.
 [[noreturn]] void DisplayGone();
+// One line on standard error: "orvane: " and `text`.
+void Report(const std::string& text);
 
 // A window of SDL's, for asking SDL what is the same for all of them: the
 // cover, else the first desktop window; null when there is none.

@@ -6,7 +6,6 @@
 
 #include "platform/backends/sdl/sdl_internal.h"
 #include "platform/pixels/painter.h"
-#include "platform/system/debug_output.h"
 
 namespace sdl_backend::detail {
 
@@ -38,8 +37,6 @@ struct Presenter {
 };
 
 namespace {
-
-void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
 
 bool IsSoftwareGl()
 {

@@ -20,15 +20,12 @@
 #include "platform/backends/sdl/x11/x11_cover.h"
 #include "platform/code_page.h"
 #include "platform/pixels/pacing.h"
-#include "platform/system/debug_output.h"
 
 namespace sdl_backend::detail {
 
 namespace {
 
 VideoState& V() { return Get().video; }
-
-void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
 
 void SignalReady()
 {

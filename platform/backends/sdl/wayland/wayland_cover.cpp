@@ -30,7 +30,6 @@
 #include "platform/backends/sdl/wayland/wayland_cover.h"
 #include "platform/backends/sdl/x11/cover_layout.h"
 #include "platform/pixels/painter.h"
-#include "platform/system/debug_output.h"
 
 namespace sdl_backend::detail {
 
@@ -38,8 +37,6 @@ namespace {
 
 // This part's record.
 Covers& covers = record.wayland;
-
-void Report(const std::string& text) { OutputDebugString(("orvane: " + text).c_str()); }
 
 void Global(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
 {

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/backends/sdl/sdl_internal.h"
-#include "platform/system/debug_output.h"
 
 namespace sdl_backend::detail {
 
@@ -61,10 +60,10 @@ int OnError(Display* display, XErrorEvent* error)
         XGetErrorText(display, error->error_code, name, sizeof name);
         char line[200];
         std::snprintf(line, sizeof line,
-                      "orvane: the X server refused a request (%s, request %d.%d, resource "
-                      "0x%lx); carrying on",
+                      "the X server refused a request (%s, request %d.%d, resource 0x%lx); "
+                      "carrying on",
                       name, error->request_code, error->minor_code, error->resourceid);
-        OutputDebugString(line);
+        Report(line);
     }
     if (errors.watcher) errors.watcher(*error);
     return 0;

@@ -94,4 +94,8 @@ bool RunUntil(uint64_t offset);
 // Milliseconds since the start of the run.
 uint64_t Elapsed();
 
+// The frame the layer presented last (its pointers are the layer's, valid
+// until the next present), its colours as they stand.
+const DisplayFrame& LastFrame();
+
 }  // namespace headless

@@ -1,10 +1,11 @@
-#include "platform/backends/headless/headless_driver.h"
+#include "platform/driver/headless_driver.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 
+#include "platform/display_frame.h"
 #include "platform/layer.h"
 #include "platform/system/tick_count.h"
 #include "platform/windows/user.h"
@@ -257,5 +258,7 @@ bool RunUntil(uint64_t offset)
 }
 
 uint64_t Elapsed() { return run.elapsed; }
+
+const DisplayFrame& LastFrame() { return display_frame::Resolved(); }
 
 }  // namespace headless
