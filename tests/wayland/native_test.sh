@@ -342,6 +342,24 @@ output_added() {
     finish
 }
 
+# edges_drawn FILE: the picture reaches every output's right and bottom
+# edges (a window shown where its frame was, not where the compositor put
+# it, leaves a black band there): each edge's 8 px strip has more than one
+# colour.
+edges_drawn() {
+    local area i=0 strip n
+    output_areas
+    XH_SEEN=
+    for area in "${AREAS[@]}"; do
+        i=$((i + 1))
+        for strip in "8x$((OH - 16))+$((i * OW - 8))+8" "$((OW - 16))x8+$(((i - 1) * OW + 8))+$((OH - 8))"; do
+            n=$(timeout 30 convert "$1" -crop "$strip" +repage -format %k info:) || return 1
+            XH_SEEN="${XH_SEEN:+$XH_SEEN; }output $i's strip $strip: $n colours"
+            [ "$n" -gt 1 ] || return 1
+        done
+    done
+}
+
 # through_xwayland WHERE: the saver as an X11 program of the compositor's
 # XWayland: every output covered, panels included; with protection, nothing
 # opens the prompt or ends it without input; a key opens the prompt, wholly
@@ -354,6 +372,8 @@ through_xwayland() {
     if start "$CFG"; then
         covered_shots "$1-x"
         outputs_covered "$1 through XWayland" "$SHOTS/$1-x-1.bmp" "$SHOTS/$1-x-2.bmp"
+        xh_check_shot "$1 through XWayland: the picture reaches every output's edges" \
+            "$SHOTS/$1-x-edges.bmp" 10 edges_drawn
         xh_check "$1 through XWayland: nothing ends it without input" xh_stays_running s 2
         prompt gone "$1-x-noprompt" "$1 through XWayland: and no prompt opens without input"
         echo "FIGURE cpu_xwayland_$1 $(xh_cpu 2 s | awk '{print $2}')"

@@ -375,6 +375,19 @@ Area ServerPlace(CoverWindow& w, int width, int height)
     return Area{x, y, width, height};
 }
 
+// The window is where the server says, `at`: when that is somewhere new
+// (a compositor placed it, or the frame it put it in), it shows what lies
+// under it there. Returns whether it moved.
+bool MovedTo(CoverWindow& w, const Area& at)
+{
+    if (at == w.at) return false;
+    w.at = at;
+    if (!cover.overrideUnderCompositor) cover.judgeAt = NowMicros() + SettleMicros;
+    w.place.shown = Area{at.x - cover.origin.x, at.y - cover.origin.y, at.w, at.h};
+    w.fresh = true;
+    return true;
+}
+
 // What happened to one of our windows; returns whether its contents were lost.
 bool TakeWindowEvent(CoverWindow& w, XEvent& event, std::deque<InputEvent>& out)
 {
@@ -399,6 +412,10 @@ bool TakeWindowEvent(CoverWindow& w, XEvent& event, std::deque<InputEvent>& out)
             XReparentWindow(d, w.id, cover.root, a.x, a.y);
             XMapRaised(d, w.id);
             LoseGrabs();
+        } else if (!own) {
+            // Its place on the screen now follows the frame's too.
+            w.frame = event.xreparent.parent != cover.root ? event.xreparent.parent : 0;
+            if (w.frame != 0) XSelectInput(d, w.frame, StructureNotifyMask);
         }
         break;
     case ConfigureNotify: {
@@ -412,13 +429,7 @@ bool TakeWindowEvent(CoverWindow& w, XEvent& event, std::deque<InputEvent>& out)
             XRaiseWindow(d, w.id);
             break;
         }
-        if (at == w.at) break;
-        // Where a compositor put it: it shows what lies under it.
-        w.at = at;
-        if (!cover.overrideUnderCompositor) cover.judgeAt = NowMicros() + SettleMicros;
-        w.place.shown = Area{at.x - cover.origin.x, at.y - cover.origin.y, at.w, at.h};
-        w.fresh = true;
-        return true;
+        return MovedTo(w, at);
     }
     case VisibilityNotify:
         if (own && event.xvisibility.state != VisibilityUnobscured) cover.raise = true;
@@ -474,6 +485,19 @@ void TakeRootEvent(const XEvent& event)
     default: return;
     }
     if (WindowOf(child) == nullptr) cover.raise = true;
+}
+
+// The frame a compositor put one of ours in moved or changed: ours moved with
+// it (its own place in the frame stays, so the server tells it nothing).
+// Returns whether one of ours moved.
+bool TakeFrameEvent(const XEvent& event)
+{
+    bool moved = false;
+    if (event.type != ConfigureNotify) return false;
+    for (const std::unique_ptr<CoverWindow>& w : cover.windows)
+        if (w->frame != 0 && w->frame == event.xconfigure.window)
+            moved |= MovedTo(*w, ServerPlace(*w, w->at.w, w->at.h));
+    return moved;
 }
 
 }  // namespace
@@ -627,7 +651,10 @@ bool X11CoverWork(std::deque<InputEvent>& out)
             lost |= TakeWindowEvent(*w, event, out);
             continue;
         }
-        if (event.xany.window == cover.root) TakeRootEvent(event);
+        if (event.xany.window == cover.root)
+            TakeRootEvent(event);
+        else
+            lost |= TakeFrameEvent(event);
     }
     if (cover.judgeAt && NowMicros() >= *cover.judgeAt) {
         cover.judgeAt.reset();

@@ -38,8 +38,9 @@ struct XErrors {
 // The cover's windows and its connection (x11_cover.cpp).
 struct CoverWindow {
     ::Window id = 0;
-    CoverPlace place;  // where it was put
-    Area at;           // where the server says it is, in root coordinates
+    CoverPlace place;    // where it was put
+    Area at;             // where the server says it is, in root coordinates
+    ::Window frame = 0;  // the window a compositor put it in (XWayland), or none
     GC gc = nullptr;
     XIC ic = nullptr;
     x11::Image image;
