@@ -34,15 +34,22 @@ for display in "DISPLAY=:338" "DISPLAY=localhost:10.0" "WAYLAND_DISPLAY=no-such-
     done
 done
 
-# Named, an invisible display is taken: the saver runs on it until stopped.
+# Named, an invisible display is taken: the saver shows its first frame on it
+# and runs on until stopped.
 env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy DISPLAY=:338 XDG_RUNTIME_DIR="$runtime" \
-    ORVANE_CONFIG_DIR="$tmp/config" "$ORVANE" /s >"$tmp/out" 2>"$tmp/err" &
+    ORVANE_CONFIG_DIR="$tmp/config" ORVANE_READY_FD=1 "$ORVANE" /s >"$tmp/out" 2>"$tmp/err" &
 saver=$!
 running() {
     local i
-    for i in $(seq 20); do kill -0 "$saver" 2>/dev/null || return 1; sleep 0.1; done
+    for i in $(seq 300); do
+        kill -0 "$saver" 2>/dev/null || return 1
+        grep -q '^READY' "$tmp/out" && break
+        sleep 0.1
+    done
+    grep -q '^READY' "$tmp/out" || return 1
+    for i in $(seq 10); do kill -0 "$saver" 2>/dev/null || return 1; sleep 0.1; done
 }
-check "SDL_VIDEODRIVER=dummy names the invisible display: the saver runs on it" running
+check "SDL_VIDEODRIVER=dummy names the invisible display: the saver shows its first frame on it and runs on" running
 kill "$saver" 2>/dev/null; wait "$saver" 2>/dev/null
 
 echo "$pass passed, $fail failed"

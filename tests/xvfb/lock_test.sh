@@ -95,7 +95,7 @@ disturb_case() {
     local name=$1 commands=$2
     if ! start "$PW"; then xh_fail "start for $name ($WHY)"; finish; return; fi
     covered || xh_fail "$name: covered before ($COVER)"
-    eval "$commands"
+    eval "$commands" || xh_fail "$name: the other program did it"
     xh_check "$name: still running" xh_stays_running s 0.3
     if covered; then xh_ok "$name: covers the screen, above all, input held ($COVER)"
     else xh_fail "$name: covers the screen, above all, input held ($COVER)"; fi
@@ -154,7 +154,7 @@ grabber_case() {
     local name=$1 kind=$2
     if ! start "$PW"; then xh_fail "start for $name ($WHY)"; finish; return; fi
     covered || xh_fail "$name: covered before ($COVER)"
-    [ -n "${3:-}" ] && eval "$3"
+    if [ -n "${3:-}" ]; then eval "$3" || xh_fail "$name: the other program did it"; fi
     xh_run grabber "$XH_TOOL_BIN" grabber "$kind" 1.5
     if xh_wait_line grabber '^got' 5; then
         xh_check "$name: the other client got neither grab (${XH_LINE#got })" \
@@ -182,7 +182,7 @@ unmap_frame() {
 other_programs() {
     local where=$1
     xh_run desk "$XH_TOOL_BIN" desktop 0x$DESKTOP_RGB
-    xh_wait_line desk '^desktop=' 5 || { xh_fail "$where: the test desktop is mapped"; return; }
+    xh_wait_line desk '^desktop=' 5 || { xh_fail "$where: the test desktop is mapped"; xh_stop desk 1; return; }
     DESK=${XH_LINE#desktop=}
     disturb_case "$where: drag-and-drop messages naming a window that is not there" \
         'xtool xdnd "$XH_WID"'
@@ -217,8 +217,8 @@ other_programs "no manager"
 xh_group "the setup's window takes the same messages"
 xh_run setup env XDG_RUNTIME_DIR="$RUNTIME" ORVANE_CONFIG_DIR="$PW" "$ORVANE"
 if xh_window setup 10; then
-    xtool xdnd "$XH_WID" 2>/dev/null
-    xtool messages "$XH_WID" 3000 2>/dev/null
+    xh_check "the drag-and-drop messages sent" xtool xdnd "$XH_WID"
+    xh_check "the odd client messages sent" xtool messages "$XH_WID" 3000
     xh_check "drag-and-drop and odd client messages: the setup runs on" xh_stays_running setup 0.5
 else xh_fail "the setup's window shows ($(xh_err setup | tail -n 1))"; fi
 xh_stop setup 2

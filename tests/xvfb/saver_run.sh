@@ -163,7 +163,8 @@ picture_done() {
         # the trim takes black for the edge's colour), the band of 8 rows at
         # its bottom on the blocks' grid.
         box=$(timeout 30 convert "$file" -crop "$area" +repage -bordercolor black -border 1 -trim \
-            -format '%w %h %X %Y' info: 2>/dev/null | tr -d +) || return 1
+            -format '%w %h %X %Y' info: 2>/dev/null) || return 1
+        box=${box//+/}
         read -r bw bh bx by <<<"$box"
         bx=$(((bx - 1) / 8 * 8)) by=$(((by - 1 + bh) / 8 * 8 - 8))
         if ((bw < 16 || by < 0)); then
@@ -193,8 +194,8 @@ xtool() { DISPLAY=$XH_DISPLAY timeout 10 "$XH_TOOL_BIN" "$@"; }
 DESKTOP_RGB=ff00ff
 desktop_shows() {
     xh_running desk || { echo 0; return; }
-    xh_screenshot "$SHOTS/desktop.png" || { echo 1; return; }
-    timeout 30 convert "$SHOTS/desktop.png" -fill black +opaque "#$DESKTOP_RGB" \
+    xh_screenshot "$SHOTS/desktop.bmp" || { echo 1; return; }
+    timeout 30 convert "$SHOTS/desktop.bmp" -fill black +opaque "#$DESKTOP_RGB" \
         -fill white -opaque "#$DESKTOP_RGB" -colorspace Gray -format '%[fx:mean]' info:
 }
 # covered: waits up to 3 s until the saver's window (found again: it may have
