@@ -7,6 +7,8 @@
 # whose project starts in web/.
 get_filename_component(ORVANE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 file(STRINGS ${ORVANE_ROOT}/layers.txt ORVANE_LAYER_LINES REGEX "^[a-z]")
+# The seam line names what backends may include, which the layers test holds.
+list(FILTER ORVANE_LAYER_LINES EXCLUDE REGEX "^seam ")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ORVANE_ROOT}/layers.txt)
 function(orvane_layer target folder)
   set(visible "")

@@ -1,5 +1,5 @@
-// The engine's state: the settings and the strings loaded with them, the
-// module handle, and what the load in progress found. One record;
+// The engine's state: the settings and the strings loaded with them, and the
+// module handle. One record;
 // engine::ResetRecord puts it back as it is when the program starts (the
 // program's reset, entry/program_state.h, calls it). The code reaches it by
 // the names settings.h gives.
@@ -14,7 +14,6 @@ struct Record {
     SaverSettingsRecord settings{};
     SaverStringsRecord strings{};
     HINSTANCE moduleInstance = 0;
-    bool settingsUnreadable = false;  // a read of the load in progress found the file unreadable
 };
 
 extern Record record;

@@ -17,10 +17,8 @@ void Load(UINT id, char (&buffer)[Capacity])
     LoadString(ModuleInstance, id, buffer, static_cast<int>(Capacity));
 }
 
-// Whether a read of this load found the file unreadable.
-bool& unreadable = engine::record.settingsUnreadable;
-
-uint16_t Read(const SettingInfo& setting)
+// One setting as the file has it; `unreadable` is set when the file cannot be read.
+uint16_t Read(const SettingInfo& setting, bool& unreadable)
 {
     UINT value = 0;
     if (profile::ReadInt(SaverStrings.SectionName, SettingKey(setting), setting.defaultValue,
@@ -90,8 +88,9 @@ void LoadSaverStrings()
 void LoadSaverSettings()
 {
     LoadSaverStrings();
-    unreadable = false;
-    for (const SettingInfo& setting : SettingTable) SaverSettings.*setting.value = Read(setting);
+    bool unreadable = false;
+    for (const SettingInfo& setting : SettingTable)
+        SaverSettings.*setting.value = Read(setting, unreadable);
     if (unreadable) ReportUnreadable();
 }
 

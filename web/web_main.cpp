@@ -138,11 +138,8 @@ int SetupScale(const web_backend::PageSize& page)
 {
     const DialogTemplate* layout = FindDialogTemplate(IDD_SETUP);
     if (layout == nullptr) return 1;
-    RECT client{0, 0, layout->cx, layout->cy};
-    MapDialogRect(0, &client);
-    const scale::Size dialog{client.right + 2 * dialog::BorderWidth,
-                             client.bottom + dialog::CaptionHeight + 2 * dialog::BorderWidth};
-    return scale::Choose(page.scale, dialog, {page.width, page.height});
+    const RECT frame = dialog::WindowRect(*layout);
+    return scale::Choose(page.scale, {frame.right, frame.bottom}, {page.width, page.height});
 }
 
 void LoadSettings()

@@ -71,6 +71,10 @@ namespace dialog {
 // `initParam` in lParam.
 HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM initParam);
 
+// The window a template makes, placed at 0,0: its client area in pixels with
+// the border around it and the caption bar above it when it has one.
+RECT WindowRect(const DialogTemplate& layout);
+
 // Runs a dialog made by Create modally until EndDialog, then destroys it.
 int RunModal(HWND dialog, HWND owner);
 

@@ -158,6 +158,8 @@ LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return DefaultHandling(window, message, wParam, lParam);
 }
 
+bool HasCaption(const DialogTemplate& layout) { return (layout.style & WS_CAPTION) == WS_CAPTION; }
+
 }  // namespace
 
 Record* Find(HWND window) { return window_table::ClassStateOf<Record>(window); }
@@ -178,15 +180,22 @@ void ControlFocused(HWND control)
     UpdateDefaultLook(*dialog, control);
 }
 
+RECT WindowRect(const DialogTemplate& layout)
+{
+    const int top = BorderWidth + (HasCaption(layout) ? CaptionHeight : 0);
+    return draw::Rect(0, 0, dialog_units::ToPixelsX(layout.cx) + 2 * BorderWidth,
+                      dialog_units::ToPixelsY(layout.cy) + top + BorderWidth);
+}
+
 HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM initParam,
             bool centre)
 {
     RegisterDialogClass();
     controls::RegisterClasses();
-    const bool caption = (layout.style & WS_CAPTION) == WS_CAPTION;
-    const int originX = BorderWidth, originY = BorderWidth + (caption ? CaptionHeight : 0);
-    const int width = dialog_units::ToPixelsX(layout.cx) + 2 * BorderWidth;
-    const int height = dialog_units::ToPixelsY(layout.cy) + originY + BorderWidth;
+    const int originX = BorderWidth,
+              originY = BorderWidth + (HasCaption(layout) ? CaptionHeight : 0);
+    const RECT frame = WindowRect(layout);
+    const int width = frame.right, height = frame.bottom;
     int x = 0, y = 0;
     if (centre) {
         const RECT monitor = monitors::ForCentring();
