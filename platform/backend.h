@@ -45,6 +45,7 @@ constexpr WPARAM VK_RIGHT = 0x27;
 constexpr WPARAM VK_DOWN = 0x28;
 constexpr WPARAM VK_DELETE = 0x2E;
 constexpr WPARAM VK_F1 = 0x70;
+constexpr WPARAM VK_F4 = 0x73;  // Alt+F4 closes
 // Letters and digits are their upper-case ASCII codes ('A' = 0x41, '0' = 0x30).
 
 struct InputEvent {

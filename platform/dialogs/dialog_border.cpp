@@ -2,8 +2,15 @@
 // and the face, drawn the same for the help window.
 #include "platform/dialogs/dialog_internal.h"
 #include "platform/drawing/text.h"
+#include "platform/monitor_rules.h"
 
 namespace dialog {
+
+bool InRect(const RECT& rect, LPARAM lParam)
+{
+    return monitors::Holds(rect, POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                                       static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))});
+}
 
 RECT MenuBox(DWORD style)
 {

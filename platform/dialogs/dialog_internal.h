@@ -60,6 +60,10 @@ void PaintBorder(const Record& dialog, draw::Canvas& canvas);
 // The same look for any framed window of the layer (the help window).
 void PaintBorder(draw::Canvas& canvas, std::string_view caption, DWORD style, bool active);
 
+// Whether a mouse message's point (its lParam, in the window's own pixels)
+// lies in `rect`.
+bool InRect(const RECT& rect, LPARAM lParam);
+
 // Create, optionally centred on the screen instead of placed by the template.
 HWND Create(const DialogTemplate& layout, HWND owner, DLGPROC procedure, LPARAM initParam,
             bool centre);

@@ -11,7 +11,6 @@
 #include "platform/drawing/text.h"
 
 namespace {
-constexpr WPARAM VK_F4 = 0x73;  // Alt+F4 closes
 }  // namespace
 
 namespace dialog {

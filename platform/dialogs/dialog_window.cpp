@@ -73,13 +73,6 @@ void PaintDialog(HWND window)
     }
 }
 
-bool InRect(const RECT& rect, LPARAM lParam)
-{
-    const int x = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
-    const int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 void Close(HWND window)
 {
     Record* dialog = Find(window);

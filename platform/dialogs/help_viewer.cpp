@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* HelpClass = "OrvaneHelp";
 constexpr DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-constexpr WPARAM VK_F4 = 0x73;
 constexpr WPARAM VK_PRIOR = 0x21;
 constexpr WPARAM VK_NEXT = 0x22;
 
@@ -211,13 +210,6 @@ void ScrollTo(State& state, int first)
     Paint(state);
 }
 
-bool InRect(const RECT& rect, LPARAM lParam)
-{
-    const int x = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
-    const int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CREATE) {
@@ -265,18 +257,18 @@ LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (InRect(dialog::MenuBox(Style), lParam)) {
+        if (dialog::InRect(dialog::MenuBox(Style), lParam)) {
             SendMessage(window, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
             return 0;
         }
-        if (InRect(CloseButtonRect(state), lParam)) {
+        if (dialog::InRect(CloseButtonRect(state), lParam)) {
             SetCapture(window);
             state.mouseDown = state.pressed = true;
             Paint(state);
         }
         return 0;
     case WM_MOUSEMOVE:
-        if (state.mouseDown && state.pressed != InRect(CloseButtonRect(state), lParam)) {
+        if (state.mouseDown && state.pressed != dialog::InRect(CloseButtonRect(state), lParam)) {
             state.pressed = !state.pressed;
             Paint(state);
         }

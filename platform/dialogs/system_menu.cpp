@@ -25,7 +25,6 @@ constexpr int TextRight = 12;
 constexpr int KeysGap = 24;
 constexpr int LineHeight = 8;  // a line between items
 constexpr int MoveStep = 8;
-constexpr WPARAM VK_F4 = 0x73;
 
 const text::Font& MenuFont() { return text::Get(8, true); }
 int ItemHeight() { return text::MetricsOf(MenuFont()).lineHeight + 5; }
@@ -60,6 +59,20 @@ int Width()
            TextRight;
 }
 
+// An item's place in a menu `width` pixels wide (ItemRect's, for one Width()).
+RECT ItemRectIn(int index, int width)
+{
+    int top = Border;
+    const std::span<const Item> items = StandardItems();
+    for (int i = 0; i < index && i < static_cast<int>(items.size()); ++i)
+        top += items[static_cast<size_t>(i)].command != 0 ? ItemHeight() : LineHeight;
+    const int height = index >= 0 && index < static_cast<int>(items.size()) &&
+                               items[static_cast<size_t>(index)].command != 0
+                           ? ItemHeight()
+                           : LineHeight;
+    return draw::Rect(Border, top, width - Border, top + height);
+}
+
 int Height()
 {
     int height = 2 * Border;
@@ -77,7 +90,7 @@ void Paint(const Menu& menu)
     const std::span<const Item> items = StandardItems();
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
         const Item& item = items[static_cast<size_t>(i)];
-        const RECT place = ItemRect(i);
+        const RECT place = ItemRectIn(i, canvas.Width());
         if (item.command == 0) {
             canvas.HLine(place.left, place.right, (place.top + place.bottom) / 2, Frame);
             continue;
@@ -126,11 +139,10 @@ LRESULT MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 int ItemAt(POINT point)
 {
-    const int count = static_cast<int>(StandardItems().size());
+    const int count = static_cast<int>(StandardItems().size()), width = Width();
     for (int i = 0; i < count; ++i) {
-        const RECT r = ItemRect(i);
-        if (StandardItems()[static_cast<size_t>(i)].command != 0 && point.x >= r.left &&
-            point.x < r.right && point.y >= r.top && point.y < r.bottom)
+        if (StandardItems()[static_cast<size_t>(i)].command != 0 &&
+            monitors::Holds(ItemRectIn(i, width), point))
             return i;
     }
     return -1;
@@ -211,11 +223,11 @@ bool Take(Menu& menu, const MSG& msg, WPARAM& chosen, bool& ended)
     const POINT at{static_cast<int16_t>(LOWORD(static_cast<DWORD>(msg.lParam))),
                    static_cast<int16_t>(HIWORD(static_cast<DWORD>(msg.lParam)))};
     const int index = ItemAt(at);
-    if (msg.message == WM_MOUSEMOVE && index >= 0) Highlight(menu, index);
     const bool press = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
                        msg.message == WM_MBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK ||
                        msg.message == WM_RBUTTONDBLCLK || msg.message == WM_MBUTTONDBLCLK;
-    const bool inside = at.x >= 0 && at.y >= 0 && at.x < Width() && at.y < Height();
+    if (msg.message == WM_MOUSEMOVE && index >= 0) Highlight(menu, index);
+    const bool inside = monitors::Holds(draw::Rect(0, 0, Width(), Height()), at);
     if (press && !inside) ended = true;
     if (msg.message == WM_LBUTTONUP && index >= 0) choose(index);
     return true;
@@ -313,18 +325,7 @@ void MoveByKeys(HWND window)
 
 }  // namespace
 
-RECT ItemRect(int index)
-{
-    int top = Border;
-    const std::span<const Item> items = StandardItems();
-    for (int i = 0; i < index && i < static_cast<int>(items.size()); ++i)
-        top += items[static_cast<size_t>(i)].command != 0 ? ItemHeight() : LineHeight;
-    const int height = index >= 0 && index < static_cast<int>(items.size()) &&
-                               items[static_cast<size_t>(index)].command != 0
-                           ? ItemHeight()
-                           : LineHeight;
-    return draw::Rect(Border, top, Width() - Border, top + height);
-}
+RECT ItemRect(int index) { return ItemRectIn(index, Width()); }
 
 bool Command(HWND window, WPARAM command)
 {

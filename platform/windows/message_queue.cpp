@@ -58,23 +58,19 @@ bool QuitPosted()
     return false;
 }
 
-bool Holds(const RECT& r, POINT point)
-{
-    return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
-}
-
 HWND HitTestWithin(HWND window, POINT point)
 {
     const WindowRecord* record = Find(window);
     if (record == nullptr || !record->visible) return 0;
     const RECT r = ScreenRect(window);
-    if (!Holds(r, point)) return 0;
+    if (!monitors::Holds(r, point)) return 0;
     // Children show only in a top-level window's child area.
-    if (record->childArea && !Holds(RECT{static_cast<int16_t>(r.left + record->childArea->left),
-                                         static_cast<int16_t>(r.top + record->childArea->top),
-                                         static_cast<int16_t>(r.left + record->childArea->right),
-                                         static_cast<int16_t>(r.top + record->childArea->bottom)},
-                                    point))
+    if (record->childArea &&
+        !monitors::Holds(RECT{static_cast<int16_t>(r.left + record->childArea->left),
+                              static_cast<int16_t>(r.top + record->childArea->top),
+                              static_cast<int16_t>(r.left + record->childArea->right),
+                              static_cast<int16_t>(r.top + record->childArea->bottom)},
+                         point))
         return window;
     for (auto it = record->children.rbegin(); it != record->children.rend(); ++it) {
         if (const HWND hit = HitTestWithin(*it, point)) return hit;
@@ -213,7 +209,7 @@ bool MouseMessage(const InputEvent& event, MSG* msg)
     if (const HWND over = window_table::FromSerial(event.window);
         captured && over != 0 && over != window_table::TopLevelOf(s.capture)) {
         const RECT r = ScreenRect(s.capture);
-        if (Holds(r, point))
+        if (monitors::Holds(r, point))
             point = POINT{static_cast<int16_t>(r.left - 1), static_cast<int16_t>(r.top - 1)};
     }
     HWND target = captured ? s.capture : HitTest(point, event.window);
