@@ -265,4 +265,80 @@ TEST_F(SystemMenu, TheMouseOpensChoosesAndCloses)
     EXPECT_EQ(seen, (std::vector<std::string>{"down", "gone", "down"}));
 }
 
+// A menu that drops over its box (its window near the screen's bottom): the
+// release of the press that opened it chooses nothing, not even the item the
+// pointer happens to be over.
+TEST_F(SystemMenu, TheOpeningReleaseChoosesNothing)
+{
+    std::vector<std::string> seen;
+    RECT menu{};
+    headless::Snapshots({50, 100, 150, 250}, [&](uint64_t now) {
+        const HWND dialog = GetActiveWindow();
+        RECT rect{};
+        GetWindowRect(dialog, &rect);
+        const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+        if (now == 50) {
+            MoveWindow(dialog, 100, 560, w, h, TRUE);
+            Key(VK_SPACE, now + 5, true);
+        }
+        if (now == 100) {
+            GetWindowRect(system_menu::DroppedDown(), &menu);
+            Key(VK_ESCAPE, now + 1);
+        }
+        if (now == 150) {
+            // The box's point lands on Close once the menu is down.
+            const RECT close = system_menu::ItemRect(6);
+            const int closeY = menu.top + (close.top + close.bottom) / 2;
+            MoveWindow(dialog, 100, closeY - dialog::BorderWidth - 8, w, h, TRUE);
+            ClickBox(now);
+        }
+        if (now == 250) {
+            seen.emplace_back(system_menu::DroppedDown() != 0 ? "down" : "gone");
+            Key(VK_ESCAPE, now + 1);
+            Key(VK_ESCAPE, now + 50);
+        }
+    });
+    headless::EndAt(1000);
+    EXPECT_EQ(DialogBox(1, IDD_CHANGE_PASSWORD, 0, PlainDialog), IDCANCEL);
+    EXPECT_GT(menu.bottom, menu.top) << "the menu dropped down";
+    EXPECT_EQ(seen, (std::vector<std::string>{"down"})) << "the release chose Close";
+}
+
+// Move ends when the window loses the activation: the arrow keys then move it
+// no more.
+TEST_F(SystemMenu, MoveEndsWithTheActivation)
+{
+    WNDCLASS plain{};
+    plain.lpfnWndProc = DefWindowProc;
+    plain.lpszClassName = "OrvaneTestOther";
+    RegisterClass(&plain);
+    HWND dialog = 0, other = 0;
+    std::vector<LONG> lefts;
+    headless::Snapshots({50, 150, 250}, [&](uint64_t now) {
+        if (now == 50) dialog = GetActiveWindow();
+        RECT r{};
+        GetWindowRect(dialog, &r);
+        lefts.push_back(r.left);
+        if (now == 150) {
+            other = CreateWindowEx(0, "OrvaneTestOther", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0,
+                                   0, 0, nullptr);
+            SetActiveWindow(other);
+            Key(VK_RIGHT, now + 10);
+        }
+        if (now == 250) {
+            DestroyWindow(other);
+            SetActiveWindow(dialog);
+            Key(VK_ESCAPE, now + 10);
+        }
+    });
+    Key(VK_SPACE, 100, true);
+    Key('M', 110);
+    Key(VK_RIGHT, 120);
+    headless::EndAt(1000);
+    EXPECT_EQ(DialogBox(1, IDD_CHANGE_PASSWORD, 0, PlainDialog), IDCANCEL);
+    ASSERT_EQ(lefts.size(), 3u);
+    EXPECT_EQ(lefts[1] - lefts[0], 8) << "Move went by the arrow key";
+    EXPECT_EQ(lefts[2], lefts[1]) << "the key after the activation went moved it";
+}
+
 }  // namespace

@@ -226,10 +226,12 @@ bool Take(Menu& menu, const MSG& msg, WPARAM& chosen, bool& ended)
     const bool press = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
                        msg.message == WM_MBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK ||
                        msg.message == WM_RBUTTONDBLCLK || msg.message == WM_MBUTTONDBLCLK;
-    if (msg.message == WM_MOUSEMOVE && index >= 0) Highlight(menu, index);
+    if ((msg.message == WM_MOUSEMOVE || press) && index >= 0) Highlight(menu, index);
     const bool inside = monitors::Holds(draw::Rect(0, 0, Width(), Height()), at);
     if (press && !inside) ended = true;
-    if (msg.message == WM_LBUTTONUP && index >= 0) choose(index);
+    // A release chooses the item the pointer went to or pressed: the release
+    // of the press that opened a menu dropped over its box chooses nothing.
+    if (msg.message == WM_LBUTTONUP && index >= 0 && index == menu.highlighted) choose(index);
     return true;
 }
 
@@ -297,6 +299,10 @@ void MoveByKeys(HWND window)
     modal::Run(
         window, ended,
         [window, &start, &ended, w, h](MSG& msg) {
+            if (window_table::ActiveWindow() != window) {
+                ended = true;  // the window lost the activation: it stays where it is
+                return false;
+            }
             RECT now{};
             GetWindowRect(window, &now);
             if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
