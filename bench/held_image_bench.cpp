@@ -15,6 +15,8 @@
 
 #include "platform/drawing/display.h"
 #include "platform/pixels/convert.h"
+#include "platform/pixels/pacing.h"
+#include "platform/pixels/painter.h"
 #include "tools/render_session.h"
 
 namespace {
@@ -30,7 +32,7 @@ void BM_HeldMinute(benchmark::State& state)
     const int rate = static_cast<int>(state.range(2));
     const std::string settings = "/tmp/orvane-bench-held" + std::to_string(rate) + ".ini";
     std::ofstream(settings) << "[Screen Saver.Orvane]\nDelay=1000\nRate=" << rate << "\n";
-    constexpr uint64_t Tick = 16, Hold = 60000, ColoursOnly = 33;
+    constexpr uint64_t Tick = 16, Hold = 60000;
     std::vector<uint32_t> frame(static_cast<size_t>(width) * height);
     pixels::PixelTable table{};
 
@@ -49,14 +51,15 @@ void BM_HeldMinute(benchmark::State& state)
         RenderUntil(held);
         uint64_t pixels = display::PixelVersion(), palette = display::PaletteVersion();
         pairs = pixels::PairsSuit(display::Pixels().data(), width, width, height);
-        uint64_t lastConvert = held;
-        bool owed = false;  // a colours-only change waits for its 33 ms
+        // The backends' pacing, in microseconds: the held picture's first
+        // frame shown as the hold begins.
+        pixels::Pacer pacer;
+        pacer.Shown(held * 1000);
         auto convert = [&](uint64_t at) {
             const auto start = Clock::now();
             const auto& colours = display::SystemPalette();
             for (int i = 0; i < 256; ++i)
-                table[i] =
-                    0xFF000000u | colours[i].red << 16 | colours[i].green << 8 | colours[i].blue;
+                table[i] = pixels::PixelOf(colours[i], {.opaque = 0xFF000000u});
             const bool still = display::PixelVersion() == pixels;
             pixels::ConvertRegion(
                 display::Pixels().data(), width, height, 0, 0, table, 0, frame.data(), width * 4,
@@ -64,24 +67,20 @@ void BM_HeldMinute(benchmark::State& state)
                 still && pairs ? pixels::ConvertPath::Pairs : pixels::ChosenConvertPath());
             convertSeconds += Seconds(Clock::now() - start);
             ++conversions;
-            lastConvert = at;
-            owed = false;
+            pacer.Shown(at * 1000);
             pixels = display::PixelVersion();
             palette = display::PaletteVersion();
         };
         for (uint64_t t = held + Tick; t <= held + Hold; t += Tick) {
-            if (owed && lastConvert + ColoursOnly <= t) convert(lastConvert + ColoursOnly);
+            if (const auto owedAt = pacer.OwedAt(); owedAt && *owedAt <= t * 1000)
+                convert(*owedAt / 1000);
             const auto start = Clock::now();
             RenderUntil(t);
             stepSeconds += Seconds(Clock::now() - start);
             ++wakes;
             const bool changed =
                 display::PixelVersion() != pixels || display::PaletteVersion() != palette;
-            if (!changed) continue;
-            if (display::PixelVersion() == pixels && t - lastConvert < ColoursOnly)
-                owed = true;
-            else
-                convert(t);
+            if (changed && pacer.MayShow(display::PixelVersion() == pixels, t * 1000)) convert(t);
         }
         EndRender();
     }
