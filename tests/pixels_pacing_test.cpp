@@ -62,4 +62,16 @@ TEST(Pacing, AnOwedFrameIsCountedOnceAndGoesWhenNothingIsOwed)
     EXPECT_EQ(*pacer.OwedAt(), 16667u);
 }
 
+// Lost before anything was shown (a window exposed before its first frame):
+// nothing is owed, so a wait for the owed frame never comes due at once and
+// forever while there is no frame to show.
+TEST(Pacing, NothingShownNothingOwed)
+{
+    Pacer pacer(16667);
+    pacer.Owe();
+    EXPECT_FALSE(pacer.OwedAt());
+    EXPECT_FALSE(pacer.Due(100000));
+    EXPECT_TRUE(pacer.MayShow(false, 100000)) << "the first frame shows at once";
+}
+
 }  // namespace

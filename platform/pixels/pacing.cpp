@@ -25,6 +25,7 @@ void Pacer::Shown(uint64_t now)
 
 void Pacer::Owe()
 {
+    if (!shown_) return;  // nothing shown, nothing lost: the first frame shows at once
     owed_ = true;
     owedWait_ = interval_;
 }

@@ -28,7 +28,8 @@ public:
     void Shown(uint64_t now);
     // Nothing differs any more from the frame shown: nothing is owed.
     void NothingOwed() { owed_ = false; }
-    // What was shown is lost (exposed): a frame is owed at the next refresh.
+    // What was shown is lost (exposed): a frame is owed at the next refresh
+    // (nothing, before any frame was shown).
     void Owe();
 
     // When the owed frame may be shown, if one is owed.

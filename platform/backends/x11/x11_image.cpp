@@ -51,12 +51,13 @@ bool Image::MakeShared(Display* display, Visual* visual, int depth, int width, i
     return false;
 }
 
-bool Image::Ensure(Display* display, Visual* visual, int depth, int width, int height, bool share)
+bool Image::Ensure(Display* display, Visual* visual, int depth, int width, int height, bool& share)
 {
     if (image_ != nullptr && image_->width == width && image_->height == height) return true;
     Drop(display);
     if (width <= 0 || height <= 0) return false;
     if (share && MakeShared(display, visual, depth, width, height)) return true;
+    share = false;
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     image_ = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
                           reinterpret_cast<char*>(pixels_.data()), static_cast<unsigned>(width),

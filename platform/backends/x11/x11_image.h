@@ -31,8 +31,10 @@ public:
     ~Image() = default;  // Drop first, while the connection is open
 
     // An image of width x height pixels of the visual (32 bits a pixel);
-    // `share`: whether to try shared memory. False when none could be made.
-    bool Ensure(Display* display, Visual* visual, int depth, int width, int height, bool share);
+    // `share`: whether to try shared memory, made false when shared memory
+    // could not be had (a remote server refuses it), so that it is not tried
+    // for every image again. False when no image could be made.
+    bool Ensure(Display* display, Visual* visual, int depth, int width, int height, bool& share);
     bool Made() const { return image_ != nullptr; }
     uint8_t* Row(int y) const;
     int Pitch() const;
