@@ -42,6 +42,12 @@ struct FrameChange {
     int top = 0;             // else the window's rows top to bottom - 1 (none when equal)
     int bottom = 0;
     bool sendAll = true;  // the whole window reaches its server again (it was exposed)
+    // The rows of a target `height` rows high to convert.
+    Rows ToConvert(int height) const
+    {
+        const int first = convertAll ? 0 : std::clamp(top, 0, height);
+        return Rows{first, convertAll ? height : std::clamp(bottom, first, height)};
+    }
 };
 
 // What converting took.

@@ -386,19 +386,14 @@ void NoteDesktopPictures(const DisplayFrame& frame)
 {
     for (const FrameWindow& shown : frame.windows) {
         DesktopWindow* window = Find(shown.id);
-        if (!window || shown.changedBottom <= shown.changedTop) continue;
-        const bool none = window->changedBottom <= window->changedTop;
-        window->changedTop =
-            none ? shown.changedTop : std::min<int>(window->changedTop, shown.changedTop);
-        window->changedBottom =
-            none ? shown.changedBottom : std::max<int>(window->changedBottom, shown.changedBottom);
+        if (window) window->changed.Add({shown.changedTop, shown.changedBottom});
     }
 }
 
 bool DesktopPicturesWaiting()
 {
     for (const std::unique_ptr<DesktopWindow>& window : Get().desktop)
-        if (window->changedBottom > window->changedTop) return true;
+        if (!window->changed.Empty()) return true;
     return false;
 }
 
@@ -411,11 +406,11 @@ bool PresentDesktopWindows(const DisplayFrame& frame, bool all, PresentStats& st
         FrameChange change;
         change.convertAll = all || window->fresh;
         change.sendAll = change.convertAll || window->exposed;
-        change.top = window->changedTop;
-        change.bottom = window->changedBottom;
+        change.top = window->changed.top;
+        change.bottom = window->changed.bottom;
         if (!change.sendAll && change.bottom <= change.top) continue;
         window->fresh = window->exposed = false;
-        window->changedTop = window->changedBottom = 0;
+        window->changed = {};
         // The window's own picture, seen through the frame's palette.
         DisplayFrame own;
         own.width = static_cast<int16_t>(place.right - place.left);

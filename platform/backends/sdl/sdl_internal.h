@@ -35,9 +35,7 @@ struct DesktopWindow {
     std::string title;
     bool fresh = true;  // new or resized: draw it all
     bool exposed = false;
-    // Its rows drawn since it was last shown (none when equal).
-    int changedTop = 0;
-    int changedBottom = 0;
+    pixels::Rows changed;  // its rows drawn since it was last shown
     // The frame number when the desktop last moved it: the frames up to it
     // are from before the layer heard of it.
     uint64_t movedAtFrame = 0;

@@ -69,13 +69,6 @@ void Convert(Presenter& presenter, const SDL_PixelFormat* format, void* firstRow
     presenter.stats->convertedPixels += took.pixels;
 }
 
-// The rows of a target `height` rows high to convert.
-void RowsToConvert(const FrameChange& change, int height, int& top, int& bottom)
-{
-    top = change.convertAll ? 0 : std::clamp(change.top, 0, height);
-    bottom = change.convertAll ? height : std::clamp(change.bottom, top, height);
-}
-
 // A first frame mostly of one colour (the black the saver starts with, maybe
 // with the first rows of a picture) is filled by the server, and only the
 // rows of other colours are converted and sent; the rest of the surface is
@@ -132,8 +125,7 @@ bool ShowThroughSurface(Presenter& presenter, SDL_Window* window, const DisplayF
     }
     presenter.surfaceUnwritten = filled;
     if (filled && change.top >= change.bottom) return true;
-    int top = 0, bottom = 0;
-    RowsToConvert(change, target->h, top, bottom);
+    const auto [top, bottom] = change.ToConvert(target->h);
     if (top < bottom) {
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
         Convert(presenter, target->format,
@@ -174,8 +166,7 @@ bool ShowThroughTexture(Presenter& presenter, const Area& shown, FrameChange cha
         presenter.textureHeight = h;
         change.convertAll = true;
     }
-    int top = 0, bottom = 0;
-    RowsToConvert(change, h, top, bottom);
+    const auto [top, bottom] = change.ToConvert(h);
     if (top < bottom) {
         const SDL_Rect rows{0, top, w, bottom - top};
         void* pixels = nullptr;

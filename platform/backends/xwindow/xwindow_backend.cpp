@@ -87,15 +87,15 @@ void Show()
     change.bottom = s.changedRows.bottom;
     change.sendAll = change.convertAll || s.exposed;
     change = s.painter.Begin(frame, pixels::Area{0, 0, w, h}, change);
-    const int top = change.convertAll ? 0 : std::clamp(change.top, 0, h);
-    const int bottom = change.convertAll ? h : std::clamp(change.bottom, top, h);
+    const auto [top, bottom] = change.ToConvert(h);
     s.painter.Paint(s.image.Row(top), s.image.Pitch(), w, top, bottom);
     if (change.sendAll)
         s.image.Put(s.display, s.window, s.gc, 0, h);
     else
         s.image.Put(s.display, s.window, s.gc, top, bottom);
-    // The server has read the image before it is written again.
-    XSync(s.display, False);
+    // The server has read a shared image before it is written again (a plain
+    // one was copied into the request, which the wait flushes).
+    if (s.image.Shared()) XSync(s.display, False);
     s.changedRows = pixels::Rows{};
     s.paletteChanged = s.exposed = false;
     s.pacer.Shown(NowMicros());

@@ -62,10 +62,10 @@ struct Output {
     void* memory = nullptr;
     size_t memorySize = 0;
     std::array<Buffer, 2> buffers;
-    wl_callback* frame = nullptr;  // the compositor has not asked for the next frame yet
-    Rows damage;                   // what differs from the last commit
-    bool owed = false;             // a frame waits for the compositor
-    pixels::Painter painter{true};
+    wl_callback* frame = nullptr;    // the compositor has not asked for the next frame yet
+    Rows damage;                     // what differs from the last commit
+    bool owed = false;               // a frame waits for the compositor
+    pixels::Painter painter{false};  // natively every scale is 1: nothing is magnified
 };
 
 struct Covers {

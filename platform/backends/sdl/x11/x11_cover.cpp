@@ -608,8 +608,7 @@ bool PresentX11Cover(const DisplayFrame& frame, const FrameChange& change, Prese
             w.unwritten = false;
         }
         if (!w.image.Ensure(d, cover.visual, cover.depth, part.w, part.h, cover.share)) continue;
-        const int top = c.convertAll ? 0 : std::clamp(c.top, 0, part.h);
-        const int bottom = c.convertAll ? part.h : std::clamp(c.bottom, top, part.h);
+        const auto [top, bottom] = c.ToConvert(part.h);
         const pixels::ConvertStats took =
             w.painter.Paint(w.image.Row(top), w.image.Pitch(), part.w, top, bottom);
         stats.convertMicros += took.micros;
